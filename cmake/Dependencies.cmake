@@ -1,0 +1,10 @@
+# System libraries, all from Debian's packages (scripts/install-deps.sh).
+find_package(ZLIB REQUIRED)
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+if(MK_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(MK_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

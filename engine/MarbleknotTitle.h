@@ -1,0 +1,31 @@
+#pragma once
+// The Marbleknot title's answers to the engine's questions.
+
+#include <array>
+
+#include "engine/VtrEngine.h"
+
+class CMarbleknotTitle : public CVtrEngine {
+public:
+    static constexpr size_t kTitlePrefsSize = 44;
+
+    CMarbleknotTitle(platform::Platform& platform, std::string commandLine);
+    ~CMarbleknotTitle() override;
+
+    std::string GetShortCode() override { return "MrblKnt"; }
+    std::string GetTitleText() override { return "Tansel and Orrick Zuzodidovido"; }
+    std::string GetVersionText() override { return "3.0"; }
+    void ApplyStartupPrefs() override;
+    void NotifyHelperOnce() override;
+    const ModuleHandlers* GetModuleHandlers(int module) override;
+    void Quit() override;
+    int16_t RunAdultOptions() override;
+    int32_t GetHomeModule() override { return 4; }
+    void* GetTitlePrefs(size_t* size) override;
+    int16_t GetIntroRepeatCount() override { return 0; }
+    const char* GetGradeCode() override { return "Zozoziv"; }
+    double GetPaletteGamma(int /*palette*/) override { return 1.0; }
+    void GetScreenSize(int32_t* width, int32_t* height) override;
+
+    std::array<uint8_t, kTitlePrefsSize> titlePrefs{};
+};

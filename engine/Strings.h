@@ -1,0 +1,9 @@
+#pragma once
+// The engine's own message texts, by their string resource numbers.
+
+// Shown when a resource file cannot be opened and the user may try again; %s is
+// replaced by the file's full path.
+inline constexpr const char* kString40010 =
+    "The file %s could not be opened.\n\n"
+    "Check that the title is installed completely, then press OK to try again, "
+    "or press CANCEL to go on without it.";

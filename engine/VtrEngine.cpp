@@ -1,0 +1,106 @@
+#include "engine/VtrEngine.h"
+
+#include <string_view>
+
+#include "engine/Strings.h"
+#include "platform/Files.h"
+
+CVtrEngine* theEngine = nullptr;
+
+CVtrEngine::CVtrEngine(platform::Platform& platform, std::string commandLineText)
+    : commandLine(std::move(commandLineText)), platform_(platform) {
+    platformVersion = platform.versionWord;
+    for (CResMgr& files : moduleFiles) files.SetReadAheadEnabled(LegacyHost());
+    screenLocked = 1;
+    backRequested = 0;
+    busyDepth = 0;
+    originX = originY = 0;
+    networkInstall = 0;
+    theEngine = this;
+}
+
+CVtrEngine::~CVtrEngine() {
+    // The title's destructor has already shut the engine down: the title's half of
+    // the object, which shutting down calls, is gone by now.
+    for (CResMgr& files : moduleFiles) files.Close();
+    if (theEngine == this) theEngine = nullptr;
+}
+
+Rgb CVtrEngine::GetBackgroundColour() { return {192, 192, 192}; }
+
+CResMgr* CVtrEngine::GetResMgr(int number) {
+    if (number < 0 || number / 1000 >= kModuleCount) return nullptr;
+    return &moduleFiles[static_cast<size_t>(number / 1000)];
+}
+
+int CVtrEngine::ResolveResId(int number) {
+    if (number >= 1000) {
+        int module = number / 1000;
+        if (module < kModuleCount && !moduleFiles[static_cast<size_t>(module)].IsOpen()) {
+            OpenResourceFile(module, true);
+        }
+        return number;
+    }
+    int local = number % 1000;  // truncates toward zero, so the sign stays
+    return local >= 0 ? local + currentModule * 1000 : local - currentModule * 1000;
+}
+
+bool CVtrEngine::OpenResourceFile(int module, bool ask) {
+    if (module < 0 || module >= kModuleCount) return false;
+    CResMgr& files = moduleFiles[static_cast<size_t>(module)];
+    if (files.IsOpen()) return true;
+    std::string path = resourcePath + shortCode + static_cast<char>('0' + module) + ".res";
+    for (;;) {
+        if (files.Open(platform::ResolveTitleFileName(path))) return true;
+        if (!ask) return false;
+        std::string_view format = kString40010;
+        size_t at = format.find("%s");
+        std::string text = std::string(format.substr(0, at)) + path + std::string(format.substr(at + 2));
+        auto answer = platform_.messageBox->Show(GetTitleText(), text, platform::MbButtons::OkCancel,
+                                                 platform::MbIcon::Exclamation);
+        if (answer != platform::MbResult::Ok) return false;
+    }
+}
+
+void CVtrEngine::CloseResourceFile(int module) {
+    if (module < 0 || module >= kModuleCount) return;
+    moduleFiles[static_cast<size_t>(module)].Close();
+}
+
+void CVtrEngine::SetMediaGuard(IMediaGuard* guard) {
+    for (CResMgr& files : moduleFiles) files.SetMediaGuard(guard);
+}
+
+bool CVtrEngine::FindResourceFolder() {
+    // The program's own folder; the full search over settings and drives is start-up's.
+    resourcePath = exeDirectory;
+    return OpenResourceFile(0, false);
+}
+
+void CVtrEngine::EngineInit() {
+    running = 0;
+    screenLocked = 1;
+    backRequested = 0;
+    remapBase = 10;
+    currentModule = 0;
+    resourcePathFromIni = 0;
+    shortCode = GetShortCode();
+    exeDirectory = platform::ExecutableDirectory();
+    if (!FindResourceFolder()) return;
+    GetScreenSize(&screenWidth, &screenHeight);
+    screenLocked = 0;
+}
+
+void CVtrEngine::EngineStart() {
+    ApplyStartupPrefs();
+    running = 1;
+    OnStarting();
+}
+
+void CVtrEngine::EngineShutdown() {
+    if (running != 1) return;
+    running = 0;
+    screenLocked = 1;
+    NotifyHelperOnce();
+    CloseResourceFile(0);
+}

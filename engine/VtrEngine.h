@@ -1,0 +1,123 @@
+#pragma once
+// The one engine object. CVtrEngine is the framework's abstract engine: it owns the
+// per-module resource files and the run-time state of the running module;
+// CMarbleknotTitle answers the title's own questions. Everything reaches it through
+// theEngine, which the constructor sets.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/ModuleHandlers.h"
+#include "platform/Platform.h"
+#include "platform/Types.h"
+#include "resources/MediaGuard.h"
+#include "resources/ResMgr.h"
+#include "resources/ResidentItemList.h"
+
+class CVtrEngine;
+extern CVtrEngine* theEngine;
+
+inline constexpr int kModuleCount = 10;
+inline constexpr int kPathCapacity = 260;
+
+class CVtrEngine {
+public:
+    // The platform must outlive the engine. commandLine is the program's arguments
+    // joined by blanks; switches are found in it as case-sensitive substrings.
+    CVtrEngine(platform::Platform& platform, std::string commandLine);
+    virtual ~CVtrEngine();
+    CVtrEngine(const CVtrEngine&) = delete;
+    CVtrEngine& operator=(const CVtrEngine&) = delete;
+
+    // The title interface, in slot order.
+    virtual std::string GetShortCode() = 0;                    // 0
+    virtual std::string GetTitleText() = 0;                    // 1
+    virtual std::string GetVersionText() = 0;                  // 2
+    virtual void ApplyStartupPrefs() = 0;                      // 3
+    virtual void NotifyHelperOnce() = 0;                       // 4
+    virtual const ModuleHandlers* GetModuleHandlers(int module) = 0;  // 5
+    virtual void Quit() = 0;                                   // 6
+    virtual int16_t RunAdultOptions() = 0;                     // 7
+    virtual int32_t GetHomeModule() { return 1; }              // 8
+    virtual void OnStarting() {}                               // 9
+    virtual void* GetTitlePrefs(size_t* /*size*/) { return nullptr; }  // 10
+    virtual void OnPrefsDefaulted() {}                         // 11
+    virtual Rgb GetBackgroundColour();                         // 12
+    virtual int16_t GetIntroRepeatCount() { return 1; }        // 13
+    virtual int16_t GetMixerRate() { return 11025; }           // 14
+    virtual int32_t GetLegacyMixBufferSize() { return 1750; }  // 15
+    virtual const char* GetGradeCode() { return nullptr; }     // 16
+    virtual CResMgr* GetResMgr(int number);                    // 17
+    virtual double GetPaletteGamma(int /*palette*/) { return 1.8; }  // 18
+    virtual void GetScreenSize(int32_t* width, int32_t* height) = 0;  // 19
+
+    // Life of the engine.
+    void EngineInit();
+    void EngineStart();
+    void EngineShutdown();
+
+    // Resources.
+    int ResolveResId(int number);
+    bool OpenResourceFile(int module, bool ask);
+    void CloseResourceFile(int module);
+    // The media check and retry prompt of start-up; null restores "present, give up".
+    void SetMediaGuard(IMediaGuard* guard);
+
+    bool HasSwitch(const char* text) const { return commandLine.find(text) != std::string::npos; }
+    bool LegacyHost() const { return IsLegacyHost(platformVersion); }
+    static bool IsLegacyHost(uint32_t versionWord) {
+        return (versionWord & 0x80000000u) != 0 && (versionWord & 0xFFu) < 4;
+    }
+
+    platform::Platform& Platform() { return platform_; }
+
+    // Item memory budget; created before the resource files, gone after them.
+    ResidentItemList residentItems;
+
+    // Engine fields, in the order the framework keeps them.
+    std::string exeDirectory;
+    std::string shortCode;
+    std::string resourcePath;
+    int32_t currentModule = 0;
+    int32_t previousModule = 0;
+    std::array<CResMgr, kModuleCount> moduleFiles;
+    int32_t backRequested = 0;
+    int16_t originX = 0;
+    int16_t originY = 0;
+    int32_t screenWidth = 0;
+    int32_t screenHeight = 0;
+    const ModuleHandlers* handlers = nullptr;
+    uint32_t lastTick = 0;
+    int32_t running = 0;
+    int32_t inEnter = 0;
+    int32_t inAdultOptions = 0;
+    int32_t leaving = 0;
+    int32_t remapBase = 10;
+    int32_t busyDepth = 0;
+    int32_t desktopSwapFound = 0;
+    std::string desktopSwapPath;
+    int32_t resourcePathFromIni = 0;
+    uint32_t platformVersion = 0;
+    int32_t screenLocked = 1;
+    int32_t inTick = 0;
+    int32_t networkInstall = 0;
+    int32_t networkPrefs = 0;
+    std::string networkPath;
+    int32_t downloadState = 0;
+    int16_t downloadModule = -1;
+    std::string captionText;
+    int32_t helperNotified = 0;
+    int32_t helperQuitFlag = 0;
+
+    std::string commandLine;
+    // Set by Quit: the close request for the main window.
+    int32_t closeRequested = 0;
+
+protected:
+    // Start-up's search for the resource folder; false ends EngineInit.
+    virtual bool FindResourceFolder();
+
+private:
+    platform::Platform& platform_;
+};

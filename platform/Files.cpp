@@ -1,0 +1,104 @@
+#include "platform/Files.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
+    if (this != &other) {
+        Close();
+        file_ = other.file_;
+        other.file_ = nullptr;
+    }
+    return *this;
+}
+
+bool BinaryFile::Open(const std::string& path) {
+    Close();
+    file_ = std::fopen(path.c_str(), "rb");
+    return file_ != nullptr;
+}
+
+bool BinaryFile::Close() {
+    if (!file_) return true;
+    bool ok = std::fclose(file_) == 0;
+    file_ = nullptr;
+    return ok;
+}
+
+bool BinaryFile::Seek(uint64_t offset) {
+    if (!file_ || offset > static_cast<uint64_t>(LONG_MAX)) return false;
+    return std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0;
+}
+
+std::optional<uint64_t> BinaryFile::SeekEnd() {
+    if (!file_ || std::fseek(file_, 0, SEEK_END) != 0) return std::nullopt;
+    long length = std::ftell(file_);
+    if (length < 0) return std::nullopt;
+    return static_cast<uint64_t>(length);
+}
+
+bool BinaryFile::Read(void* buffer, size_t count) {
+    if (!file_) return false;
+    if (count == 0) return true;
+    return std::fread(buffer, 1, count, file_) == count;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string ResolveTitleFileName(const std::string& path) {
+    if (FileExists(path)) return path;
+    size_t slash = path.find_last_of('/');
+    std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return path;
+    std::string found;
+    while (dirent* e = ::readdir(dir)) {
+        if (::strcasecmp(e->d_name, name.c_str()) == 0) {
+            found = e->d_name;
+            break;
+        }
+    }
+    ::closedir(dir);
+    if (found.empty()) return path;
+    return (slash == std::string::npos ? std::string() : folder) + found;
+}
+
+std::string ExecutableDirectory() {
+    std::vector<char> buffer(PATH_MAX + 1, '\0');
+    ssize_t n = ::readlink("/proc/self/exe", buffer.data(), PATH_MAX);
+    if (n <= 0) return "./";
+    std::string path(buffer.data(), static_cast<size_t>(n));
+    return path.substr(0, path.find_last_of('/') + 1);
+}
+
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
+    BinaryFile file;
+    if (!file.Open(path)) return std::nullopt;
+    auto length = file.SeekEnd();
+    if (!length || !file.Seek(0)) return std::nullopt;
+    std::vector<uint8_t> bytes(static_cast<size_t>(*length));
+    if (!file.Read(bytes.data(), bytes.size())) return std::nullopt;
+    return bytes;
+}
+
+bool WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+    if (!file) return false;
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return false;
+    return std::fclose(file.release()) == 0;
+}
+
+}  // namespace platform

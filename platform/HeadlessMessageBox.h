@@ -1,0 +1,34 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/MessageBox.h"
+
+namespace platform {
+
+// Answers from a queue of scripted results; when the queue is empty it answers the
+// box's "safe" choice (Cancel or No where there is one, else Ok), so an unscripted
+// prompt can never loop for ever.
+class HeadlessMessageBox final : public IMessageBox {
+public:
+    struct Shown {
+        std::string caption;
+        std::string text;
+        MbButtons buttons;
+        MbIcon icon;
+    };
+
+    MbResult Show(const std::string& caption, const std::string& text, MbButtons buttons, MbIcon icon) override;
+
+    void Script(MbResult answer) { answers_.push_back(answer); }
+    const std::vector<Shown>& Log() const { return log_; }
+    void ClearLog() { log_.clear(); }
+
+private:
+    std::deque<MbResult> answers_;
+    std::vector<Shown> log_;
+};
+
+}  // namespace platform

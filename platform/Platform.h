@@ -1,0 +1,37 @@
+#pragma once
+// The set of platform services the engine uses, chosen once at start-up: the
+// desktop implementations for the real program, the headless ones for tests,
+// benchmarks and tools. Engine code reaches the platform only through this.
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+
+namespace platform {
+
+// The version word that the title once read from its host. Bit 15 of the upper half
+// marks the old non-NT family; the low byte is the major version. Linux reports a
+// current NT-like host, so the legacy behaviour stays off unless a test asks for it.
+constexpr uint32_t kLinuxVersionWord = 0x00000006;
+
+struct Platform {
+    std::unique_ptr<IClock> clock;
+    std::unique_ptr<IMessageBox> messageBox;
+    uint32_t versionWord = kLinuxVersionWord;
+};
+
+class HeadlessClock;
+class HeadlessMessageBox;
+
+// The headless twin with direct access to its parts, for scripting.
+struct HeadlessPlatform {
+    Platform platform;
+    HeadlessClock* clock = nullptr;
+    HeadlessMessageBox* messageBox = nullptr;
+};
+
+std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform();
+
+}  // namespace platform

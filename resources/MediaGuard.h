@@ -1,0 +1,20 @@
+#pragma once
+// The resource layer asks before opening or closing a resource file whether the
+// title's medium is present, and after a failed operation whether to try again.
+// Start-up installs the real prompts; until then the medium counts as present and a
+// failure is final.
+
+class IMediaGuard {
+public:
+    virtual ~IMediaGuard() = default;
+    // 1 when the medium is readable or the check does not apply, 0 when the user gave up.
+    virtual int MediaCheck() = 0;
+    // 0: try the failed operation again; 1: give up.
+    virtual int MediaRetryPrompt() = 0;
+};
+
+class NoMediaGuard final : public IMediaGuard {
+public:
+    int MediaCheck() override { return 1; }
+    int MediaRetryPrompt() override { return 1; }
+};

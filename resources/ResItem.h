@@ -1,0 +1,39 @@
+#pragma once
+// Base classes of everything loaded from a resource file.
+
+#include <cstdint>
+
+struct ResEntry;
+
+// A block of memory owned by an item. Purgeable memory may be released behind the
+// owner's back by ResidentItemList and is rebuilt from the resource file on the
+// owner's next GetData; memory the program made itself is never purgeable.
+class CMemChunk {
+public:
+    static constexpr const char* kClassName = "CMemChunk";
+    virtual ~CMemChunk();
+    virtual const char* RunTimeClass() const { return kClassName; }
+    // Releases the item's data; it is rebuilt on the next GetData.
+    virtual void ReleaseData() {}
+
+    int purgeable = 0;
+};
+
+// An item loaded from a resource file, by its global resource number.
+class CResItem : public CMemChunk {
+public:
+    static constexpr const char* kClassName = "CResItem";
+    explicit CResItem(int number) : number(number) {}
+    const char* RunTimeClass() const override { return kClassName; }
+
+    virtual void* GetData() = 0;
+    virtual void SetData(void* data) = 0;
+    virtual uint32_t GetType() const = 0;
+    virtual bool Load() = 0;
+
+    // Looks the item up (resolving its number) the first time and keeps the record.
+    ResEntry* FindEntry();
+
+    int number;
+    ResEntry* entry = nullptr;
+};

@@ -1,0 +1,51 @@
+// marbleknot: the title's program.
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/MarbleknotTitle.h"
+#include "platform/Platform.h"
+
+namespace {
+
+void PrintHelp() {
+    std::printf(
+        "usage: marbleknot [switches]\n\n"
+        "Switches (as the title has always understood them):\n"
+        "  /LM         started by the helper program: no start-up sounds\n"
+        "  /NETLAUNCH  network user of a network installation\n"
+        "  /R, /r      keep the display as it is\n"
+        "  /W, /w      no fast drawing route\n"
+        "  --help      this text\n"
+        "  --version   the version\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            PrintHelp();
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("marbleknot Version 3.0\n");
+            return 0;
+        }
+        if (!commandLine.empty()) commandLine += ' ';
+        commandLine += argv[i];
+    }
+    auto headless = platform::MakeHeadlessPlatform();
+    headless->platform.clock = std::make_unique<platform::SystemClock>();
+    CMarbleknotTitle title(headless->platform, commandLine);
+    title.EngineInit();
+    std::fprintf(stderr,
+                 "marbleknot: this build holds the engine core and resource files only; "
+                 "the window, pictures, sound and default data are not built yet, so the title cannot be "
+                 "played.\n");
+    std::fprintf(stderr, "marbleknot: module 0's resource file %s in %s\n",
+                 title.moduleFiles[0].IsOpen() ? "was found" : "was not found", title.resourcePath.c_str());
+    return 1;
+}

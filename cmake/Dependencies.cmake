@@ -8,3 +8,14 @@ endif()
 if(MK_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# Desktop and data-building libraries, as imported targets: PkgConfig::SDL2,
+# PkgConfig::X11, PkgConfig::FREETYPE, PkgConfig::FONTCONFIG, PkgConfig::PNG,
+# PkgConfig::ESPEAK; CUPS through its own config.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(ESPEAK IMPORTED_TARGET espeak-ng)
+find_library(CUPS_LIBRARY cups)

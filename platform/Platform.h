@@ -33,5 +33,6 @@ struct HeadlessPlatform {
 };
 
 std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform();
+std::unique_ptr<Platform> MakeDesktopPlatform();
 
 }  // namespace platform

@@ -37,9 +37,8 @@ int main(int argc, char** argv) {
         if (!commandLine.empty()) commandLine += ' ';
         commandLine += argv[i];
     }
-    auto headless = platform::MakeHeadlessPlatform();
-    headless->platform.clock = std::make_unique<platform::SystemClock>();
-    CMarbleknotTitle title(headless->platform, commandLine);
+    auto desktop = platform::MakeDesktopPlatform();
+    CMarbleknotTitle title(*desktop, commandLine);
     title.EngineInit();
     std::fprintf(stderr,
                  "marbleknot: this build holds the engine core and resource files only; "

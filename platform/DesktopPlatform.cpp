@@ -1,15 +1,18 @@
 #include "platform/Platform.h"
 
-#include "platform/HeadlessMessageBox.h"
+#include "platform/SdlMessageBox.h"
 
 namespace platform {
 
 std::unique_ptr<Platform> MakeDesktopPlatform() {
     auto desktop = std::make_unique<Platform>();
     desktop->clock = std::make_unique<SystemClock>();
-    // Desktop message boxes come with the window layer; until then boxes answer
-    // their safe choice.
-    desktop->messageBox = std::make_unique<HeadlessMessageBox>();
+    desktop->messageBox = std::make_unique<SdlMessageBox>();
+    desktop->settings = std::make_unique<FileSettings>(SettingsLocationsFromEnvironment());
+    desktop->drives = std::make_unique<MountDrives>();
+    desktop->files = std::make_unique<DiskFileSystem>();
+    desktop->windows = MakeXWindows();
+    desktop->instanceLock = std::make_unique<FileInstanceLock>();
     return desktop;
 }
 

@@ -7,7 +7,12 @@
 #include <memory>
 
 #include "platform/Clock.h"
+#include "platform/Drives.h"
+#include "platform/FileSystem.h"
+#include "platform/InstanceLock.h"
 #include "platform/MessageBox.h"
+#include "platform/Settings.h"
+#include "platform/Windows.h"
 
 namespace platform {
 
@@ -19,6 +24,11 @@ constexpr uint32_t kLinuxVersionWord = 0x00000006;
 struct Platform {
     std::unique_ptr<IClock> clock;
     std::unique_ptr<IMessageBox> messageBox;
+    std::unique_ptr<ISettings> settings;
+    std::unique_ptr<IDrives> drives;
+    std::unique_ptr<IFileSystem> files;
+    std::unique_ptr<IWindows> windows;
+    std::unique_ptr<IInstanceLock> instanceLock;
     uint32_t versionWord = kLinuxVersionWord;
 };
 
@@ -30,6 +40,11 @@ struct HeadlessPlatform {
     Platform platform;
     HeadlessClock* clock = nullptr;
     HeadlessMessageBox* messageBox = nullptr;
+    HeadlessSettings* settings = nullptr;
+    HeadlessDrives* drives = nullptr;
+    HeadlessFileSystem* files = nullptr;
+    HeadlessWindows* windows = nullptr;
+    HeadlessInstanceLock* instanceLock = nullptr;
 };
 
 std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform();

@@ -117,5 +117,5 @@ void CVtrEngine::EngineShutdown() {
         if (downloadState) DeleteResourceCopy(*this, GetHomeModule());
         DeleteResourceCopy(*this, 0);
     }
-    SavePreferences(*this);
+    if (prefsLoaded) SavePreferences(*this);
 }

@@ -118,6 +118,7 @@ TEST_F(LauncherRun, ProgramThatCannotStartIsSkippedWithoutAShell) {
 // --- The temporary-folder wait ---
 
 struct TempWaitCase {
+    const char* name;
     const char* waitTimeMax;
     int64_t atLeastMs;
 };
@@ -136,13 +137,20 @@ TEST_P(LauncherTempWait, EndsAfterWaitTimeMaxWhenNothingIsRemoved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, LauncherTempWait,
-                         ::testing::Values(TempWaitCase{"2", 1900},
-                                           TempWaitCase{"-5", 900},  // negative counts as 0: one look
-                                           TempWaitCase{"1", 900}));
+                         ::testing::Values(TempWaitCase{"TwoSeconds", "2", 1900},
+                                           TempWaitCase{"OneSecond", "1", 900},
+                                           // negative counts as 0: one look after a second
+                                           TempWaitCase{"Negative", "-5", 900}),
+                         [](const ::testing::TestParamInfo<TempWaitCase>& info) { return std::string(info.param.name); });
 
 // --- Bad settings and the command line ---
 
 enum class BadSettings { Missing, Empty, Binary, Folder, Pipe };
+
+std::string BadSettingsName(const ::testing::TestParamInfo<BadSettings>& info) {
+    static const char* const kNames[] = {"Missing", "Empty", "Binary", "Folder", "Pipe"};
+    return kNames[static_cast<int>(info.param)];
+}
 
 class BadSettingsFile : public LauncherRun, public ::testing::WithParamInterface<BadSettings> {};
 
@@ -169,7 +177,8 @@ TEST_P(BadSettingsFile, EndsAtOnceAndRunsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Files, BadSettingsFile,
                          ::testing::Values(BadSettings::Missing, BadSettings::Empty, BadSettings::Binary,
-                                           BadSettings::Folder, BadSettings::Pipe));
+                                           BadSettings::Folder, BadSettings::Pipe),
+                         BadSettingsName);
 
 TEST_F(LauncherRun, HelpDescribesTheSettingsFileAndRunsNothing) {
     MarkerScript("step.sh", "step");

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "engine/Colours.h"
 #include "engine/Strings.h"
 #include "platform/Files.h"
 #include "resources/Preferences.h"
@@ -91,13 +92,46 @@ void CVtrEngine::EngineInit() {
     ResetGeneralPrefs(*this);
     currentModule = 0;
     resourcePathFromIni = 0;
+    statics = std::make_unique<StaticTable>();
     shortCode = GetShortCode();
     exeDirectory = platform_.files->ProgramFolder();
     if (!FindResourceFolder()) return;
+    dirtyList = std::make_unique<DirtyList>();
     LoadPreferences(*this);
     prefsLoaded = 1;
     GetScreenSize(&screenWidth, &screenHeight);
+    dirtyList->SetScreen(ScreenRect());
+    CreateScreen();
+    statics->Resize(kStaticCapacity);
+    dirtyList->RemoveAll();
     screenLocked = 0;
+}
+
+void CVtrEngine::CreateScreen() {
+    // Both palettes start as the title palette, item 0; without one they are black,
+    // so that the surfaces can still be made.
+    auto titlePalette = [] {
+        auto item = std::make_unique<PaletteItem>(0);
+        if (!item->Load()) {
+            std::array<uint8_t, 768> black{};
+            item->GetPalette().CreateFromBGR(black);
+        }
+        return item;
+    };
+    palette2 = titlePalette();
+    palette = titlePalette();
+    paletteNumber = wantedPaletteNumber = 0;
+    workSurface.CreateSurface(screenWidth, screenHeight, &palette->GetPalette());
+    backdropSurface.CreateSurface(screenWidth, screenHeight, &palette->GetPalette());
+}
+
+void CVtrEngine::ReleaseScreen() {
+    workSurface.Destroy();
+    backdropSurface.Destroy();
+    if (dirtyList) dirtyList->RemoveAll();
+    dirtyList.reset();
+    palette.reset();
+    palette2.reset();
 }
 
 void CVtrEngine::EngineStart() {
@@ -111,11 +145,27 @@ void CVtrEngine::EngineShutdown() {
     running = 0;
     screenLocked = 1;
     NotifyHelperOnce();
+    backdrop.sprite = nullptr;
+    if (statics) statics->RemoveAll();
     CloseResourceFile(0);
     if (networkInstall) {
         if (downloadModule != -1) DeleteResourceCopy(*this, downloadModule);
         if (downloadState) DeleteResourceCopy(*this, GetHomeModule());
         DeleteResourceCopy(*this, 0);
     }
+    ReleaseScreen();
     if (prefsLoaded) SavePreferences(*this);
+    statics.reset();
+}
+
+int CVtrEngine::NearestColour(Rgb colour, int first, int last) const {
+    if (!palette) return -1;
+    // The item's own copy: fades leave the made palette animated to black.
+    std::array<Rgb, 256> entries;
+    for (size_t i = 0; i < entries.size(); ++i) entries[i] = palette->Stored()[i].Colour();
+    return NearestColourIn(entries, colour, first, last);
+}
+
+int CVtrEngine::NearestColourOfCode(int code, int first, int last) const {
+    return NearestColour(ColourOfCode(code), first, last);
 }

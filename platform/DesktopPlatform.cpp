@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include "platform/SdlDisplay.h"
 #include "platform/SdlMessageBox.h"
 
 namespace platform {
@@ -13,6 +14,7 @@ std::unique_ptr<Platform> MakeDesktopPlatform() {
     desktop->files = std::make_unique<DiskFileSystem>();
     desktop->windows = MakeXWindows();
     desktop->instanceLock = std::make_unique<FileInstanceLock>();
+    desktop->display = std::make_unique<SdlDisplay>();
     return desktop;
 }
 

@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     if (paths) return PrintPaths(commandLine);
     auto desktop = platform::MakeDesktopPlatform();
     CMarbleknotTitle title(*desktop, commandLine);
-    if (!ApplicationStart(title, kEmulatedDisplayBitsPerPixel)) return 1;
+    if (!ApplicationStart(title, desktop->display->BitsPerPixel())) return 1;
     title.EngineInit();
     std::fprintf(stderr,
                  "marbleknot: this build holds the engine core and resource files only; "

@@ -318,7 +318,7 @@ TEST_F(StartupTest, SecondCopyIsRefusedByCaptionOrLock) {
     EXPECT_TRUE(headless->messageBox->Log().empty());
 
     Make("");
-    EXPECT_TRUE(ApplicationStart(*title, kEmulatedDisplayBitsPerPixel));
+    EXPECT_TRUE(ApplicationStart(*title, headless->platform.display->BitsPerPixel()));
 }
 
 TEST_F(StartupTest, FewerThan256ColoursIsRefusedWithAMessage) {

@@ -8,7 +8,11 @@
 CVtrEngine* theEngine = nullptr;
 
 CVtrEngine::CVtrEngine(platform::Platform& platform, std::string commandLineText)
-    : commandLine(std::move(commandLineText)), platform_(platform) {
+    : sound(soundHost, theMixer,
+            MixerServices{platform.waveOut.get(), platform.pumpTimer.get(), platform.clock.get(),
+                          IsLegacyHost(platform.versionWord)}),
+      commandLine(std::move(commandLineText)),
+      platform_(platform) {
     platformVersion = platform.versionWord;
     for (CResMgr& files : moduleFiles) files.SetReadAheadEnabled(LegacyHost());
     screenLocked = 1;
@@ -87,6 +91,7 @@ void CVtrEngine::EngineInit() {
     shortCode = GetShortCode();
     exeDirectory = platform::ExecutableDirectory();
     if (!FindResourceFolder()) return;
+    OpenSoundOutput();
     GetScreenSize(&screenWidth, &screenHeight);
     screenLocked = 0;
 }
@@ -102,5 +107,6 @@ void CVtrEngine::EngineShutdown() {
     running = 0;
     screenLocked = 1;
     NotifyHelperOnce();
+    FreeAllSounds();
     CloseResourceFile(0);
 }

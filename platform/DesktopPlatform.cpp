@@ -1,6 +1,8 @@
 #include "platform/Platform.h"
 
 #include "platform/HeadlessMessageBox.h"
+#include "platform/SdlWaveOut.h"
+#include "platform/ThreadPumpTimer.h"
 
 namespace platform {
 
@@ -10,6 +12,8 @@ std::unique_ptr<Platform> MakeDesktopPlatform() {
     // Desktop message boxes come with the window layer; until then boxes answer
     // their safe choice.
     desktop->messageBox = std::make_unique<HeadlessMessageBox>();
+    desktop->waveOut = std::make_unique<SdlWaveOut>();
+    desktop->pumpTimer = std::make_unique<ThreadPumpTimer>();
     return desktop;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/Platform.h"
 
 #include "platform/HeadlessMessageBox.h"
+#include "platform/HeadlessPumpTimer.h"
+#include "platform/HeadlessWaveOut.h"
 
 namespace platform {
 
@@ -12,6 +14,12 @@ std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform() {
     headless->messageBox = messageBox.get();
     headless->platform.clock = std::move(clock);
     headless->platform.messageBox = std::move(messageBox);
+    auto waveOut = std::make_unique<HeadlessWaveOut>(*headless->clock);
+    auto pumpTimer = std::make_unique<HeadlessPumpTimer>();
+    headless->waveOut = waveOut.get();
+    headless->pumpTimer = pumpTimer.get();
+    headless->platform.waveOut = std::move(waveOut);
+    headless->platform.pumpTimer = std::move(pumpTimer);
     return headless;
 }
 

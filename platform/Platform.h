@@ -8,6 +8,8 @@
 
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "platform/PumpTimer.h"
+#include "platform/WaveOut.h"
 
 namespace platform {
 
@@ -19,17 +21,23 @@ constexpr uint32_t kLinuxVersionWord = 0x00000006;
 struct Platform {
     std::unique_ptr<IClock> clock;
     std::unique_ptr<IMessageBox> messageBox;
+    std::unique_ptr<IWaveOut> waveOut;
+    std::unique_ptr<IPumpTimer> pumpTimer;
     uint32_t versionWord = kLinuxVersionWord;
 };
 
 class HeadlessClock;
 class HeadlessMessageBox;
+class HeadlessWaveOut;
+class HeadlessPumpTimer;
 
 // The headless twin with direct access to its parts, for scripting.
 struct HeadlessPlatform {
     Platform platform;
     HeadlessClock* clock = nullptr;
     HeadlessMessageBox* messageBox = nullptr;
+    HeadlessWaveOut* waveOut = nullptr;
+    HeadlessPumpTimer* pumpTimer = nullptr;
 };
 
 std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform();

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: a warnings-as-errors build with the unit,
 # scenario and tool tests; the fuzz targets for a short while each (clang's
-# libFuzzer); and the whole test suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# libFuzzer); the mixer's stress test under ThreadSanitizer; and the whole test
+# suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 #
 #   FUZZ_SECONDS=N   time per fuzz target (default 10)
 #   SKIP_SANITIZE=1  leave out the sanitizer build (quicker local runs)

@@ -102,10 +102,8 @@ inline std::vector<uint8_t> ZlibItem(const std::vector<uint8_t>& samples, int64_
 }
 
 inline std::vector<uint8_t> ExternalItem(const std::string& name) {
-    std::vector<uint8_t> out{'F', 'E', 0, 0};
-    out.insert(out.end(), name.begin(), name.end());
-    out.push_back(0);
-    return out;
+    std::string text = std::string("FE\0\0", 4) + name + '\0';
+    return std::vector<uint8_t>(text.begin(), text.end());
 }
 
 // A host over one folder of resource files "MrblKnt<m>.res".

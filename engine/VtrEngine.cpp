@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "engine/Colours.h"
 #include "engine/Strings.h"
 #include "platform/Files.h"
 
@@ -78,7 +79,9 @@ void CVtrEngine::SetMediaGuard(IMediaGuard* guard) {
 bool CVtrEngine::FindResourceFolder() {
     // The program's own folder; the full search over settings and drives is start-up's.
     resourcePath = exeDirectory;
-    return OpenResourceFile(0, false);
+    if (OpenResourceFile(0, false)) return true;
+    Quit();
+    return false;
 }
 
 void CVtrEngine::EngineInit() {
@@ -88,12 +91,45 @@ void CVtrEngine::EngineInit() {
     remapBase = 10;
     currentModule = 0;
     resourcePathFromIni = 0;
+    statics = std::make_unique<StaticTable>();
     shortCode = GetShortCode();
     exeDirectory = platform::ExecutableDirectory();
     if (!FindResourceFolder()) return;
+    dirtyList = std::make_unique<DirtyList>();
     OpenSoundOutput();
     GetScreenSize(&screenWidth, &screenHeight);
+    dirtyList->SetScreen(ScreenRect());
+    CreateScreen();
+    statics->Resize(kStaticCapacity);
+    dirtyList->RemoveAll();
     screenLocked = 0;
+}
+
+void CVtrEngine::CreateScreen() {
+    // Both palettes start as the title palette, item 0; without one they are black,
+    // so that the surfaces can still be made.
+    auto titlePalette = [] {
+        auto item = std::make_unique<PaletteItem>(0);
+        if (!item->Load()) {
+            std::array<uint8_t, 768> black{};
+            item->GetPalette().CreateFromBGR(black);
+        }
+        return item;
+    };
+    palette2 = titlePalette();
+    palette = titlePalette();
+    paletteNumber = wantedPaletteNumber = 0;
+    workSurface.CreateSurface(screenWidth, screenHeight, &palette->GetPalette());
+    backdropSurface.CreateSurface(screenWidth, screenHeight, &palette->GetPalette());
+}
+
+void CVtrEngine::ReleaseScreen() {
+    workSurface.Destroy();
+    backdropSurface.Destroy();
+    if (dirtyList) dirtyList->RemoveAll();
+    dirtyList.reset();
+    palette.reset();
+    palette2.reset();
 }
 
 void CVtrEngine::EngineStart() {
@@ -108,5 +144,21 @@ void CVtrEngine::EngineShutdown() {
     screenLocked = 1;
     NotifyHelperOnce();
     FreeAllSounds();
+    backdrop.sprite = nullptr;
+    if (statics) statics->RemoveAll();
     CloseResourceFile(0);
+    ReleaseScreen();
+    statics.reset();
+}
+
+int CVtrEngine::NearestColour(Rgb colour, int first, int last) const {
+    if (!palette) return -1;
+    // The item's own copy: fades leave the made palette animated to black.
+    std::array<Rgb, 256> entries;
+    for (size_t i = 0; i < entries.size(); ++i) entries[i] = palette->Stored()[i].Colour();
+    return NearestColourIn(entries, colour, first, last);
+}
+
+int CVtrEngine::NearestColourOfCode(int code, int first, int last) const {
+    return NearestColour(ColourOfCode(code), first, last);
 }

@@ -3,6 +3,7 @@
 #include "platform/HeadlessMessageBox.h"
 #include "platform/SdlWaveOut.h"
 #include "platform/ThreadPumpTimer.h"
+#include "platform/SdlDisplay.h"
 
 namespace platform {
 
@@ -14,6 +15,7 @@ std::unique_ptr<Platform> MakeDesktopPlatform() {
     desktop->messageBox = std::make_unique<HeadlessMessageBox>();
     desktop->waveOut = std::make_unique<SdlWaveOut>();
     desktop->pumpTimer = std::make_unique<ThreadPumpTimer>();
+    desktop->display = std::make_unique<SdlDisplay>();
     return desktop;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include "platform/HeadlessDisplay.h"
 #include "platform/HeadlessMessageBox.h"
 #include "platform/HeadlessPumpTimer.h"
 #include "platform/HeadlessWaveOut.h"
@@ -20,6 +21,9 @@ std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform() {
     headless->pumpTimer = pumpTimer.get();
     headless->platform.waveOut = std::move(waveOut);
     headless->platform.pumpTimer = std::move(pumpTimer);
+    auto display = std::make_unique<HeadlessDisplay>();
+    headless->display = display.get();
+    headless->platform.display = std::move(display);
     return headless;
 }
 

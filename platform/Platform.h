@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/Clock.h"
+#include "platform/Display.h"
 #include "platform/MessageBox.h"
 #include "platform/PumpTimer.h"
 #include "platform/WaveOut.h"
@@ -23,6 +24,7 @@ struct Platform {
     std::unique_ptr<IMessageBox> messageBox;
     std::unique_ptr<IWaveOut> waveOut;
     std::unique_ptr<IPumpTimer> pumpTimer;
+    std::unique_ptr<IDisplay> display;
     uint32_t versionWord = kLinuxVersionWord;
 };
 
@@ -30,6 +32,7 @@ class HeadlessClock;
 class HeadlessMessageBox;
 class HeadlessWaveOut;
 class HeadlessPumpTimer;
+class HeadlessDisplay;
 
 // The headless twin with direct access to its parts, for scripting.
 struct HeadlessPlatform {
@@ -38,6 +41,7 @@ struct HeadlessPlatform {
     HeadlessMessageBox* messageBox = nullptr;
     HeadlessWaveOut* waveOut = nullptr;
     HeadlessPumpTimer* pumpTimer = nullptr;
+    HeadlessDisplay* display = nullptr;
 };
 
 std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform();

@@ -15,6 +15,7 @@ const Command kCommands[] = {
     {"build", "OUT TAG:NUMBER=PATH ...", "write a resource file from files", Build},
     {"sound", "FILE NUMBER OUT.wav", "decode SND NUMBER to an 11025 Hz 8-bit WAV file (negative NUMBER: backwards)",
      Sound},
+    {"picture", "IN OUT.png", "convert an 8-bit BMP or PCX picture to PNG", Picture},
 };
 
 void PrintOverview(std::FILE* to) {

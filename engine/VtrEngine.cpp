@@ -12,7 +12,11 @@
 CVtrEngine* theEngine = nullptr;
 
 CVtrEngine::CVtrEngine(platform::Platform& platform, std::string commandLineText)
-    : commandLine(std::move(commandLineText)), platform_(platform) {
+    : sound(soundHost, theMixer,
+            MixerServices{platform.waveOut.get(), platform.pumpTimer.get(), platform.clock.get(),
+                          IsLegacyHost(platform.versionWord)}),
+      commandLine(std::move(commandLineText)),
+      platform_(platform) {
     platformVersion = platform.versionWord;
     for (CResMgr& files : moduleFiles) files.SetReadAheadEnabled(LegacyHost());
     screenLocked = 1;
@@ -99,6 +103,7 @@ void CVtrEngine::EngineInit() {
     dirtyList = std::make_unique<DirtyList>();
     LoadPreferences(*this);
     prefsLoaded = 1;
+    OpenSoundOutput();
     GetScreenSize(&screenWidth, &screenHeight);
     dirtyList->SetScreen(ScreenRect());
     CreateScreen();
@@ -145,6 +150,7 @@ void CVtrEngine::EngineShutdown() {
     running = 0;
     screenLocked = 1;
     NotifyHelperOnce();
+    FreeAllSounds();
     backdrop.sprite = nullptr;
     if (statics) statics->RemoveAll();
     CloseResourceFile(0);

@@ -1,5 +1,7 @@
 #include "platform/Platform.h"
 
+#include "platform/SdlWaveOut.h"
+#include "platform/ThreadPumpTimer.h"
 #include "platform/SdlDisplay.h"
 #include "platform/SdlMessageBox.h"
 
@@ -14,6 +16,8 @@ std::unique_ptr<Platform> MakeDesktopPlatform() {
     desktop->files = std::make_unique<DiskFileSystem>();
     desktop->windows = MakeXWindows();
     desktop->instanceLock = std::make_unique<FileInstanceLock>();
+    desktop->waveOut = std::make_unique<SdlWaveOut>();
+    desktop->pumpTimer = std::make_unique<ThreadPumpTimer>();
     desktop->display = std::make_unique<SdlDisplay>();
     return desktop;
 }

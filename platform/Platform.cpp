@@ -2,6 +2,8 @@
 
 #include "platform/HeadlessDisplay.h"
 #include "platform/HeadlessMessageBox.h"
+#include "platform/HeadlessPumpTimer.h"
+#include "platform/HeadlessWaveOut.h"
 
 namespace platform {
 
@@ -28,6 +30,12 @@ std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform() {
     headless->files = Install(headless->platform.files, std::make_unique<HeadlessFileSystem>(headless->clock));
     headless->windows = Install(headless->platform.windows, std::make_unique<HeadlessWindows>());
     headless->instanceLock = Install(headless->platform.instanceLock, std::make_unique<HeadlessInstanceLock>());
+    auto waveOut = std::make_unique<HeadlessWaveOut>(*headless->clock);
+    auto pumpTimer = std::make_unique<HeadlessPumpTimer>();
+    headless->waveOut = waveOut.get();
+    headless->pumpTimer = pumpTimer.get();
+    headless->platform.waveOut = std::move(waveOut);
+    headless->platform.pumpTimer = std::move(pumpTimer);
     auto display = std::make_unique<HeadlessDisplay>();
     headless->display = display.get();
     headless->platform.display = std::move(display);

@@ -14,6 +14,8 @@
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
 #include "platform/Windows.h"
+#include "platform/PumpTimer.h"
+#include "platform/WaveOut.h"
 
 namespace platform {
 
@@ -30,12 +32,16 @@ struct Platform {
     std::unique_ptr<IFileSystem> files;
     std::unique_ptr<IWindows> windows;
     std::unique_ptr<IInstanceLock> instanceLock;
+    std::unique_ptr<IWaveOut> waveOut;
+    std::unique_ptr<IPumpTimer> pumpTimer;
     std::unique_ptr<IDisplay> display;
     uint32_t versionWord = kLinuxVersionWord;
 };
 
 class HeadlessClock;
 class HeadlessMessageBox;
+class HeadlessWaveOut;
+class HeadlessPumpTimer;
 class HeadlessDisplay;
 
 // The headless twin with direct access to its parts, for scripting.
@@ -48,6 +54,8 @@ struct HeadlessPlatform {
     HeadlessFileSystem* files = nullptr;
     HeadlessWindows* windows = nullptr;
     HeadlessInstanceLock* instanceLock = nullptr;
+    HeadlessWaveOut* waveOut = nullptr;
+    HeadlessPumpTimer* pumpTimer = nullptr;
     HeadlessDisplay* display = nullptr;
 };
 

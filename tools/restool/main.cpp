@@ -13,6 +13,8 @@ const Command kCommands[] = {
     {"list", "FILE", "print the directory: tag, number, offset, size", List},
     {"extract", "FILE TAG NUMBER OUT", "write one item's bytes to OUT", Extract},
     {"build", "OUT TAG:NUMBER=PATH ...", "write a resource file from files", Build},
+    {"sound", "FILE NUMBER OUT.wav", "decode SND NUMBER to an 11025 Hz 8-bit WAV file (negative NUMBER: backwards)",
+     Sound},
     {"picture", "IN OUT.png", "convert an 8-bit BMP or PCX picture to PNG", Picture},
 };
 

@@ -121,7 +121,8 @@ TEST_F(FileSystemTest, FreeSpaceAndTimes) {
     test::WriteBytes(dir.File("f"), {1});
     auto modified = files.ModificationTime(dir.File("f"));
     ASSERT_TRUE(modified);
-    EXPECT_LE(*modified, files.Now());
+    // The file system's coarse clock may stand a moment ahead of the wall clock.
+    EXPECT_LE(*modified, files.Now() + 1);
     EXPECT_GE(*modified + 60, files.Now());
 }
 

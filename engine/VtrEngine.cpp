@@ -1,9 +1,11 @@
 #include "engine/VtrEngine.h"
 
+#include <cstdio>
 #include <string_view>
 
 #include "engine/Strings.h"
 #include "platform/Files.h"
+#include "text/FontTable.h"
 
 CVtrEngine* theEngine = nullptr;
 
@@ -84,10 +86,12 @@ void CVtrEngine::EngineInit() {
     remapBase = 10;
     currentModule = 0;
     resourcePathFromIni = 0;
+    texts.clear();
     shortCode = GetShortCode();
     exeDirectory = platform::ExecutableDirectory();
     if (!FindResourceFolder()) return;
     GetScreenSize(&screenWidth, &screenHeight);
+    AddTitleFontFile();
     screenLocked = 0;
 }
 
@@ -103,4 +107,24 @@ void CVtrEngine::EngineShutdown() {
     screenLocked = 1;
     NotifyHelperOnce();
     CloseResourceFile(0);
+    RemoveTitleFontFile();
+    texts.clear();
+}
+
+// The title runs on without its font file: every text is then drawn in the
+// default font, and the one line on standard error says why.
+void CVtrEngine::AddTitleFontFile() {
+    std::string path = platform::ResolveTitleFileName(resourcePath + std::string(kTitleFontFileName));
+    if (platform_.fonts && platform_.fonts->AddFontFile(path)) {
+        fontFilePath = path;
+        return;
+    }
+    fontFilePath.clear();
+    std::fprintf(stderr, "marbleknot: the font file %s is missing or damaged; texts use the default font\n",
+                 path.c_str());
+}
+
+void CVtrEngine::RemoveTitleFontFile() {
+    if (!fontFilePath.empty() && platform_.fonts) platform_.fonts->RemoveFontFile(fontFilePath);
+    fontFilePath.clear();
 }

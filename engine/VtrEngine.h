@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ModuleHandlers.h"
 #include "platform/Platform.h"
@@ -14,6 +16,7 @@
 #include "resources/MediaGuard.h"
 #include "resources/ResMgr.h"
 #include "resources/ResidentItemList.h"
+#include "text/Text.h"
 
 class CVtrEngine;
 extern CVtrEngine* theEngine;
@@ -85,6 +88,8 @@ public:
     int32_t backRequested = 0;
     int16_t originX = 0;
     int16_t originY = 0;
+    // Text objects in creation order; deleted when the module is left.
+    std::vector<std::unique_ptr<CText>> texts;
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
     const ModuleHandlers* handlers = nullptr;
@@ -109,6 +114,10 @@ public:
     std::string captionText;
     int32_t helperNotified = 0;
     int32_t helperQuitFlag = 0;
+    // Font, colours and style of the next text object.
+    TextDefaults textDefaults;
+    // The title's font file as added for this run; empty when it could not be.
+    std::string fontFilePath;
 
     std::string commandLine;
     // Set by Quit: the close request for the main window.
@@ -117,6 +126,8 @@ public:
 protected:
     // Start-up's search for the resource folder; false ends EngineInit.
     virtual bool FindResourceFolder();
+    void AddTitleFontFile();
+    void RemoveTitleFontFile();
 
 private:
     platform::Platform& platform_;

@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include "platform/FreeTypeFonts.h"
 #include "platform/HeadlessMessageBox.h"
 
 namespace platform {
@@ -10,6 +11,7 @@ std::unique_ptr<Platform> MakeDesktopPlatform() {
     // Desktop message boxes come with the window layer; until then boxes answer
     // their safe choice.
     desktop->messageBox = std::make_unique<HeadlessMessageBox>();
+    desktop->fonts = std::make_unique<FreeTypeFontService>();
     return desktop;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include "platform/FreeTypeFonts.h"
 #include "platform/HeadlessMessageBox.h"
 
 namespace platform {
@@ -12,6 +13,9 @@ std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform() {
     headless->messageBox = messageBox.get();
     headless->platform.clock = std::move(clock);
     headless->platform.messageBox = std::move(messageBox);
+    auto fonts = std::make_unique<FreeTypeFontService>();
+    headless->fonts = fonts.get();
+    headless->platform.fonts = std::move(fonts);
     return headless;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/Clock.h"
+#include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 
 namespace platform {
@@ -19,17 +20,20 @@ constexpr uint32_t kLinuxVersionWord = 0x00000006;
 struct Platform {
     std::unique_ptr<IClock> clock;
     std::unique_ptr<IMessageBox> messageBox;
+    std::unique_ptr<IFontService> fonts;
     uint32_t versionWord = kLinuxVersionWord;
 };
 
 class HeadlessClock;
 class HeadlessMessageBox;
+class FreeTypeFontService;
 
 // The headless twin with direct access to its parts, for scripting.
 struct HeadlessPlatform {
     Platform platform;
     HeadlessClock* clock = nullptr;
     HeadlessMessageBox* messageBox = nullptr;
+    FreeTypeFontService* fonts = nullptr;  // the desktop's own: it needs no display
 };
 
 std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform();

@@ -13,6 +13,8 @@ const Command kCommands[] = {
     {"list", "FILE", "print the directory: tag, number, offset, size", List},
     {"extract", "FILE TAG NUMBER OUT", "write one item's bytes to OUT", Extract},
     {"build", "OUT TAG:NUMBER=PATH ...", "write a resource file from files", Build},
+    {"text", "\"TEXT\" FONT WIDTH HEIGHT OUT.png [--flags N] [--style S] [--fg CODE] [--bg CODE] [--font-file F]",
+     "render a text object as the title draws it; print its lines", Text},
 };
 
 void PrintOverview(std::FILE* to) {

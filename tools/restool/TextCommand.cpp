@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/Colours.h"
+#include "platform/Cp1252.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "text/FontTable.h"
@@ -66,7 +67,8 @@ struct TextOptions {
 
 bool ParseOptions(Args args, TextOptions* o) {
     if (args.size() < 5) return false;
-    o->text = args[0];
+    // Typed in UTF-8, kept in the title's code page; other bytes pass as they are.
+    o->text = platform::Utf8ToCp1252(args[0]).value_or(args[0]);
     if (!ParseInt(args[1], -32768, 32767, &o->font) || !ParseInt(args[2], 0, 4096, &o->width) ||
         !ParseInt(args[3], 0, 4096, &o->height))
         return false;
@@ -113,7 +115,8 @@ int Text(Args args) {
                 font->IsDefault() ? " (default font)" : "", font->Metrics().height, font->Metrics().externalLeading);
     for (size_t i = 0; i < text.lines.size(); ++i) {
         const CText::Line& line = text.lines[i];
-        std::printf("line %zu at (%d, %d) width %d: \"%s\"\n", i + 1, line.x, line.y, line.width, line.text.c_str());
+        std::printf("line %zu at (%d, %d) width %d: \"%s\"\n", i + 1, line.x, line.y, line.width,
+                    platform::Cp1252ToUtf8(line.text).c_str());
     }
     std::printf("words %d\n", text.CountWords());
     if (!WritePalettePng(o.out, text.image.width, text.image.height, text.image.stride, text.image.pixels, palette,

@@ -282,3 +282,10 @@ std::shared_ptr<IFont> FreeTypeFontService::DefaultFont() {
 }
 
 }  // namespace platform
+
+// fontconfig loses a few blocks for good while it parses the system's
+// configuration files, once per process (FcInit, reached through the default
+// font). LeakSanitizer, in sanitizer and fuzz builds, consults this list; it
+// lives here so that it is linked wherever fontconfig is.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

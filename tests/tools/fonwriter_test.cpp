@@ -181,7 +181,7 @@ TEST(FonWriter, RefusesNoFontsAndIncompleteFonts) {
     EXPECT_FALSE(fonwriter::MakeFon({"X", "none", {}}, &error).has_value());
     auto fnt = fonwriter::MakeFnt(PatternFace("CUT", 8));
     ASSERT_TRUE(fnt.has_value());
-    fnt->resize(fnt->size() - 1);
+    fnt->pop_back();
     EXPECT_FALSE(fonwriter::MakeFon({"X", "cut", {*fnt}}, &error).has_value());
 }
 

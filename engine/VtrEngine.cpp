@@ -76,7 +76,9 @@ void CVtrEngine::SetMediaGuard(IMediaGuard* guard) {
 bool CVtrEngine::FindResourceFolder() {
     // The program's own folder; the full search over settings and drives is start-up's.
     resourcePath = exeDirectory;
-    return OpenResourceFile(0, false);
+    if (OpenResourceFile(0, false)) return true;
+    Quit();
+    return false;
 }
 
 void CVtrEngine::EngineInit() {

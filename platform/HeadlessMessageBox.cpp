@@ -15,6 +15,7 @@ MbResult SafeAnswer(MbButtons buttons) {
 MbResult HeadlessMessageBox::Show(const std::string& caption, const std::string& text, MbButtons buttons,
                                   MbIcon icon) {
     log_.push_back({caption, text, buttons, icon});
+    if (onShow) onShow(log_.back());
     if (answers_.empty()) return SafeAnswer(buttons);
     MbResult answer = answers_.front();
     answers_.pop_front();

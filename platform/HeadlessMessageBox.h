@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ public:
     MbResult Show(const std::string& caption, const std::string& text, MbButtons buttons, MbIcon icon) override;
 
     void Script(MbResult answer) { answers_.push_back(answer); }
+    // Runs while a box is up, after it was logged: what the user does before answering.
+    std::function<void(const Shown&)> onShow;
     const std::vector<Shown>& Log() const { return log_; }
     void ClearLog() { log_.clear(); }
 

@@ -1,0 +1,18 @@
+#pragma once
+// Runs a built program of the project and collects what it printed.
+
+#include <string>
+#include <vector>
+
+namespace test {
+
+struct RunResult {
+    int status = -1;  // exit status, or -1 when it did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs program with args (no shell), standard input empty.
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args);
+
+}  // namespace test

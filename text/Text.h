@@ -27,6 +27,14 @@ struct TextDefaults {
     Rgb foreground = ColourOfCode(0);
     Rgb background = ColourOfCode(14);
     int16_t style = 4;
+
+    // What entering a module does: colours and style back to codes 0 and 14 and
+    // style 4; the font number stays.
+    void ResetColoursAndStyle() {
+        foreground = ColourOfCode(0);
+        background = ColourOfCode(14);
+        style = 4;
+    }
 };
 
 // What a text object draws with: the font service, and the palette whose entries

@@ -427,3 +427,24 @@ TEST(EngineFonts, AMissingFontFileIsToldOnceAndTextsUseTheDefaultFont) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextDefaults, ModuleEntryResetsColoursAndStyleButNotTheFont) {
+    TextDefaults d;
+    EXPECT_EQ(d.fontNumber, 0);
+    EXPECT_EQ(d.foreground, (Rgb{0, 0, 0}));
+    EXPECT_EQ(d.background, (Rgb{255, 255, 255}));
+    EXPECT_EQ(d.style, 4);
+    d.fontNumber = 21;
+    d.foreground = ColourOfCode(2);
+    d.background = ColourOfCode(7);
+    d.style = 0;
+    d.ResetColoursAndStyle();
+    EXPECT_EQ(d.fontNumber, 21);
+    EXPECT_EQ(d.foreground, (Rgb{0, 0, 0}));
+    EXPECT_EQ(d.background, (Rgb{255, 255, 255}));
+    EXPECT_EQ(d.style, 4);
+}
+
+}  // namespace

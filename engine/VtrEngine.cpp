@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "engine/Colours.h"
 #include "engine/Strings.h"
 #include "platform/Files.h"
 #include "text/FontTable.h"
@@ -88,13 +89,46 @@ void CVtrEngine::EngineInit() {
     remapBase = 10;
     currentModule = 0;
     resourcePathFromIni = 0;
+    statics = std::make_unique<StaticTable>();
     texts.clear();
     shortCode = GetShortCode();
     exeDirectory = platform::ExecutableDirectory();
     if (!FindResourceFolder()) return;
+    dirtyList = std::make_unique<DirtyList>();
     GetScreenSize(&screenWidth, &screenHeight);
+    dirtyList->SetScreen(ScreenRect());
+    CreateScreen();
+    statics->Resize(kStaticCapacity);
     AddTitleFontFile();
+    dirtyList->RemoveAll();
     screenLocked = 0;
+}
+
+void CVtrEngine::CreateScreen() {
+    // Both palettes start as the title palette, item 0; without one they are black,
+    // so that the surfaces can still be made.
+    auto titlePalette = [] {
+        auto item = std::make_unique<PaletteItem>(0);
+        if (!item->Load()) {
+            std::array<uint8_t, 768> black{};
+            item->GetPalette().CreateFromBGR(black);
+        }
+        return item;
+    };
+    palette2 = titlePalette();
+    palette = titlePalette();
+    paletteNumber = wantedPaletteNumber = 0;
+    workSurface.CreateSurface(screenWidth, screenHeight, &palette->GetPalette());
+    backdropSurface.CreateSurface(screenWidth, screenHeight, &palette->GetPalette());
+}
+
+void CVtrEngine::ReleaseScreen() {
+    workSurface.Destroy();
+    backdropSurface.Destroy();
+    if (dirtyList) dirtyList->RemoveAll();
+    dirtyList.reset();
+    palette.reset();
+    palette2.reset();
 }
 
 void CVtrEngine::EngineStart() {
@@ -108,7 +142,11 @@ void CVtrEngine::EngineShutdown() {
     running = 0;
     screenLocked = 1;
     NotifyHelperOnce();
+    backdrop.sprite = nullptr;
+    if (statics) statics->RemoveAll();
     CloseResourceFile(0);
+    ReleaseScreen();
+    statics.reset();
     RemoveTitleFontFile();
     texts.clear();
 }
@@ -129,4 +167,16 @@ void CVtrEngine::AddTitleFontFile() {
 void CVtrEngine::RemoveTitleFontFile() {
     if (!fontFilePath.empty() && platform_.fonts) platform_.fonts->RemoveFontFile(fontFilePath);
     fontFilePath.clear();
+}
+
+int CVtrEngine::NearestColour(Rgb colour, int first, int last) const {
+    if (!palette) return -1;
+    // The item's own copy: fades leave the made palette animated to black.
+    std::array<Rgb, 256> entries;
+    for (size_t i = 0; i < entries.size(); ++i) entries[i] = palette->Stored()[i].Colour();
+    return NearestColourIn(entries, colour, first, last);
+}
+
+int CVtrEngine::NearestColourOfCode(int code, int first, int last) const {
+    return NearestColour(ColourOfCode(code), first, last);
 }

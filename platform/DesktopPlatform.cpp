@@ -2,6 +2,7 @@
 
 #include "platform/FreeTypeFonts.h"
 #include "platform/HeadlessMessageBox.h"
+#include "platform/SdlDisplay.h"
 
 namespace platform {
 
@@ -11,6 +12,7 @@ std::unique_ptr<Platform> MakeDesktopPlatform() {
     // Desktop message boxes come with the window layer; until then boxes answer
     // their safe choice.
     desktop->messageBox = std::make_unique<HeadlessMessageBox>();
+    desktop->display = std::make_unique<SdlDisplay>();
     desktop->fonts = std::make_unique<FreeTypeFontService>();
     return desktop;
 }

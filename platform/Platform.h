@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/Clock.h"
+#include "platform/Display.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 
@@ -20,12 +21,14 @@ constexpr uint32_t kLinuxVersionWord = 0x00000006;
 struct Platform {
     std::unique_ptr<IClock> clock;
     std::unique_ptr<IMessageBox> messageBox;
+    std::unique_ptr<IDisplay> display;
     std::unique_ptr<IFontService> fonts;
     uint32_t versionWord = kLinuxVersionWord;
 };
 
 class HeadlessClock;
 class HeadlessMessageBox;
+class HeadlessDisplay;
 class FreeTypeFontService;
 
 // The headless twin with direct access to its parts, for scripting.
@@ -33,6 +36,7 @@ struct HeadlessPlatform {
     Platform platform;
     HeadlessClock* clock = nullptr;
     HeadlessMessageBox* messageBox = nullptr;
+    HeadlessDisplay* display = nullptr;
     FreeTypeFontService* fonts = nullptr;  // the desktop's own: it needs no display
 };
 

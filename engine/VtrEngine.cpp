@@ -164,6 +164,10 @@ void CVtrEngine::AddTitleFontFile() {
                  path.c_str());
 }
 
+TextContext CVtrEngine::MakeTextContext() {
+    return {platform_.fonts.get(), [this](Rgb colour, int first, int last) { return NearestColour(colour, first, last); }};
+}
+
 void CVtrEngine::RemoveTitleFontFile() {
     if (!fontFilePath.empty() && platform_.fonts) platform_.fonts->RemoveFontFile(fontFilePath);
     fontFilePath.clear();

@@ -80,6 +80,8 @@ public:
     // Nearest entry of palette in first..last to a colour or a colour code; -1 when none.
     int NearestColour(Rgb colour, int first, int last) const;
     int NearestColourOfCode(int code, int first, int last) const;
+    // What text objects draw with: the platform's fonts and the engine's palette.
+    TextContext MakeTextContext();
     // The time base of animation, speech, fades and waits: 1/60 s.
     uint32_t EngineTicks() { return static_cast<uint32_t>(platform_.clock->Milliseconds() * 60u / 1000u); }
     Rect ScreenRect() const { return {0, 0, screenWidth, screenHeight}; }

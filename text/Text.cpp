@@ -1,8 +1,13 @@
 #include "text/Text.h"
 
+#include "graphics/DibG.h"
 #include "platform/Fonts.h"
 #include "text/FontTable.h"
 #include "text/TextLayout.h"
+
+TextContext TextContext::WithPalette(platform::IFontService* fonts, std::span<const Rgb> palette) {
+    return {fonts, [palette](Rgb colour, int first, int last) { return NearestColourIn(palette, colour, first, last); }};
+}
 
 CText::CText(const TextContext& context, const TextDefaults& defaults, std::string newText, int32_t newWidth,
              int32_t newHeight, int32_t left, int32_t top, int16_t alignment)
@@ -72,18 +77,20 @@ void CText::Layout(platform::IFont& font, platform::MonoBitmap& bitmap, const Re
 // White bits become the background index, black bits the letters' index.
 void CText::Colour(const platform::MonoBitmap& bitmap) {
     // An index of -1 (no palette entry near enough) is kept as the byte it makes.
-    const auto letters = static_cast<uint8_t>(NearestColourIn(context_.palette, foreground, 10, 245));
-    const auto paper =
-        style == kStyleOpaque ? static_cast<uint8_t>(NearestColourIn(context_.palette, background, 10, 245)) : uint8_t{0};
+    auto nearest = [&](Rgb colour) {
+        return static_cast<uint8_t>(context_.nearestColour ? context_.nearestColour(colour, 10, 245) : -1);
+    };
+    const uint8_t letters = nearest(foreground);
+    const uint8_t paper = style == kStyleOpaque ? nearest(background) : uint8_t{0};
     for (int row = 0; row < image.height; ++row) {
         for (int col = 0; col < image.width; ++col) image.Set(col, row, bitmap.IsBlack(col, row) ? letters : paper);
     }
 }
 
-void CText::Draw(IndexSurface& surface, const Rect* area) const {
-    Rect clip = Bounds().Intersect(area ? *area : Rect{0, 0, surface.width, surface.height});
+void CText::Draw(CDibG& surface, const Rect* area) const {
+    Rect clip = Bounds().Intersect(area ? *area : surface.Bounds());
     if (clip.IsEmpty() || !image.pixelsValid) return;
-    BlitTextImage(image, surface, {x, y}, clip);
+    surface.DrawSpriteClipped(image.Bits(), {x, y}, clip, false);
 }
 
 const CText::Line* CText::LineAt(Point p) {

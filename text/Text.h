@@ -4,6 +4,7 @@
 // any other picture, and asked which word lies under a click.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -19,6 +20,7 @@ class IFont;
 class IFontService;
 class MonoBitmap;
 }  // namespace platform
+class CDibG;
 
 // Font, colours and style that every new text object starts with. The engine
 // keeps the current ones; module entry resets colours and style.
@@ -37,11 +39,16 @@ struct TextDefaults {
     }
 };
 
-// What a text object draws with: the font service, and the palette whose entries
-// 10..245 its colours are matched against. The palette must outlive the object.
+// What a text object draws with: the font service, and the palette index nearest
+// to a colour among entries first..last (-1 when none is near enough). The engine
+// gives its own (CVtrEngine::MakeTextContext); tools and tests match against a
+// fixed palette.
 struct TextContext {
     platform::IFontService* fonts = nullptr;
-    std::span<const Rgb> palette;
+    std::function<int(Rgb colour, int first, int last)> nearestColour;
+
+    // The palette must outlive the context and every object made with it.
+    static TextContext WithPalette(platform::IFontService* fonts, std::span<const Rgb> palette);
 };
 
 class CText {
@@ -82,7 +89,7 @@ public:
     }
 
     // Draws the image at (x, y), clipped to area (the whole surface when null).
-    void Draw(IndexSurface& surface, const Rect* area = nullptr) const;
+    void Draw(CDibG& surface, const Rect* area = nullptr) const;
 
     // The line under a screen point, or null; the point must lie in the object's
     // rectangle, and a line reaches half a blank beyond its ends.

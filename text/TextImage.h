@@ -1,13 +1,13 @@
 #pragma once
 // The rendered picture of a text object: 8-bit palette indices in rows padded to
 // 4 bytes, origin (0, 0). It takes the place the text object's sprite will take;
-// CreateTextImage is the one place that makes it and BlitTextImage the one place
-// that draws it.
+// CreateTextImage is the one place that makes it, and the surface draws it from
+// Bits() as it draws sprites.
 
 #include <cstdint>
 #include <vector>
 
-#include "platform/Types.h"
+#include "graphics/SpriteBits.h"
 
 struct TextImage {
     int width = 0;
@@ -23,6 +23,7 @@ struct TextImage {
         pixels = {};
         pixelsValid = false;
     }
+    SpriteBits Bits() const { return {pixels, width, height, stride, 0, 0, transparent}; }
 };
 
 // Images larger than this are refused, as an allocation that fails would be.
@@ -31,15 +32,3 @@ inline constexpr int64_t kMaxTextImagePixels = int64_t{4096} * 4096;
 // A blank image (all index 0) of that size; false, leaving the image without
 // pixels, for a negative size or one beyond kMaxTextImagePixels.
 bool CreateTextImage(TextImage& image, int width, int height);
-
-// An 8-bit destination: rows of palette indices, top row first.
-struct IndexSurface {
-    uint8_t* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-    int pitch = 0;
-};
-
-// Copies the image with its top-left corner at `at`, only inside clip and the
-// surface; index 0 is skipped when the image is transparent.
-void BlitTextImage(const TextImage& image, IndexSurface& target, Point at, const Rect& clip);

@@ -16,7 +16,7 @@ struct Fonts {
         headless->platform.fonts->AddFontFile(MK_TITLE_FONT_FILE);
         for (int i = 0; i < 256; ++i) palette[size_t(i)] = {uint8_t(i), uint8_t(i), uint8_t(i)};
     }
-    TextContext Context() { return {headless->platform.fonts.get(), palette}; }
+    TextContext Context() { return TextContext::WithPalette(headless->platform.fonts.get(), palette); }
     std::unique_ptr<platform::HeadlessPlatform> headless = platform::MakeHeadlessPlatform();
     std::array<Rgb, 256> palette{};
 };

@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "graphics/DibG.h"
+#include "graphics/PalId.h"
 #include "platform/Platform.h"
 #include "text/FontTable.h"
 #include "text/Text.h"
@@ -17,9 +18,14 @@ struct Setup {
     Setup() {
         headless->platform.fonts->AddFontFile(MK_TITLE_FONT_FILE);
         for (int i = 0; i < 256; ++i) palette[size_t(i)] = {uint8_t(i), uint8_t(255 - i), uint8_t(i * 7)};
+        std::array<uint8_t, 768> black{};
+        screenPalette.CreateFromRGB(black);
+        screen.Create(64, 48, &screenPalette);
     }
     std::unique_ptr<platform::HeadlessPlatform> headless = platform::MakeHeadlessPlatform();
     std::array<Rgb, 256> palette{};
+    CPalId screenPalette;
+    CDibG screen;
 };
 
 }  // namespace
@@ -36,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto flags = int16_t(((data[6] & 3) << 8) | (data[6] >> 2 & 3));
     std::string text(reinterpret_cast<const char*>(data + 7), size - 7);
 
-    CText object({setup.headless->platform.fonts.get(), setup.palette}, defaults, text, width, height,
+    CText object(TextContext::WithPalette(setup.headless->platform.fonts.get(), setup.palette), defaults, text, width, height,
                  int(data[1] >> 2) - 20, int(data[3] >> 1) - 20, flags);
     size_t covered = 0;
     for (const CText::Line& line : object.lines) {
@@ -54,10 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (word == 0 || word < -1 || word > int(text.size()) + 1) __builtin_trap();
         }
     }
-    std::vector<uint8_t> screen(64 * 48, 0);
-    IndexSurface surface{screen.data(), 64, 48, 64};
-    object.Draw(surface);
+    object.Draw(setup.screen);
     Rect area{5, 5, 30, 30};
-    object.Draw(surface, &area);
+    object.Draw(setup.screen, &area);
     return 0;
 }

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "engine/MarbleknotTitle.h"
+#include "graphics/DibG.h"
+#include "graphics/PalId.h"
 #include "platform/FreeTypeFonts.h"
 #include "platform/Platform.h"
 #include "resources/ResFileWriter.h"
+#include "tests/graphics/GraphicsFixture.h"
 #include "tests/support/TestSupport.h"
 #include "text/FontTable.h"
 #include "text/ListString.h"
@@ -39,12 +42,24 @@ Rect InkOf(const TextImage& image) {
     return ink;
 }
 
+// A scene surface filled with kScene.
 struct Surface {
-    Surface(int w, int h) : pixels(size_t(w) * size_t(h), kScene), view{pixels.data(), w, h, w} {}
-    uint8_t At(int x, int y) const { return pixels[size_t(y) * size_t(view.width) + size_t(x)]; }
-    int Count(uint8_t index) const { return int(std::count(pixels.begin(), pixels.end(), index)); }
-    std::vector<uint8_t> pixels;
-    IndexSurface view;
+    Surface(int w, int h) {
+        std::array<uint8_t, 768> black{};
+        palette.CreateFromRGB(black);
+        dib.Create(w, h, &palette);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) dib.SetPixel({x, y}, kScene);
+    }
+    uint8_t At(int x, int y) const { return dib.GetPixel({x, y}); }
+    int Count(uint8_t index) const {
+        int n = 0;
+        for (int y = 0; y < dib.GetHeight(); ++y)
+            for (int x = 0; x < dib.GetWidth(); ++x) n += At(x, y) == index;
+        return n;
+    }
+    CPalId palette;
+    CDibG dib;
 };
 
 class TextTest : public ::testing::Test {
@@ -55,7 +70,8 @@ protected:
         TextDefaults d;
         d.fontNumber = font;
         d.style = style;
-        return CText({headless->platform.fonts.get(), palette}, d, std::move(text), w, h, 0, 0, flags);
+        return CText(TextContext::WithPalette(headless->platform.fonts.get(), palette), d, std::move(text), w, h, 0,
+                     0, flags);
     }
     std::shared_ptr<platform::IFont> FontOf(int number) { return Make("", 1, 1, 0, number).Font(); }
 
@@ -242,7 +258,7 @@ TEST_P(Styles, DrawOverAScene) {
     text.SetPos({10, 5});
     EXPECT_EQ(text.image.transparent, c.transparent);
     Surface scene(200, 50);
-    text.Draw(scene.view);
+    text.Draw(scene.dib);
     EXPECT_GT(scene.Count(kLetters), 0);
     int background = 0, outside = 0;
     for (int y = 0; y < 50; ++y) {
@@ -265,13 +281,13 @@ TEST_F(TextTest, DrawingIsClippedToTheAreaAndTheSurface) {
     Surface scene(100, 20);
     text.SetPos({-20, -10});
     Rect area{0, 0, 40, 20};
-    text.Draw(scene.view, &area);
+    text.Draw(scene.dib, &area);
     for (int y = 0; y < 20; ++y) {
         for (int x = 0; x < 100; ++x) EXPECT_EQ(scene.At(x, y) != kScene, x < 40) << x << "," << y;
     }
     text.SetPos({500, 500});
     Surface untouched(100, 20);
-    text.Draw(untouched.view);
+    text.Draw(untouched.dib);
     EXPECT_EQ(untouched.Count(kScene), 100 * 20);
 }
 
@@ -290,7 +306,7 @@ TEST_F(TextTest, WithoutTheFontFileEveryNumberDrawsInTheDefaultFont) {
     platform::FreeTypeFontService bare;
     TextDefaults d;
     d.fontNumber = 21;
-    CText without({&bare, palette}, d, "Hello", 200, 40, 0, 0, 0);
+    CText without(TextContext::WithPalette(&bare, palette), d, "Hello", 200, 40, 0, 0, 0);
     EXPECT_TRUE(without.Font()->IsDefault());
     EXPECT_EQ(without.image.pixels, Make("Hello", 200, 40, 0, 12).image.pixels);
 }
@@ -301,7 +317,7 @@ TEST_F(TextTest, RenderingAnswersZeroWhenNoImageCanBeMade) {
     EXPECT_EQ(text.Render("Hello", 5000, 5000), 0);
     EXPECT_TRUE(text.lines.empty());
     Surface scene(50, 50);
-    text.Draw(scene.view);
+    text.Draw(scene.dib);
     EXPECT_EQ(scene.Count(kScene), 50 * 50);
     EXPECT_EQ(text.Render("Hello", 0, 0), 1);
     EXPECT_EQ(text.Render("Hello", 100, 20), 1);
@@ -421,7 +437,8 @@ TEST(EngineFonts, AMissingFontFileIsToldOnceAndTextsUseTheDefaultFont) {
     EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1);
     EXPECT_TRUE(title.fontFilePath.empty());
     std::array<Rgb, 256> palette = GreyPalette();
-    CText text({headless->platform.fonts.get(), palette}, title.textDefaults, "Hello", 100, 20, 0, 0, 0);
+    CText text(TextContext::WithPalette(headless->platform.fonts.get(), palette), title.textDefaults, "Hello", 100, 20,
+               0, 0, 0);
     EXPECT_TRUE(text.Font()->IsDefault());
     EXPECT_GT(InkOf(text.image).Width(), 0);
 }
@@ -445,6 +462,87 @@ TEST(TextDefaults, ModuleEntryResetsColoursAndStyleButNotTheFont) {
     EXPECT_EQ(d.foreground, (Rgb{0, 0, 0}));
     EXPECT_EQ(d.background, (Rgb{255, 255, 255}));
     EXPECT_EQ(d.style, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// Text objects on the engine's screen: drawn by the compositor after the backdrop,
+// only where the screen is being recomposed, in colours of the engine's palette.
+class ComposedTexts : public gfx_test::EngineTest {
+protected:
+    CText& AddText(std::string text, Rect r, int16_t style) {
+        TextDefaults d = engine->textDefaults;
+        d.fontNumber = 21;
+        d.style = style;
+        engine->texts.push_back(std::make_unique<CText>(engine->MakeTextContext(), d, std::move(text), r.Width(),
+                                                        r.Height(), r.left, r.top, 0));
+        return *engine->texts.back();
+    }
+    // The work surface shows the image at the text's place.
+    bool Shows(const CText& text) {
+        for (int y = 0; y < text.height; ++y)
+            for (int x = 0; x < text.width; ++x)
+                if (engine->workSurface.GetPixel({text.x + x, text.y + y}) != text.image.At(x, y)) return false;
+        return true;
+    }
+};
+
+TEST_F(ComposedTexts, AreDrawnWhereTheScreenIsRecomposed) {
+    test::WriteBytes(dir.File("QORNFNT1.FON"), test::ReadBytes(MK_TITLE_FONT_FILE));
+    Start();
+    ASSERT_FALSE(engine->fontFilePath.empty());
+    CText& text = AddText("Marbles", {100, 200, 220, 230}, 0);
+    EXPECT_FALSE(text.Font()->IsDefault());
+    // Letters and paper in the engine's palette.
+    const int letters = engine->NearestColour({0, 0, 0}, 10, 245);
+    const int paper = engine->NearestColour({255, 255, 255}, 10, 245);
+    ASSERT_NE(letters, paper);
+    int letterPixels = 0;
+    for (int y = 0; y < text.height; ++y)
+        for (int x = 0; x < text.width; ++x) {
+            ASSERT_TRUE(text.image.At(x, y) == letters || text.image.At(x, y) == paper);
+            letterPixels += text.image.At(x, y) == letters;
+        }
+    EXPECT_GT(letterPixels, 0);
+
+    engine->Invalidate(nullptr);
+    engine->Flush(0);
+    EXPECT_TRUE(Shows(text));
+
+    // Changed but not invalidated: a dirty rectangle elsewhere leaves the old picture.
+    text.SetString("Other words");
+    EXPECT_FALSE(Shows(text));
+    Rect elsewhere{0, 0, 10, 10};
+    engine->Invalidate(&elsewhere);
+    engine->Flush(0);
+    EXPECT_FALSE(Shows(text));
+    // A text that meets a dirty rectangle is drawn whole.
+    Rect part{150, 210, 160, 220};
+    engine->Invalidate(&part);
+    engine->Flush(0);
+    EXPECT_TRUE(Shows(text));
+}
+
+TEST_F(ComposedTexts, TransparentTextsLeaveTheBackdropBetweenTheLetters) {
+    test::WriteBytes(dir.File("QORNFNT1.FON"), test::ReadBytes(MK_TITLE_FONT_FILE));
+    Start();
+    CText& text = AddText("Marbles", {100, 200, 220, 230}, 4);
+    engine->Invalidate(nullptr);
+    engine->Flush(0);
+    int backdrop = 0;
+    for (int y = 0; y < text.height; ++y)
+        for (int x = 0; x < text.width; ++x) {
+            Point p{text.x + x, text.y + y};
+            if (text.image.At(x, y) == 0) {
+                EXPECT_EQ(engine->workSurface.GetPixel(p), engine->backdropSurface.GetPixel(p));
+                ++backdrop;
+            } else {
+                EXPECT_EQ(engine->workSurface.GetPixel(p), text.image.At(x, y));
+            }
+        }
+    EXPECT_GT(backdrop, 0);
 }
 
 }  // namespace

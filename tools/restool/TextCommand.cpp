@@ -104,7 +104,7 @@ int Text(Args args) {
     defaults.foreground = ColourOfCode(int(o.foreground));
     defaults.background = ColourOfCode(int(o.background));
     defaults.style = int16_t(o.style);
-    CText text({headless->platform.fonts.get(), palette}, defaults, o.text, int32_t(o.width), int32_t(o.height), 0, 0,
+    CText text(TextContext::WithPalette(headless->platform.fonts.get(), palette), defaults, o.text, int32_t(o.width), int32_t(o.height), 0, 0,
                int16_t(o.flags));
     if (o.width == 0 || o.height == 0) {
         std::fprintf(stderr, "restool: a %ldx%ld text has no pixels to write\n", o.width, o.height);

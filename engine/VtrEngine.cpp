@@ -1,5 +1,6 @@
 #include "engine/VtrEngine.h"
 
+#include <cstdio>
 #include <string_view>
 
 #include "engine/Colours.h"
@@ -8,6 +9,7 @@
 #include "resources/Preferences.h"
 #include "resources/ResourceInstall.h"
 #include "shell/ChildNames.h"
+#include "text/FontTable.h"
 
 CVtrEngine* theEngine = nullptr;
 
@@ -97,6 +99,7 @@ void CVtrEngine::EngineInit() {
     currentModule = 0;
     resourcePathFromIni = 0;
     statics = std::make_unique<StaticTable>();
+    texts.clear();
     shortCode = GetShortCode();
     exeDirectory = platform_.files->ProgramFolder();
     if (!FindResourceFolder()) return;
@@ -108,6 +111,7 @@ void CVtrEngine::EngineInit() {
     dirtyList->SetScreen(ScreenRect());
     CreateScreen();
     statics->Resize(kStaticCapacity);
+    AddTitleFontFile();
     dirtyList->RemoveAll();
     screenLocked = 0;
 }
@@ -162,6 +166,30 @@ void CVtrEngine::EngineShutdown() {
     ReleaseScreen();
     if (prefsLoaded) SavePreferences(*this);
     statics.reset();
+    RemoveTitleFontFile();
+    texts.clear();
+}
+
+// The title runs on without its font file: every text is then drawn in the
+// default font, and the one line on standard error says why.
+void CVtrEngine::AddTitleFontFile() {
+    std::string path = platform::ResolveTitleFileName(resourcePath + std::string(kTitleFontFileName));
+    if (platform_.fonts && platform_.fonts->AddFontFile(path)) {
+        fontFilePath = path;
+        return;
+    }
+    fontFilePath.clear();
+    std::fprintf(stderr, "marbleknot: the font file %s is missing or damaged; texts use the default font\n",
+                 path.c_str());
+}
+
+TextContext CVtrEngine::MakeTextContext() {
+    return {platform_.fonts.get(), [this](Rgb colour, int first, int last) { return NearestColour(colour, first, last); }};
+}
+
+void CVtrEngine::RemoveTitleFontFile() {
+    if (!fontFilePath.empty() && platform_.fonts) platform_.fonts->RemoveFontFile(fontFilePath);
+    fontFilePath.clear();
 }
 
 int CVtrEngine::NearestColour(Rgb colour, int first, int last) const {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/CornerButton.h"
 #include "engine/EngineSoundHost.h"
@@ -24,6 +25,7 @@
 #include "resources/ResMgr.h"
 #include "resources/ResidentItemList.h"
 #include "sound/SoundManager.h"
+#include "text/Text.h"
 
 class CVtrEngine;
 extern CVtrEngine* theEngine;
@@ -81,6 +83,8 @@ public:
     // Nearest entry of palette in first..last to a colour or a colour code; -1 when none.
     int NearestColour(Rgb colour, int first, int last) const;
     int NearestColourOfCode(int code, int first, int last) const;
+    // What text objects draw with: the platform's fonts and the engine's palette.
+    TextContext MakeTextContext();
     // The time base of animation, speech, fades and waits: 1/60 s.
     uint32_t EngineTicks() { return static_cast<uint32_t>(platform_.clock->Milliseconds() * 60u / 1000u); }
     Rect ScreenRect() const { return {0, 0, screenWidth, screenHeight}; }
@@ -150,6 +154,8 @@ public:
     int32_t backRequested = 0;
     int16_t originX = 0;
     int16_t originY = 0;
+    // Text objects in creation order; deleted when the module is left.
+    std::vector<std::unique_ptr<CText>> texts;
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
     const ModuleHandlers* handlers = nullptr;
@@ -181,6 +187,10 @@ public:
     platform::WindowId helperWindow = 0;  // 0: none
     int32_t helperNotified = 0;
     int32_t helperQuitFlag = 0;
+    // Font, colours and style of the next text object.
+    TextDefaults textDefaults;
+    // The title's font file as added for this run; empty when it could not be.
+    std::string fontFilePath;
 
     std::string commandLine;
     // Where static pictures and buttons get sprites by number: the sprite cache's
@@ -196,6 +206,8 @@ public:
 protected:
     // Start-up's search for the resource folder; false ends EngineInit.
     virtual bool FindResourceFolder();
+    void AddTitleFontFile();
+    void RemoveTitleFontFile();
 
 private:
     // Palettes and surfaces of the screen, made by EngineInit and released at shutdown.

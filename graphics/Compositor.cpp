@@ -65,8 +65,10 @@ void CVtrEngine::Compose(const DirtyList* rects, int16_t transition) {
     for (const Rect& r : dirtyList->Rects()) {
         workSurface.CopyRect(backdropSurface, {r.left, r.top}, {r.left, r.top}, {r.Width(), r.Height()});
     }
-    // Animations (DrawAll over dirtyList), then the text objects that meet a dirty
-    // rectangle, are drawn here once the animation and text lists exist.
+    // Animations (DrawAll over dirtyList) are drawn here once the animation list exists.
+    for (const auto& text : texts) {
+        if (dirtyList->Intersects(text->Bounds())) text->Draw(workSurface);
+    }
     for (const CornerButton* button : {&backButton, &extraButton, &printButton}) {
         DrawCornerButton(*button, workSurface, *dirtyList);
     }

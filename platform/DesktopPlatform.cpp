@@ -2,6 +2,7 @@
 
 #include "platform/SdlWaveOut.h"
 #include "platform/ThreadPumpTimer.h"
+#include "platform/FreeTypeFonts.h"
 #include "platform/SdlDisplay.h"
 #include "platform/SdlMessageBox.h"
 
@@ -19,6 +20,7 @@ std::unique_ptr<Platform> MakeDesktopPlatform() {
     desktop->waveOut = std::make_unique<SdlWaveOut>();
     desktop->pumpTimer = std::make_unique<ThreadPumpTimer>();
     desktop->display = std::make_unique<SdlDisplay>();
+    desktop->fonts = std::make_unique<FreeTypeFontService>();
     return desktop;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include "platform/HeadlessDisplay.h"
+#include "platform/FreeTypeFonts.h"
 #include "platform/HeadlessMessageBox.h"
 #include "platform/HeadlessPumpTimer.h"
 #include "platform/HeadlessWaveOut.h"
@@ -39,6 +40,9 @@ std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform() {
     auto display = std::make_unique<HeadlessDisplay>();
     headless->display = display.get();
     headless->platform.display = std::move(display);
+    auto fonts = std::make_unique<FreeTypeFontService>();
+    headless->fonts = fonts.get();
+    headless->platform.fonts = std::move(fonts);
     return headless;
 }
 

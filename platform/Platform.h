@@ -11,6 +11,7 @@
 #include "platform/FileSystem.h"
 #include "platform/InstanceLock.h"
 #include "platform/Display.h"
+#include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
 #include "platform/Windows.h"
@@ -35,6 +36,7 @@ struct Platform {
     std::unique_ptr<IWaveOut> waveOut;
     std::unique_ptr<IPumpTimer> pumpTimer;
     std::unique_ptr<IDisplay> display;
+    std::unique_ptr<IFontService> fonts;
     uint32_t versionWord = kLinuxVersionWord;
 };
 
@@ -43,6 +45,7 @@ class HeadlessMessageBox;
 class HeadlessWaveOut;
 class HeadlessPumpTimer;
 class HeadlessDisplay;
+class FreeTypeFontService;
 
 // The headless twin with direct access to its parts, for scripting.
 struct HeadlessPlatform {
@@ -57,6 +60,7 @@ struct HeadlessPlatform {
     HeadlessWaveOut* waveOut = nullptr;
     HeadlessPumpTimer* pumpTimer = nullptr;
     HeadlessDisplay* display = nullptr;
+    FreeTypeFontService* fonts = nullptr;  // the desktop's own: it needs no display
 };
 
 std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform();

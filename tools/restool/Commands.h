@@ -22,6 +22,7 @@ int Extract(Args args);
 int Build(Args args);
 int Sound(Args args);
 int Picture(Args args);
+int Text(Args args);
 
 // Prints "usage: restool NAME USAGE" to standard error and answers 2.
 int UsageError(const char* name);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/ModuleHandlers.h"
@@ -14,6 +15,7 @@
 #include "resources/MediaGuard.h"
 #include "resources/ResMgr.h"
 #include "resources/ResidentItemList.h"
+#include "sprites/SpriteCache.h"
 
 class CVtrEngine;
 extern CVtrEngine* theEngine;
@@ -72,6 +74,10 @@ public:
 
     platform::Platform& Platform() { return platform_; }
 
+    // The sound manager's service call, made during long loads so the mixer is not
+    // starved; silent until the sound manager is part of the engine.
+    void ServiceSound() {}
+
     // Item memory budget; created before the resource files, gone after them.
     ResidentItemList residentItems;
 
@@ -82,6 +88,8 @@ public:
     int32_t currentModule = 0;
     int32_t previousModule = 0;
     std::array<CResMgr, kModuleCount> moduleFiles;
+    int32_t sceneBase = 0;
+    std::unique_ptr<CSpriteCache> sprites;
     int32_t backRequested = 0;
     int16_t originX = 0;
     int16_t originY = 0;

@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include "platform/HeadlessMessageBox.h"
+#include "platform/SdlEvents.h"
 
 namespace platform {
 
@@ -10,6 +11,8 @@ std::unique_ptr<Platform> MakeDesktopPlatform() {
     // Desktop message boxes come with the window layer; until then boxes answer
     // their safe choice.
     desktop->messageBox = std::make_unique<HeadlessMessageBox>();
+    desktop->events = std::make_unique<SdlEventQueue>();
+    desktop->cursor = std::make_unique<SdlCursor>();
     return desktop;
 }
 

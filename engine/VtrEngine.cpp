@@ -4,6 +4,9 @@
 
 #include "engine/Strings.h"
 #include "platform/Files.h"
+#include "resources/Preferences.h"
+#include "resources/ResourceInstall.h"
+#include "shell/ChildNames.h"
 
 CVtrEngine* theEngine = nullptr;
 
@@ -80,15 +83,19 @@ bool CVtrEngine::FindResourceFolder() {
 }
 
 void CVtrEngine::EngineInit() {
+    desktopSwapFound = FindDesktopSwapFile(platform_, &desktopSwapPath, kPathCapacity);
     running = 0;
     screenLocked = 1;
     backRequested = 0;
     remapBase = 10;
+    ResetGeneralPrefs(*this);
     currentModule = 0;
     resourcePathFromIni = 0;
     shortCode = GetShortCode();
-    exeDirectory = platform::ExecutableDirectory();
+    exeDirectory = platform_.files->ProgramFolder();
     if (!FindResourceFolder()) return;
+    LoadPreferences(*this);
+    prefsLoaded = 1;
     GetScreenSize(&screenWidth, &screenHeight);
     screenLocked = 0;
 }
@@ -105,4 +112,10 @@ void CVtrEngine::EngineShutdown() {
     screenLocked = 1;
     NotifyHelperOnce();
     CloseResourceFile(0);
+    if (networkInstall) {
+        if (downloadModule != -1) DeleteResourceCopy(*this, downloadModule);
+        if (downloadState) DeleteResourceCopy(*this, GetHomeModule());
+        DeleteResourceCopy(*this, 0);
+    }
+    SavePreferences(*this);
 }

@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 #include "platform/Types.h"
 #include "resources/MediaGuard.h"
+#include "resources/PrefsFormat.h"
 #include "resources/ResMgr.h"
 #include "resources/ResidentItemList.h"
 #include "sprites/SpriteCache.h"
@@ -102,6 +103,7 @@ public:
     int32_t inAdultOptions = 0;
     int32_t leaving = 0;
     int32_t remapBase = 10;
+    GeneralPrefs prefs;
     int32_t busyDepth = 0;
     int32_t desktopSwapFound = 0;
     std::string desktopSwapPath;
@@ -115,12 +117,18 @@ public:
     int32_t downloadState = 0;
     int16_t downloadModule = -1;
     std::string captionText;
+    GeneralPrefs prefsCopy;
+    platform::WindowId helperWindow = 0;  // 0: none
     int32_t helperNotified = 0;
     int32_t helperQuitFlag = 0;
 
     std::string commandLine;
     // Set by Quit: the close request for the main window.
     int32_t closeRequested = 0;
+    // 1 once EngineInit has loaded the stored preferences; until then there is
+    // nothing of the user's to save, and saving would overwrite the stored file
+    // with the defaults.
+    int32_t prefsLoaded = 0;
 
 protected:
     // Start-up's search for the resource folder; false ends EngineInit.

@@ -5,6 +5,16 @@
 
 namespace platform {
 
+namespace {
+// Moves the service into its slot and answers the concrete pointer for scripting.
+template <class Interface, class Concrete>
+Concrete* Install(std::unique_ptr<Interface>& slot, std::unique_ptr<Concrete> service) {
+    Concrete* raw = service.get();
+    slot = std::move(service);
+    return raw;
+}
+}  // namespace
+
 std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform() {
     auto headless = std::make_unique<HeadlessPlatform>();
     auto clock = std::make_unique<HeadlessClock>();
@@ -19,6 +29,11 @@ std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform() {
     headless->cursor = cursor.get();
     headless->platform.events = std::move(events);
     headless->platform.cursor = std::move(cursor);
+    headless->settings = Install(headless->platform.settings, std::make_unique<HeadlessSettings>());
+    headless->drives = Install(headless->platform.drives, std::make_unique<HeadlessDrives>());
+    headless->files = Install(headless->platform.files, std::make_unique<HeadlessFileSystem>(headless->clock));
+    headless->windows = Install(headless->platform.windows, std::make_unique<HeadlessWindows>());
+    headless->instanceLock = Install(headless->platform.instanceLock, std::make_unique<HeadlessInstanceLock>());
     return headless;
 }
 

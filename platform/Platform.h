@@ -8,7 +8,12 @@
 
 #include "platform/Clock.h"
 #include "platform/Events.h"
+#include "platform/Drives.h"
+#include "platform/FileSystem.h"
+#include "platform/InstanceLock.h"
 #include "platform/MessageBox.h"
+#include "platform/Settings.h"
+#include "platform/Windows.h"
 
 namespace platform {
 
@@ -22,6 +27,11 @@ struct Platform {
     std::unique_ptr<IMessageBox> messageBox;
     std::unique_ptr<IEventQueue> events;
     std::unique_ptr<ICursor> cursor;
+    std::unique_ptr<ISettings> settings;
+    std::unique_ptr<IDrives> drives;
+    std::unique_ptr<IFileSystem> files;
+    std::unique_ptr<IWindows> windows;
+    std::unique_ptr<IInstanceLock> instanceLock;
     uint32_t versionWord = kLinuxVersionWord;
 };
 
@@ -37,6 +47,11 @@ struct HeadlessPlatform {
     HeadlessMessageBox* messageBox = nullptr;
     HeadlessEventQueue* events = nullptr;
     HeadlessCursor* cursor = nullptr;
+    HeadlessSettings* settings = nullptr;
+    HeadlessDrives* drives = nullptr;
+    HeadlessFileSystem* files = nullptr;
+    HeadlessWindows* windows = nullptr;
+    HeadlessInstanceLock* instanceLock = nullptr;
 };
 
 std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform();

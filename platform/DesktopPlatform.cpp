@@ -2,6 +2,7 @@
 
 #include "platform/SdlEvents.h"
 #include "platform/SdlMessageBox.h"
+#include "platform/SdlDisplay.h"
 
 namespace platform {
 
@@ -16,6 +17,7 @@ std::unique_ptr<Platform> MakeDesktopPlatform() {
     desktop->files = std::make_unique<DiskFileSystem>();
     desktop->windows = MakeXWindows();
     desktop->instanceLock = std::make_unique<FileInstanceLock>();
+    desktop->display = std::make_unique<SdlDisplay>();
     return desktop;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include "platform/HeadlessEvents.h"
+#include "platform/HeadlessDisplay.h"
 #include "platform/HeadlessMessageBox.h"
 
 namespace platform {
@@ -34,6 +35,9 @@ std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform() {
     headless->files = Install(headless->platform.files, std::make_unique<HeadlessFileSystem>(headless->clock));
     headless->windows = Install(headless->platform.windows, std::make_unique<HeadlessWindows>());
     headless->instanceLock = Install(headless->platform.instanceLock, std::make_unique<HeadlessInstanceLock>());
+    auto display = std::make_unique<HeadlessDisplay>();
+    headless->display = display.get();
+    headless->platform.display = std::move(display);
     return headless;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/Drives.h"
 #include "platform/FileSystem.h"
 #include "platform/InstanceLock.h"
+#include "platform/Display.h"
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
 #include "platform/Windows.h"
@@ -32,6 +33,7 @@ struct Platform {
     std::unique_ptr<IFileSystem> files;
     std::unique_ptr<IWindows> windows;
     std::unique_ptr<IInstanceLock> instanceLock;
+    std::unique_ptr<IDisplay> display;
     uint32_t versionWord = kLinuxVersionWord;
 };
 
@@ -39,6 +41,7 @@ class HeadlessClock;
 class HeadlessMessageBox;
 class HeadlessEventQueue;
 class HeadlessCursor;
+class HeadlessDisplay;
 
 // The headless twin with direct access to its parts, for scripting.
 struct HeadlessPlatform {
@@ -52,6 +55,7 @@ struct HeadlessPlatform {
     HeadlessFileSystem* files = nullptr;
     HeadlessWindows* windows = nullptr;
     HeadlessInstanceLock* instanceLock = nullptr;
+    HeadlessDisplay* display = nullptr;
 };
 
 std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform();

@@ -49,13 +49,11 @@ void CVtrEngine::EnterModule(int m) {
         return;
     }
     OpenResourceFile(m, true);
-    const bool introAllowed = prefs.playIntro && !HasSwitch("/LM");
-    if (!HasSwitch("/LM")) {
-        PlaySoundAndWait(991);
-        if (!LegacyHost() && prefs.playIntro) {
-            StopAllSounds();
-            QueueIntroSound(990, home ? GetIntroRepeatCount() : 1);
-        }
+    const IntroPlan intro = PlanIntro(m);
+    if (intro.play991) PlaySoundAndWait(991);
+    if (intro.queueBeforeScene) {
+        StopAllSounds();
+        QueueIntroSound(990, intro.times);
     }
 
     screenLocked = 1;
@@ -84,13 +82,24 @@ void CVtrEngine::EnterModule(int m) {
     AdvanceAnimations();
     Flush(1);
     if (palette) FadeIn(*palette, kFadeTicks, 0, -1, 0);
-    if (LegacyHost() && introAllowed) {
+    if (intro.queueAfterFade) {
         StopAllSounds();
-        QueueIntroSound(990, home ? GetIntroRepeatCount() : 1);
+        QueueIntroSound(990, intro.times);
     }
     WaitForIntro();
     if (handlers && handlers->Run) handlers->Run();
     EndBusy();
+}
+
+CVtrEngine::IntroPlan CVtrEngine::PlanIntro(int m) {
+    IntroPlan plan;
+    const bool byHelper = HasSwitch("/LM");
+    plan.play991 = !byHelper;
+    plan.queueBeforeScene = !byHelper && !LegacyHost() && prefs.playIntro;
+    // The legacy host queues the intro once the scene is shown, "/LM" or not.
+    plan.queueAfterFade = LegacyHost() && prefs.playIntro;
+    plan.times = m == GetHomeModule() ? GetIntroRepeatCount() : 1;
+    return plan;
 }
 
 void CVtrEngine::PlaceScene(int m) {

@@ -99,6 +99,17 @@ public:
 
     platform::Platform& Platform() { return platform_; }
 
+    // What entering a module plays before its scene: sound 991 (waited for), then
+    // sound 990 queued `times` times on voice 1, either before the scene is set up
+    // or, on the legacy host, after it has faded in.
+    struct IntroPlan {
+        bool play991 = false;
+        bool queueBeforeScene = false;
+        bool queueAfterFade = false;
+        int times = 0;
+    };
+    IntroPlan PlanIntro(int module);
+
     // Module runner: module-relative numbers are ResolveResId above.
     void EnterModule(int module);
     void LeaveModule(bool wait);

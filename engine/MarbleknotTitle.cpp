@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/Exceptions.h"
 #include "resources/Preferences.h"
 
 CMarbleknotTitle::CMarbleknotTitle(platform::Platform& platform, std::string commandLine)
@@ -18,7 +19,12 @@ CMarbleknotTitle::CMarbleknotTitle(platform::Platform& platform, std::string com
 }
 
 CMarbleknotTitle::~CMarbleknotTitle() {
-    EngineShutdown();
+    // A media prompt cancelled while shutting down must not escape a destructor; the
+    // program is ending anyway.
+    try {
+        EngineShutdown();
+    } catch (const CVtrExceptionBase&) {
+    }
     // The guard is a member of this class; the resource files outlive it.
     SetMediaGuard(nullptr);
 }

@@ -50,11 +50,11 @@ void CVtrEngine::EnterModule(int m) {
     }
     OpenResourceFile(m, true);
     const IntroPlan intro = PlanIntro(m);
-    if (intro.play991) PlaySoundAndWait(991);
-    if (intro.queueBeforeScene) {
-        StopAllSounds();
-        QueueIntroSound(990, intro.times);
+    if (intro.play991) {
+        PlaySound(991);
+        WaitForSoundsSilently();
     }
+    if (intro.queueBeforeScene) QueueIntroSound(m);
 
     screenLocked = 1;
     if (!SetScenePalette(m * 1000, true)) SetScenePalette(0, true);
@@ -82,10 +82,7 @@ void CVtrEngine::EnterModule(int m) {
     AdvanceAnimations();
     Flush(1);
     if (palette) FadeIn(*palette, kFadeTicks, 0, -1, 0);
-    if (intro.queueAfterFade) {
-        StopAllSounds();
-        QueueIntroSound(990, intro.times);
-    }
+    if (intro.queueAfterFade) QueueIntroSound(m);
     WaitForIntro();
     if (handlers && handlers->Run) handlers->Run();
     EndBusy();
@@ -143,7 +140,7 @@ void CVtrEngine::PlaceCornerButtons(bool home) {
 }
 
 void CVtrEngine::WaitForIntro() {
-    while (AnySoundPlaying()) {
+    while (IsSoundPlaying(-1)) {
         FrameStep();
         using platform::EventType;
         using platform::KindOf;

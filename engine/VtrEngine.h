@@ -128,9 +128,10 @@ public:
     // Pieces of later parts, called where the module runner and the frame loop need
     // them; each does nothing until its part is in the engine (engine/LaterPieces.cpp).
     void ServiceSound();                                  // sound manager
-    void PlaySoundAndWait(int number);
-    void QueueIntroSound(int number, int times);
-    bool AnySoundPlaying();
+    int PlaySound(int number);
+    void WaitForSoundsSilently();
+    void QueueIntroSound(int module);  // 990 on voice 1, as often as the plan says
+    bool IsSoundPlaying(int voice);    // -1: any voice
     void StopAllSounds();
     void FreeAllSounds();
     void ActivateSound(bool active);

@@ -40,7 +40,11 @@ CMainFrame::CMainFrame(CVtrEngine& engine, FrameOptions options)
 }
 
 CMainFrame::~CMainFrame() {
-    if (!closed_) view_.OnDestroy();
+    try {
+        if (!closed_) view_.OnDestroy();
+    } catch (const std::exception&) {
+        // The program is ending; the guard has told the user already.
+    }
     CDibG::StaticExit();
 }
 

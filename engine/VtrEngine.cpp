@@ -98,9 +98,9 @@ void CVtrEngine::EngineInit() {
     shortCode = GetShortCode();
     exeDirectory = platform_.files->ProgramFolder();
     if (!FindResourceFolder()) return;
+    dirtyList = std::make_unique<DirtyList>();
     LoadPreferences(*this);
     prefsLoaded = 1;
-    dirtyList = std::make_unique<DirtyList>();
     GetScreenSize(&screenWidth, &screenHeight);
     dirtyList->SetScreen(ScreenRect());
     CreateScreen();
@@ -162,8 +162,8 @@ void CVtrEngine::EngineShutdown() {
         if (downloadState) DeleteResourceCopy(*this, GetHomeModule());
         DeleteResourceCopy(*this, 0);
     }
-    SavePreferences(*this);
     ReleaseScreen();
+    if (prefsLoaded) SavePreferences(*this);
     statics.reset();
     sprites.reset();
 }

@@ -77,8 +77,10 @@ std::optional<std::string> IniFile::Get(std::string_view section, std::string_vi
 }
 
 bool IniFile::Set(std::string_view section, std::string_view entry, std::string_view value) {
+    section = Trim(section);
+    entry = Trim(entry);
     if (HasLineBreak(section) || HasLineBreak(entry) || HasLineBreak(value)) return false;
-    if (Trim(entry).empty() || entry.find('=') != std::string_view::npos || section.find(']') != std::string_view::npos)
+    if (entry.empty() || entry.find('=') != std::string_view::npos || section.find(']') != std::string_view::npos)
         return false;
     std::string text = std::string(entry) + "=" + std::string(value);
     size_t header = 0;  // index + 1 of the first matching section header

@@ -190,6 +190,8 @@ int StartupMediaGuard::MediaRetryPrompt() {
         throw CVtrExceptionExit();
     }
     engine_.screenLocked = locked;
+    // The box covered the view: everything is drawn again.
+    engine_.Invalidate();
     return 0;
 }
 

@@ -22,8 +22,6 @@ inline constexpr const char* kTooFewColoursText =
     "This program requires a video mode capable of displaying at least 256 simultaneous colors";
 inline constexpr const char* kCdPromptText =
     "Unable to read from application CD. Please insert CD and press OK\nor press CANCEL to exit program.";
-// The depth the emulated palette display reports.
-inline constexpr int kEmulatedDisplayBitsPerPixel = 8;
 
 // "Software\Quorin\<title text>\<version>".
 std::string TitleRegistryKey(CVtrEngine& engine);

@@ -14,7 +14,7 @@ CVtfApp::~CVtfApp() {
 
 bool CVtfApp::InitInstance() {
     platform::IDisplay* display = engine_.Platform().display.get();
-    if (!ApplicationStart(engine_, display ? display->BitsPerPixel() : kEmulatedDisplayBitsPerPixel)) {
+    if (!ApplicationStart(engine_, display ? display->BitsPerPixel() : 8)) {
         ended_ = true;
         status_ = 1;
         return false;

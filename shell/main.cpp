@@ -59,11 +59,10 @@ int RunHeadless(const Options& options) {
     }
     auto headless = platform::MakeHeadlessPlatform();
     headless->messageBox->AnswerDefaults(stderr);
-    if (!options.data.empty()) {
-        std::string folder = options.data;
-        if (folder.back() != '/') folder += '/';
-        headless->files->SetProgramFolder(folder);
-    }
+    // The title's data: DIR, else the program's own folder as on the desktop.
+    std::string folder = options.data.empty() ? platform::ExecutableDirectory() : options.data;
+    if (folder.back() != '/') folder += '/';
+    headless->files->SetProgramFolder(folder);
     CMarbleknotTitle title(headless->platform, options.commandLine);
     CVtfApp app(title, FrameOptions{});
     if (!app.InitInstance()) return app.ExitStatus();

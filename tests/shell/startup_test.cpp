@@ -8,6 +8,7 @@
 
 #include "engine/Exceptions.h"
 #include "engine/MarbleknotTitle.h"
+#include "graphics/DirtyList.h"
 #include "platform/HeadlessMessageBox.h"
 #include "resources/ResFileWriter.h"
 #include "shell/Startup.h"
@@ -318,7 +319,7 @@ TEST_F(StartupTest, SecondCopyIsRefusedByCaptionOrLock) {
     EXPECT_TRUE(headless->messageBox->Log().empty());
 
     Make("");
-    EXPECT_TRUE(ApplicationStart(*title, kEmulatedDisplayBitsPerPixel));
+    EXPECT_TRUE(ApplicationStart(*title, headless->platform.display->BitsPerPixel()));
 }
 
 TEST_F(StartupTest, FewerThan256ColoursIsRefusedWithAMessage) {
@@ -378,11 +379,15 @@ TEST_F(MediaTest, RemovedCdAsksAgainAndCancelEndsTheProgram) {
     EXPECT_EQ(headless->messageBox->Log().size(), 2u);
 }
 
-TEST_F(MediaTest, OkRestoresTheScreenLockAndTriesAgain) {
+TEST_F(MediaTest, OkRestoresTheScreenLockRedrawsAndTriesAgain) {
     title->screenLocked = 0;
+    title->GetScreenSize(&title->screenWidth, &title->screenHeight);
+    title->dirtyList = std::make_unique<DirtyList>(title->ScreenRect());
     headless->messageBox->Script(platform::MbResult::Ok);
     EXPECT_EQ(title->mediaGuard.MediaRetryPrompt(), 0);
     EXPECT_EQ(title->screenLocked, 0);
+    ASSERT_EQ(title->dirtyList->Size(), 1u);
+    EXPECT_EQ(title->dirtyList->Rects()[0], title->ScreenRect());
 }
 
 TEST_F(MediaTest, DuringTheSearchTheCheckGivesUpSilently) {

@@ -1,0 +1,39 @@
+// Arbitrary bytes as a preference file: decoding, and loading and saving through the
+// engine.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "engine/MarbleknotTitle.h"
+#include "platform/Files.h"
+#include "resources/Preferences.h"
+#include "resources/PrefsFormat.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size >= kGeneralPrefsSize) {
+        GeneralPrefs once = DecodeGeneralPrefs({data, size});
+        auto bytes = EncodeGeneralPrefs(once);
+        if (!(DecodeGeneralPrefs(bytes) == once)) std::abort();
+    }
+    static const std::string folder = [] {
+        std::string f = "/tmp/prefs_fuzz." + std::to_string(::getpid()) + "/";
+        ::mkdir(f.c_str(), 0700);
+        return f;
+    }();
+    if (!platform::WriteWholeFile(folder + "Zozoziv.PRF", {data, size})) return 0;
+    static auto headless = platform::MakeHeadlessPlatform();
+    CMarbleknotTitle title(headless->platform, "");
+    title.exeDirectory = folder;
+    bool loaded = LoadPreferences(title);
+    if (loaded != (size >= kGeneralPrefsSize + TitlePrefs::kSize)) std::abort();
+    if (!SavePreferences(title)) std::abort();
+    GeneralPrefs saved = title.prefs;
+    TitlePrefs savedTitle = title.titlePrefs;
+    ResetGeneralPrefs(title);
+    if (!LoadPreferences(title) || !(title.prefs == saved) || !(title.titlePrefs == savedTitle)) std::abort();
+    return 0;
+}

@@ -100,6 +100,8 @@ void CVtrEngine::EngineInit() {
     resourcePathFromIni = 0;
     statics = std::make_unique<StaticTable>();
     texts.clear();
+    sprites = std::make_unique<CSpriteCache>();
+    spriteSource = [this](int number) -> SpritePicture* { return sprites ? sprites->GetSprite(number, 1) : nullptr; };
     shortCode = GetShortCode();
     exeDirectory = platform_.files->ProgramFolder();
     if (!FindResourceFolder()) return;
@@ -110,9 +112,11 @@ void CVtrEngine::EngineInit() {
     GetScreenSize(&screenWidth, &screenHeight);
     dirtyList->SetScreen(ScreenRect());
     CreateScreen();
+    sprites->Init(CSpriteCache::kBuckets);
     statics->Resize(kStaticCapacity);
     AddTitleFontFile();
     dirtyList->RemoveAll();
+    SetScannerHighlight(1);
     screenLocked = 0;
 }
 
@@ -147,16 +151,20 @@ void CVtrEngine::EngineStart() {
     ApplyStartupPrefs();
     running = 1;
     OnStarting();
+    EnterModule(GetHomeModule());
 }
 
 void CVtrEngine::EngineShutdown() {
     if (running != 1) return;
+    if (!inAdultOptions) LeaveModule(false);
     running = 0;
     screenLocked = 1;
     NotifyHelperOnce();
+    StopAllSounds();
     FreeAllSounds();
     backdrop.sprite = nullptr;
     if (statics) statics->RemoveAll();
+    if (sprites) sprites->RemoveAll();
     CloseResourceFile(0);
     if (networkInstall) {
         if (downloadModule != -1) DeleteResourceCopy(*this, downloadModule);
@@ -190,6 +198,7 @@ TextContext CVtrEngine::MakeTextContext() {
 void CVtrEngine::RemoveTitleFontFile() {
     if (!fontFilePath.empty() && platform_.fonts) platform_.fonts->RemoveFontFile(fontFilePath);
     fontFilePath.clear();
+    sprites.reset();
 }
 
 int CVtrEngine::NearestColour(Rgb colour, int first, int last) const {

@@ -26,6 +26,7 @@
 #include "resources/ResidentItemList.h"
 #include "sound/SoundManager.h"
 #include "text/Text.h"
+#include "sprites/SpriteCache.h"
 
 class CVtrEngine;
 extern CVtrEngine* theEngine;
@@ -128,6 +129,58 @@ public:
     void QueueIntroSound(int module);
     VolumeSetting SoundVolumePreference();
     std::string SoundPrefsFolder();
+    // What entering a module plays before its scene: sound 991 (waited for), then
+    // sound 990 queued `times` times on voice 1, either before the scene is set up
+    // or, on the legacy host, after it has faded in.
+    struct IntroPlan {
+        bool play991 = false;
+        bool queueBeforeScene = false;
+        bool queueAfterFade = false;
+        int times = 0;
+    };
+    IntroPlan PlanIntro(int module);
+
+    // Module runner: module-relative numbers are ResolveResId above.
+    void EnterModule(int module);
+    void LeaveModule(bool wait);
+    void GoBack();
+
+    // Frame loop and input dispatch.
+    void FrameStep();
+    void AnimateAndFlush();
+    void HandleKey(uint32_t key);
+    void HandleClick(Point point);
+    // Busy sections: input is ignored inside; the end of each discards pending input.
+    void BeginBusy();
+    void EndBusy();
+    bool KeyHeld(uint32_t key);
+
+    // Pieces of later parts, called where the module runner and the frame loop need
+    // them; each does nothing until its part is in the engine (engine/LaterPieces.cpp).
+    void AdvanceAnimations();                             // animation list
+    bool AnimationsFinished();
+    bool ClickAnimations(Point point, bool near);
+    void EmptyAnimations();
+    void LoadSpots(int baseNumber);                       // hot spots
+    bool ClickSpots(Point point);
+    void EmptySpots();
+    void RunIdleTasks();                                  // idle tasks
+    void EmptyIdleTasks();
+    bool ClickTexts(Point point);                         // text objects
+    void DeleteTexts();
+    bool ScanningOn();                                    // switch scanner
+    void ScannerTick(uint32_t ticks);
+    void SwitchPress();
+    void ToggleScanning();
+    void AdjustScanInterval(int delta);
+    void SetScannerHighlight(int spriteNumber);
+    void ClearScannerHighlight();
+    void RemoveScanTargets();
+    void ResetCallDefaults();                             // activity call interface
+
+    // The shell's dispatch of a window message that an engine loop took from the
+    // queue (close request, focus, activation).
+    std::function<void(const platform::Event&)> dispatchMessage;
 
     // Item memory budget; created before the resource files, gone after them.
     ResidentItemList residentItems;
@@ -141,12 +194,13 @@ public:
     int32_t currentModule = 0;
     int32_t previousModule = 0;
     std::array<CResMgr, kModuleCount> moduleFiles;
+    int32_t sceneBase = 0;
+    std::unique_ptr<CSpriteCache> sprites;
     CEngineDib workSurface;
     CEngineDib backdropSurface;
     CornerButton backButton;
     CornerButton extraButton;
     CornerButton printButton;
-    int32_t sceneBase = 0;
     CVtrStatic backdrop;
     std::unique_ptr<PaletteItem> palette2;
     std::unique_ptr<PaletteItem> palette;
@@ -210,6 +264,11 @@ protected:
     void RemoveTitleFontFile();
 
 private:
+    // Module runner steps.
+    void PlaceScene(int module);
+    void PlaceCornerButtons(bool home);
+    void WaitForIntro();
+    void RunAdultOptionsFromKey();
     // Palettes and surfaces of the screen, made by EngineInit and released at shutdown.
     void CreateScreen();
     void ReleaseScreen();

@@ -4,13 +4,17 @@
 #include "platform/ThreadPumpTimer.h"
 #include "platform/FreeTypeFonts.h"
 #include "platform/SdlDisplay.h"
+#include "platform/SdlEvents.h"
 #include "platform/SdlMessageBox.h"
+#include "platform/SdlDisplay.h"
+#include "platform/SdlMainWindow.h"
 
 namespace platform {
 
 std::unique_ptr<Platform> MakeDesktopPlatform() {
     auto desktop = std::make_unique<Platform>();
     desktop->clock = std::make_unique<SystemClock>();
+    desktop->cursor = std::make_unique<SdlCursor>();
     desktop->messageBox = std::make_unique<SdlMessageBox>();
     desktop->settings = std::make_unique<FileSettings>(SettingsLocationsFromEnvironment());
     desktop->drives = std::make_unique<MountDrives>();
@@ -21,6 +25,18 @@ std::unique_ptr<Platform> MakeDesktopPlatform() {
     desktop->pumpTimer = std::make_unique<ThreadPumpTimer>();
     desktop->display = std::make_unique<SdlDisplay>();
     desktop->fonts = std::make_unique<FreeTypeFontService>();
+    auto display = std::make_unique<SdlDisplay>();
+    auto mainWindow = std::make_unique<SdlMainWindow>(*display);
+    auto events = std::make_unique<SdlEventQueue>();
+    IMainWindow* window = mainWindow.get();
+    events->SetPointMapper([window](int x, int y) {
+        Point view;
+        window->ToView({x, y}, &view);
+        return view;
+    });
+    desktop->display = std::move(display);
+    desktop->mainWindow = std::move(mainWindow);
+    desktop->events = std::move(events);
     return desktop;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include "platform/HeadlessEvents.h"
 #include "platform/HeadlessDisplay.h"
 #include "platform/FreeTypeFonts.h"
 #include "platform/HeadlessMessageBox.h"
@@ -26,6 +27,15 @@ std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform() {
     headless->messageBox = messageBox.get();
     headless->platform.clock = std::move(clock);
     headless->platform.messageBox = std::move(messageBox);
+    auto events = std::make_unique<HeadlessEventQueue>(*headless->clock);
+    auto cursor = std::make_unique<HeadlessCursor>();
+    headless->events = events.get();
+    headless->cursor = cursor.get();
+    headless->platform.events = std::move(events);
+    headless->platform.cursor = std::move(cursor);
+    auto mainWindow = std::make_unique<HeadlessMainWindow>();
+    headless->mainWindow = mainWindow.get();
+    headless->platform.mainWindow = std::move(mainWindow);
     headless->settings = Install(headless->platform.settings, std::make_unique<HeadlessSettings>());
     headless->drives = Install(headless->platform.drives, std::make_unique<HeadlessDrives>());
     headless->files = Install(headless->platform.files, std::make_unique<HeadlessFileSystem>(headless->clock));

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "platform/Clock.h"
+#include "platform/Events.h"
+#include "platform/MainWindow.h"
 #include "platform/Drives.h"
 #include "platform/FileSystem.h"
 #include "platform/InstanceLock.h"
@@ -28,6 +30,9 @@ constexpr uint32_t kLinuxVersionWord = 0x00000006;
 struct Platform {
     std::unique_ptr<IClock> clock;
     std::unique_ptr<IMessageBox> messageBox;
+    std::unique_ptr<IEventQueue> events;
+    std::unique_ptr<ICursor> cursor;
+    std::unique_ptr<IMainWindow> mainWindow;
     std::unique_ptr<ISettings> settings;
     std::unique_ptr<IDrives> drives;
     std::unique_ptr<IFileSystem> files;
@@ -44,6 +49,8 @@ class HeadlessClock;
 class HeadlessMessageBox;
 class HeadlessWaveOut;
 class HeadlessPumpTimer;
+class HeadlessEventQueue;
+class HeadlessCursor;
 class HeadlessDisplay;
 class FreeTypeFontService;
 
@@ -52,6 +59,9 @@ struct HeadlessPlatform {
     Platform platform;
     HeadlessClock* clock = nullptr;
     HeadlessMessageBox* messageBox = nullptr;
+    HeadlessEventQueue* events = nullptr;
+    HeadlessCursor* cursor = nullptr;
+    HeadlessMainWindow* mainWindow = nullptr;
     HeadlessSettings* settings = nullptr;
     HeadlessDrives* drives = nullptr;
     HeadlessFileSystem* files = nullptr;

@@ -89,6 +89,10 @@ protected:
         ResFileWriter writer;
         writer.Add("PAL", 0, test::Pattern(16));
         ASSERT_TRUE(writer.WriteFile(program.File("MrblKnt0.res")));
+        // EngineStart enters the home module, whose file must be there.
+        ResFileWriter home;
+        home.Add("PAL", 4000, test::Pattern(16));
+        ASSERT_TRUE(home.WriteFile(program.File("MrblKnt4.res")));
     }
     void WriteStoredPrefs() {
         GeneralPrefs stored;

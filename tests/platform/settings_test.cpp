@@ -136,6 +136,15 @@ TEST_F(FileSettingsTest, InitialisationFilesAreFoundWhateverTheirCase) {
 }
 
 TEST(SettingsLocationsTest, EnvironmentChoosesTheFiles) {
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+    };
+    std::vector<Saved> saved;
+    for (const char* name : {"QUORIN_REGISTRY", "QUORIN_CONFIG_DIR", "XDG_CONFIG_HOME", "HOME"}) {
+        const char* v = std::getenv(name);
+        saved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+    }
     struct Case {
         const char* registry;
         const char* configDir;
@@ -160,6 +169,12 @@ TEST(SettingsLocationsTest, EnvironmentChoosesTheFiles) {
         EXPECT_EQ(where.registry, c.wantRegistry);
         EXPECT_EQ(where.registryFallback, "/etc/quorin/registry.ini");
         EXPECT_EQ(where.profileFolder, c.wantProfiles);
+    }
+    for (const Saved& s : saved) {
+        if (s.value)
+            ::setenv(s.name, s.value->c_str(), 1);
+        else
+            ::unsetenv(s.name);
     }
 }
 

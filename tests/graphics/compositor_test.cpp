@@ -140,7 +140,8 @@ TEST_F(ComposeTest, NotRunningStartsTheTitleInstead) {
     engine->running = 0;
     engine->Compose(nullptr, 0);
     EXPECT_EQ(engine->running, 1);
-    EXPECT_TRUE(ViewUntouched());
+    // Starting enters the home module, which composes its own first scene.
+    EXPECT_EQ(engine->currentModule, engine->GetHomeModule());
     EXPECT_EQ(engine->screenLocked, 0);
 }
 

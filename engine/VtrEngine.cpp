@@ -86,6 +86,9 @@ void CVtrEngine::EngineInit() {
     remapBase = 10;
     currentModule = 0;
     resourcePathFromIni = 0;
+    idleTasks = std::make_unique<CIdleList>();
+    anims = std::make_unique<CAnimList>();
+    spots = std::make_unique<CSpotList>();
     shortCode = GetShortCode();
     exeDirectory = platform::ExecutableDirectory();
     if (!FindResourceFolder()) return;
@@ -105,4 +108,10 @@ void CVtrEngine::EngineShutdown() {
     screenLocked = 1;
     NotifyHelperOnce();
     CloseResourceFile(0);
+    idleTasks.reset();
+    anims.reset();
+    spots.reset();
 }
+
+// Until the compositor is part of the engine there is no dirty list to add to.
+void CVtrEngine::Invalidate(const Rect*) {}

@@ -15,6 +15,9 @@
 #include "resources/MediaGuard.h"
 #include "resources/ResMgr.h"
 #include "resources/ResidentItemList.h"
+#include "sprites/AnimList.h"
+#include "sprites/Idle.h"
+#include "sprites/SpotList.h"
 #include "sprites/SpriteCache.h"
 
 class CVtrEngine;
@@ -78,6 +81,11 @@ public:
     // starved; silent until the sound manager is part of the engine.
     void ServiceSound() {}
 
+    // The time base of animation, speech, fades and waits: 1/60 s.
+    uint32_t EngineTicks() { return static_cast<uint32_t>(platform_.clock->Milliseconds() * 60u / 1000u); }
+    // Adds a changed screen rectangle (none: the whole screen) to the dirty list.
+    void Invalidate(const Rect* r = nullptr);
+
     // Item memory budget; created before the resource files, gone after them.
     ResidentItemList residentItems;
 
@@ -93,6 +101,9 @@ public:
     int32_t backRequested = 0;
     int16_t originX = 0;
     int16_t originY = 0;
+    std::unique_ptr<CAnimList> anims;
+    std::unique_ptr<CSpotList> spots;
+    std::unique_ptr<CIdleList> idleTasks;
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
     const ModuleHandlers* handlers = nullptr;

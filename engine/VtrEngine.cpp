@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "engine/Colours.h"
 #include "engine/Strings.h"
 #include "platform/Files.h"
 
@@ -89,11 +90,44 @@ void CVtrEngine::EngineInit() {
     idleTasks = std::make_unique<CIdleList>();
     anims = std::make_unique<CAnimList>();
     spots = std::make_unique<CSpotList>();
+    statics = std::make_unique<StaticTable>();
     shortCode = GetShortCode();
     exeDirectory = platform::ExecutableDirectory();
     if (!FindResourceFolder()) return;
+    dirtyList = std::make_unique<DirtyList>();
     GetScreenSize(&screenWidth, &screenHeight);
+    dirtyList->SetScreen(ScreenRect());
+    CreateScreen();
+    statics->Resize(kStaticCapacity);
+    dirtyList->RemoveAll();
     screenLocked = 0;
+}
+
+void CVtrEngine::CreateScreen() {
+    // Both palettes start as the title palette, item 0; without one they are black,
+    // so that the surfaces can still be made.
+    auto titlePalette = [] {
+        auto item = std::make_unique<PaletteItem>(0);
+        if (!item->Load()) {
+            std::array<uint8_t, 768> black{};
+            item->GetPalette().CreateFromBGR(black);
+        }
+        return item;
+    };
+    palette2 = titlePalette();
+    palette = titlePalette();
+    paletteNumber = wantedPaletteNumber = 0;
+    workSurface.CreateSurface(screenWidth, screenHeight, &palette->GetPalette());
+    backdropSurface.CreateSurface(screenWidth, screenHeight, &palette->GetPalette());
+}
+
+void CVtrEngine::ReleaseScreen() {
+    workSurface.Destroy();
+    backdropSurface.Destroy();
+    if (dirtyList) dirtyList->RemoveAll();
+    dirtyList.reset();
+    palette.reset();
+    palette2.reset();
 }
 
 void CVtrEngine::EngineStart() {
@@ -107,11 +141,25 @@ void CVtrEngine::EngineShutdown() {
     running = 0;
     screenLocked = 1;
     NotifyHelperOnce();
+    backdrop.sprite = nullptr;
+    if (statics) statics->RemoveAll();
     CloseResourceFile(0);
     idleTasks.reset();
     anims.reset();
     spots.reset();
+    ReleaseScreen();
+    statics.reset();
 }
 
-// Until the compositor is part of the engine there is no dirty list to add to.
-void CVtrEngine::Invalidate(const Rect*) {}
+int CVtrEngine::NearestColour(Rgb colour, int first, int last) const {
+    if (!palette) return -1;
+    // The item's own copy: fades leave the made palette animated to black.
+    std::array<Rgb, 256> entries;
+    for (size_t i = 0; i < entries.size(); ++i) entries[i] = palette->Stored()[i].Colour();
+    return NearestColourIn(entries, colour, first, last);
+}
+
+int CVtrEngine::NearestColourOfCode(int code, int first, int last) const {
+    return NearestColour(ColourOfCode(code), first, last);
+}
+

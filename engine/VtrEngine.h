@@ -6,10 +6,16 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/CornerButton.h"
 #include "engine/ModuleHandlers.h"
+#include "graphics/DibG.h"
+#include "graphics/DirtyList.h"
+#include "graphics/PaletteItem.h"
+#include "graphics/Static.h"
 #include "platform/Platform.h"
 #include "platform/Types.h"
 #include "resources/MediaGuard.h"
@@ -25,6 +31,7 @@ extern CVtrEngine* theEngine;
 
 inline constexpr int kModuleCount = 10;
 inline constexpr int kPathCapacity = 260;
+inline constexpr int kStaticCapacity = 100;
 
 class CVtrEngine {
 public:
@@ -62,6 +69,23 @@ public:
     void EngineStart();
     void EngineShutdown();
 
+    // Screen: composition, palettes, backdrop (graphics/).
+    void Invalidate(const Rect* r = nullptr);
+    void Flush(int16_t transition);
+    // rects: none recomposes the whole screen.
+    void Compose(const DirtyList* rects, int16_t transition);
+    int Transition(const CDibG& surface, int16_t code);
+    bool SetScenePalette(int number, bool recreate);
+    void ShowBackdrop(int number);
+    void DrawStatics(CDibG& surface, bool privateBackground);
+    bool ClickStatics(Point point, bool near);
+    // Nearest entry of palette in first..last to a colour or a colour code; -1 when none.
+    int NearestColour(Rgb colour, int first, int last) const;
+    int NearestColourOfCode(int code, int first, int last) const;
+    // The time base of animation, speech, fades and waits: 1/60 s.
+    uint32_t EngineTicks() { return static_cast<uint32_t>(platform_.clock->Milliseconds() * 60u / 1000u); }
+    Rect ScreenRect() const { return {0, 0, screenWidth, screenHeight}; }
+
     // Resources.
     int ResolveResId(int number);
     bool OpenResourceFile(int module, bool ask);
@@ -81,11 +105,6 @@ public:
     // starved; silent until the sound manager is part of the engine.
     void ServiceSound() {}
 
-    // The time base of animation, speech, fades and waits: 1/60 s.
-    uint32_t EngineTicks() { return static_cast<uint32_t>(platform_.clock->Milliseconds() * 60u / 1000u); }
-    // Adds a changed screen rectangle (none: the whole screen) to the dirty list.
-    void Invalidate(const Rect* r = nullptr);
-
     // Item memory budget; created before the resource files, gone after them.
     ResidentItemList residentItems;
 
@@ -96,8 +115,17 @@ public:
     int32_t currentModule = 0;
     int32_t previousModule = 0;
     std::array<CResMgr, kModuleCount> moduleFiles;
+    CEngineDib workSurface;
+    CEngineDib backdropSurface;
+    CornerButton backButton;
+    CornerButton extraButton;
+    CornerButton printButton;
     int32_t sceneBase = 0;
     std::unique_ptr<CSpriteCache> sprites;
+    CVtrStatic backdrop;
+    std::unique_ptr<PaletteItem> palette2;
+    std::unique_ptr<PaletteItem> palette;
+    std::unique_ptr<StaticTable> statics;
     int32_t backRequested = 0;
     int16_t originX = 0;
     int16_t originY = 0;
@@ -107,6 +135,9 @@ public:
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
     const ModuleHandlers* handlers = nullptr;
+    std::unique_ptr<DirtyList> dirtyList;
+    int32_t paletteNumber = 0;
+    int32_t wantedPaletteNumber = 0;
     uint32_t lastTick = 0;
     int32_t running = 0;
     int32_t inEnter = 0;
@@ -130,6 +161,9 @@ public:
     int32_t helperQuitFlag = 0;
 
     std::string commandLine;
+    // Where static pictures and buttons get sprites by number: the sprite cache's
+    // GetSprite(number, load) once sprites exist; none gives no picture.
+    std::function<SpritePicture*(int number)> spriteSource;
     // Set by Quit: the close request for the main window.
     int32_t closeRequested = 0;
 
@@ -138,5 +172,8 @@ protected:
     virtual bool FindResourceFolder();
 
 private:
+    // Palettes and surfaces of the screen, made by EngineInit and released at shutdown.
+    void CreateScreen();
+    void ReleaseScreen();
     platform::Platform& platform_;
 };

@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include "platform/HeadlessMessageBox.h"
+#include "platform/SdlDisplay.h"
 
 namespace platform {
 
@@ -10,6 +11,7 @@ std::unique_ptr<Platform> MakeDesktopPlatform() {
     // Desktop message boxes come with the window layer; until then boxes answer
     // their safe choice.
     desktop->messageBox = std::make_unique<HeadlessMessageBox>();
+    desktop->display = std::make_unique<SdlDisplay>();
     return desktop;
 }
 

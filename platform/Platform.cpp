@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include "platform/HeadlessDisplay.h"
 #include "platform/HeadlessMessageBox.h"
 
 namespace platform {
@@ -12,6 +13,9 @@ std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform() {
     headless->messageBox = messageBox.get();
     headless->platform.clock = std::move(clock);
     headless->platform.messageBox = std::move(messageBox);
+    auto display = std::make_unique<HeadlessDisplay>();
+    headless->display = display.get();
+    headless->platform.display = std::move(display);
     return headless;
 }
 

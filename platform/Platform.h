@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/Clock.h"
+#include "platform/Display.h"
 #include "platform/MessageBox.h"
 
 namespace platform {
@@ -19,17 +20,20 @@ constexpr uint32_t kLinuxVersionWord = 0x00000006;
 struct Platform {
     std::unique_ptr<IClock> clock;
     std::unique_ptr<IMessageBox> messageBox;
+    std::unique_ptr<IDisplay> display;
     uint32_t versionWord = kLinuxVersionWord;
 };
 
 class HeadlessClock;
 class HeadlessMessageBox;
+class HeadlessDisplay;
 
 // The headless twin with direct access to its parts, for scripting.
 struct HeadlessPlatform {
     Platform platform;
     HeadlessClock* clock = nullptr;
     HeadlessMessageBox* messageBox = nullptr;
+    HeadlessDisplay* display = nullptr;
 };
 
 std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform();

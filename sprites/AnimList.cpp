@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/VtrEngine.h"
+#include "graphics/DibG.h"
+#include "graphics/DirtyList.h"
 #include "sprites/Sprite.h"
 
 // Marks a walk over the list; deleted animations die when the outermost ends.
@@ -96,6 +98,15 @@ void CAnimList::ClearAll() {
 
 void CAnimList::SignalAll(int32_t value) {
     for (auto& a : anims_) a->Signal(value);
+}
+
+void CAnimList::DrawAll(CDibG& surface, const DirtyList& dirty) {
+    for (const auto& anim : anims_) {
+        Rect covered = anim->CoveredRect();
+        if (covered.IsEmpty() || !dirty.Intersects(covered)) continue;
+        Rect area = dirty.ClipUnion(covered);
+        if (!area.IsEmpty()) anim->Draw(surface, area);
+    }
 }
 
 void CAnimList::ToFront(CVtrAnim* anim) {

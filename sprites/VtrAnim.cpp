@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/VtrEngine.h"
+#include "graphics/DibG.h"
 #include "resources/ByteOrder.h"
 #include "resources/TagCode.h"
 #include "sprites/AnimList.h"
@@ -14,6 +15,22 @@ namespace {
 IAnimSound* Sound() { return theEngine && theEngine->anims ? &theEngine->anims->Sound() : nullptr; }
 
 bool NoSpriteId(int32_t id) { return id % 1000 == 2; }
+
+// The record the surface's blits take; empty pixels when none can be had.
+SpriteBits BitsOf(CSprite& sprite) {
+    SpriteBits bits;
+    if (sprite.EnsureBits()) {
+        size_t size = static_cast<size_t>(sprite.stride) * static_cast<size_t>(std::max(sprite.height, 0));
+        bits.pixels = std::span<const uint8_t>(sprite.Pixels(), size);
+    }
+    bits.width = sprite.width;
+    bits.height = sprite.height;
+    bits.stride = sprite.stride;
+    bits.originX = sprite.originX;
+    bits.originY = sprite.originY;
+    bits.transparent = sprite.transparent != 0;
+    return bits;
+}
 
 }  // namespace
 
@@ -296,6 +313,18 @@ Rect CVtrAnim::CoveredRect() const {
 void CVtrAnim::Invalidate() const {
     Rect covered = CoveredRect();
     if (!covered.IsEmpty() && theEngine) theEngine->Invalidate(&covered);
+}
+
+void CVtrAnim::Draw(CDibG& surface, const Rect& area) {
+    if (!sprite) return;
+    Rect cut = area.Intersect(clip);
+    if (cut.IsEmpty()) return;
+    SpriteBits bits = BitsOf(*sprite);
+    if (remap) {
+        surface.DrawSpriteRemapped(bits, {x, y}, cut, *remap, true);
+    } else {
+        surface.DrawSpriteClipped(bits, {x, y}, cut, true);
+    }
 }
 
 bool CVtrAnim::HitsPoint(Point p, bool pixelTest) const {

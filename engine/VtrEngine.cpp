@@ -5,6 +5,9 @@
 #include "engine/Colours.h"
 #include "engine/Strings.h"
 #include "platform/Files.h"
+#include "resources/Preferences.h"
+#include "resources/ResourceInstall.h"
+#include "shell/ChildNames.h"
 
 CVtrEngine* theEngine = nullptr;
 
@@ -81,25 +84,33 @@ bool CVtrEngine::FindResourceFolder() {
 }
 
 void CVtrEngine::EngineInit() {
+    desktopSwapFound = FindDesktopSwapFile(platform_, &desktopSwapPath, kPathCapacity);
     running = 0;
     screenLocked = 1;
     backRequested = 0;
     remapBase = 10;
+    ResetGeneralPrefs(*this);
     currentModule = 0;
     resourcePathFromIni = 0;
     idleTasks = std::make_unique<CIdleList>();
     anims = std::make_unique<CAnimList>();
     spots = std::make_unique<CSpotList>();
     statics = std::make_unique<StaticTable>();
+    sprites = std::make_unique<CSpriteCache>();
+    spriteSource = [this](int number) -> SpritePicture* { return sprites ? sprites->GetSprite(number, 1) : nullptr; };
     shortCode = GetShortCode();
-    exeDirectory = platform::ExecutableDirectory();
+    exeDirectory = platform_.files->ProgramFolder();
     if (!FindResourceFolder()) return;
+    LoadPreferences(*this);
+    prefsLoaded = 1;
     dirtyList = std::make_unique<DirtyList>();
     GetScreenSize(&screenWidth, &screenHeight);
     dirtyList->SetScreen(ScreenRect());
     CreateScreen();
+    sprites->Init(CSpriteCache::kBuckets);
     statics->Resize(kStaticCapacity);
     dirtyList->RemoveAll();
+    SetScannerHighlight(1);
     screenLocked = 0;
 }
 
@@ -134,21 +145,33 @@ void CVtrEngine::EngineStart() {
     ApplyStartupPrefs();
     running = 1;
     OnStarting();
+    EnterModule(GetHomeModule());
 }
 
 void CVtrEngine::EngineShutdown() {
     if (running != 1) return;
+    if (!inAdultOptions) LeaveModule(false);
     running = 0;
     screenLocked = 1;
     NotifyHelperOnce();
+    StopAllSounds();
+    FreeAllSounds();
     backdrop.sprite = nullptr;
     if (statics) statics->RemoveAll();
+    if (sprites) sprites->RemoveAll();
     CloseResourceFile(0);
+    if (networkInstall) {
+        if (downloadModule != -1) DeleteResourceCopy(*this, downloadModule);
+        if (downloadState) DeleteResourceCopy(*this, GetHomeModule());
+        DeleteResourceCopy(*this, 0);
+    }
+    SavePreferences(*this);
     idleTasks.reset();
     anims.reset();
     spots.reset();
     ReleaseScreen();
     statics.reset();
+    sprites.reset();
 }
 
 int CVtrEngine::NearestColour(Rgb colour, int first, int last) const {

@@ -19,6 +19,7 @@
 #include "platform/Platform.h"
 #include "platform/Types.h"
 #include "resources/MediaGuard.h"
+#include "resources/PrefsFormat.h"
 #include "resources/ResMgr.h"
 #include "resources/ResidentItemList.h"
 #include "sprites/AnimList.h"
@@ -101,9 +102,53 @@ public:
 
     platform::Platform& Platform() { return platform_; }
 
-    // The sound manager's service call, made during long loads so the mixer is not
-    // starved; silent until the sound manager is part of the engine.
-    void ServiceSound() {}
+    // Module runner: module-relative numbers are ResolveResId above.
+    void EnterModule(int module);
+    void LeaveModule(bool wait);
+    void GoBack();
+
+    // Frame loop and input dispatch.
+    void FrameStep();
+    void AnimateAndFlush();
+    void HandleKey(uint32_t key);
+    void HandleClick(Point point);
+    // Busy sections: input is ignored inside; the end of each discards pending input.
+    void BeginBusy();
+    void EndBusy();
+    bool KeyHeld(uint32_t key);
+
+    // Pieces of later parts, called where the module runner and the frame loop need
+    // them; each does nothing until its part is in the engine (engine/LaterPieces.cpp).
+    void ServiceSound();                                  // sound manager
+    void PlaySoundAndWait(int number);
+    void QueueIntroSound(int number, int times);
+    bool AnySoundPlaying();
+    void StopAllSounds();
+    void FreeAllSounds();
+    void AdvanceAnimations();                             // animation list
+    bool AnimationsFinished();
+    bool ClickAnimations(Point point, bool near);
+    void EmptyAnimations();
+    void LoadSpots(int baseNumber);                       // hot spots
+    bool ClickSpots(Point point);
+    void EmptySpots();
+    void RunIdleTasks();                                  // idle tasks
+    void EmptyIdleTasks();
+    bool ClickTexts(Point point);                         // text objects
+    void DeleteTexts();
+    bool ScanningOn();                                    // switch scanner
+    void ScannerTick(uint32_t ticks);
+    void SwitchPress();
+    void ToggleScanning();
+    void AdjustScanInterval(int delta);
+    void SetScannerHighlight(int spriteNumber);
+    void ClearScannerHighlight();
+    void RemoveScanTargets();
+    void ResetCallDefaults();                             // activity call interface
+
+    // The shell's dispatch of a window message that an engine loop took from the
+    // queue (close request, focus, activation).
+    std::function<void(const platform::Event&)> dispatchMessage;
 
     // Item memory budget; created before the resource files, gone after them.
     ResidentItemList residentItems;
@@ -115,13 +160,13 @@ public:
     int32_t currentModule = 0;
     int32_t previousModule = 0;
     std::array<CResMgr, kModuleCount> moduleFiles;
+    int32_t sceneBase = 0;
+    std::unique_ptr<CSpriteCache> sprites;
     CEngineDib workSurface;
     CEngineDib backdropSurface;
     CornerButton backButton;
     CornerButton extraButton;
     CornerButton printButton;
-    int32_t sceneBase = 0;
-    std::unique_ptr<CSpriteCache> sprites;
     CVtrStatic backdrop;
     std::unique_ptr<PaletteItem> palette2;
     std::unique_ptr<PaletteItem> palette;
@@ -144,6 +189,7 @@ public:
     int32_t inAdultOptions = 0;
     int32_t leaving = 0;
     int32_t remapBase = 10;
+    GeneralPrefs prefs;
     int32_t busyDepth = 0;
     int32_t desktopSwapFound = 0;
     std::string desktopSwapPath;
@@ -157,6 +203,8 @@ public:
     int32_t downloadState = 0;
     int16_t downloadModule = -1;
     std::string captionText;
+    GeneralPrefs prefsCopy;
+    platform::WindowId helperWindow = 0;  // 0: none
     int32_t helperNotified = 0;
     int32_t helperQuitFlag = 0;
 
@@ -166,12 +214,21 @@ public:
     std::function<SpritePicture*(int number)> spriteSource;
     // Set by Quit: the close request for the main window.
     int32_t closeRequested = 0;
+    // 1 once EngineInit has loaded the stored preferences; until then there is
+    // nothing of the user's to save, and saving would overwrite the stored file
+    // with the defaults.
+    int32_t prefsLoaded = 0;
 
 protected:
     // Start-up's search for the resource folder; false ends EngineInit.
     virtual bool FindResourceFolder();
 
 private:
+    // Module runner steps.
+    void PlaceScene(int module);
+    void PlaceCornerButtons(bool home);
+    void WaitForIntro();
+    void RunAdultOptionsFromKey();
     // Palettes and surfaces of the screen, made by EngineInit and released at shutdown.
     void CreateScreen();
     void ReleaseScreen();

@@ -38,7 +38,11 @@ void* CSprite::GetData() {
     return pixels_.get();
 }
 
-void CSprite::SetData(void* data) { pixels_.reset(static_cast<uint8_t*>(data)); }
+void CSprite::SetData(void* data) {
+    // The buffer must hold stride * height bytes, as Create makes them.
+    pixels_.reset(static_cast<uint8_t*>(data));
+    bufferSize_ = data ? static_cast<size_t>(stride) * static_cast<size_t>(height) : 0;
+}
 
 uint32_t CSprite::GetType() const { return tags::SPR; }
 
@@ -90,6 +94,7 @@ bool CSprite::AdoptPixels(int32_t w, int32_t h, std::span<const uint8_t> block) 
     auto buffer = AllocatePixels(size);
     if (!block.empty()) std::memcpy(buffer.get(), block.data(), block.size());
     pixels_ = std::move(buffer);
+    bufferSize_ = size;
     if (ResidentItemList* list = Residents()) list->Touch(this);
     width = w;
     height = h;
@@ -107,6 +112,7 @@ bool CSprite::Create(int32_t w, int32_t h) {
     auto buffer = AllocatePixels(static_cast<size_t>(rowBytes) * static_cast<size_t>(h));
     FreeBits();
     pixels_ = std::move(buffer);
+    bufferSize_ = static_cast<size_t>(rowBytes) * static_cast<size_t>(h);
     width = w;
     height = h;
     stride = rowBytes;
@@ -124,10 +130,23 @@ void CSprite::FreeBits() {
     if (!pixels_) return;
     if (ResidentItemList* list = Residents()) list->Remove(this);
     pixels_.reset();
+    bufferSize_ = 0;
     pixelsValid = 0;
 }
 
-bool CSprite::PtInFrame(Point p) const {
+SpriteBits CSprite::Bits() {
+    SpriteBits bits;
+    if (EnsureBits()) bits.pixels = std::span<const uint8_t>(pixels_.get(), bufferSize_);
+    bits.width = width;
+    bits.height = height;
+    bits.stride = stride;
+    bits.originX = originX;
+    bits.originY = originY;
+    bits.transparent = transparent != 0;
+    return bits;
+}
+
+bool CSprite::PtInFrame(Point p) {
     int x = originX + p.x;
     int y = originY + p.y;
     return x >= 0 && x < width && y >= 0 && y < height;

@@ -8,10 +8,11 @@
 #include <memory>
 #include <span>
 
+#include "graphics/SpriteBits.h"
 #include "platform/Types.h"
 #include "resources/ResItem.h"
 
-class CSprite : public CResItem {
+class CSprite : public CResItem, public SpritePicture {
 public:
     static constexpr const char* kClassName = "CSprite";
     // Largest pixel block accepted from a resource item; a bigger claim is damage.
@@ -33,8 +34,15 @@ public:
     bool Create(int32_t width, int32_t height);
     bool EnsureBits();
     void FreeBits();
-    bool PtInFrame(Point p) const;
-    bool PtOnPixel(Point p);
+    bool PtInFrame(Point p) override;
+    bool PtOnPixel(Point p) override;
+
+    // SpritePicture: what the blits, statics and buttons read.
+    SpriteBits Bits() override;
+    Point Origin() const override { return {originX, originY}; }
+    int Width() const override { return width; }
+    int Height() const override { return height; }
+    void SetTransparent(bool on) override { transparent = on ? 1 : 0; }
     // Maps every pixel from the colours of one palette to the nearest of another.
     void RemapPalette(std::span<const Rgb, 256> from, std::span<const Rgb, 256> to);
 
@@ -60,4 +68,5 @@ public:
 private:
     bool AdoptPixels(int32_t w, int32_t h, std::span<const uint8_t> block);
     std::unique_ptr<uint8_t[]> pixels_;
+    size_t bufferSize_ = 0;  // bytes in pixels_: at least stride * height
 };

@@ -103,7 +103,8 @@ void CAnimList::SignalAll(int32_t value) {
 void CAnimList::DrawAll(CDibG& surface, const DirtyList& dirty) {
     for (const auto& anim : anims_) {
         Rect covered = anim->CoveredRect();
-        if (covered.IsEmpty() || !dirty.Intersects(covered)) continue;
+        if (covered.IsEmpty()) continue;
+        // Empty when no dirty rectangle meets the animation.
         Rect area = dirty.ClipUnion(covered);
         if (!area.IsEmpty()) anim->Draw(surface, area);
     }

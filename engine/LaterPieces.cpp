@@ -6,11 +6,13 @@
 
 // Sound manager.
 void CVtrEngine::ServiceSound() {}
-void CVtrEngine::PlaySoundAndWait(int /*number*/) {}
-void CVtrEngine::QueueIntroSound(int /*number*/, int /*times*/) {}
-bool CVtrEngine::AnySoundPlaying() { return false; }
+int CVtrEngine::PlaySound(int /*number*/) { return 0; }
+void CVtrEngine::WaitForSoundsSilently() {}
+void CVtrEngine::QueueIntroSound(int /*module*/) {}
+bool CVtrEngine::IsSoundPlaying(int /*voice*/) { return false; }
 void CVtrEngine::StopAllSounds() {}
 void CVtrEngine::FreeAllSounds() {}
+void CVtrEngine::ActivateSound(bool /*active*/) {}
 
 // Animation list.
 void CVtrEngine::AdvanceAnimations() {

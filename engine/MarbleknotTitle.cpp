@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/Exceptions.h"
 #include "resources/Preferences.h"
 
 CMarbleknotTitle::CMarbleknotTitle(platform::Platform& platform, std::string commandLine)
@@ -18,7 +19,12 @@ CMarbleknotTitle::CMarbleknotTitle(platform::Platform& platform, std::string com
 }
 
 CMarbleknotTitle::~CMarbleknotTitle() {
-    EngineShutdown();
+    // A media prompt cancelled while shutting down must not escape a destructor; the
+    // program is ending anyway.
+    try {
+        EngineShutdown();
+    } catch (const CVtrExceptionBase&) {
+    }
     // The guard is a member of this class; the resource files outlive it.
     SetMediaGuard(nullptr);
 }
@@ -41,8 +47,9 @@ void CMarbleknotTitle::Quit() {
         Platform().windows->Post(helperWindow, kHelperMessage, 1, helperQuitFlag);
         helperNotified = 1;
     }
-    // The main frame arrives later; until then the close request is this flag.
+    // The close request for the main window; the window's close then ends the program.
     closeRequested = 1;
+    Platform().events->Post(platform::Event{platform::EventType::Close});
 }
 
 int16_t CMarbleknotTitle::RunAdultOptions() { return 1; }

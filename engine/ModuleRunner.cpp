@@ -49,14 +49,12 @@ void CVtrEngine::EnterModule(int m) {
         return;
     }
     OpenResourceFile(m, true);
-    const bool introAllowed = prefs.playIntro && !HasSwitch("/LM");
-    if (!HasSwitch("/LM")) {
-        PlaySoundAndWait(991);
-        if (!LegacyHost() && prefs.playIntro) {
-            StopAllSounds();
-            QueueIntroSound(990, home ? GetIntroRepeatCount() : 1);
-        }
+    const IntroPlan intro = PlanIntro(m);
+    if (intro.play991) {
+        PlaySound(991);
+        WaitForSoundsSilently();
     }
+    if (intro.queueBeforeScene) QueueIntroSound(m);
 
     screenLocked = 1;
     if (!SetScenePalette(m * 1000, true)) SetScenePalette(0, true);
@@ -84,13 +82,21 @@ void CVtrEngine::EnterModule(int m) {
     AdvanceAnimations();
     Flush(1);
     if (palette) FadeIn(*palette, kFadeTicks, 0, -1, 0);
-    if (LegacyHost() && introAllowed) {
-        StopAllSounds();
-        QueueIntroSound(990, home ? GetIntroRepeatCount() : 1);
-    }
+    if (intro.queueAfterFade) QueueIntroSound(m);
     WaitForIntro();
     if (handlers && handlers->Run) handlers->Run();
     EndBusy();
+}
+
+CVtrEngine::IntroPlan CVtrEngine::PlanIntro(int m) {
+    IntroPlan plan;
+    const bool byHelper = HasSwitch("/LM");
+    plan.play991 = !byHelper;
+    plan.queueBeforeScene = !byHelper && !LegacyHost() && prefs.playIntro;
+    // The legacy host queues the intro once the scene is shown, "/LM" or not.
+    plan.queueAfterFade = LegacyHost() && prefs.playIntro;
+    plan.times = m == GetHomeModule() ? GetIntroRepeatCount() : 1;
+    return plan;
 }
 
 void CVtrEngine::PlaceScene(int m) {
@@ -134,7 +140,7 @@ void CVtrEngine::PlaceCornerButtons(bool home) {
 }
 
 void CVtrEngine::WaitForIntro() {
-    while (AnySoundPlaying()) {
+    while (IsSoundPlaying(-1)) {
         FrameStep();
         using platform::EventType;
         using platform::KindOf;

@@ -102,6 +102,17 @@ public:
 
     platform::Platform& Platform() { return platform_; }
 
+    // What entering a module plays before its scene: sound 991 (waited for), then
+    // sound 990 queued `times` times on voice 1, either before the scene is set up
+    // or, on the legacy host, after it has faded in.
+    struct IntroPlan {
+        bool play991 = false;
+        bool queueBeforeScene = false;
+        bool queueAfterFade = false;
+        int times = 0;
+    };
+    IntroPlan PlanIntro(int module);
+
     // Module runner: module-relative numbers are ResolveResId above.
     void EnterModule(int module);
     void LeaveModule(bool wait);
@@ -120,11 +131,13 @@ public:
     // Pieces of later parts, called where the module runner and the frame loop need
     // them; each does nothing until its part is in the engine (engine/LaterPieces.cpp).
     void ServiceSound();                                  // sound manager
-    void PlaySoundAndWait(int number);
-    void QueueIntroSound(int number, int times);
-    bool AnySoundPlaying();
+    int PlaySound(int number);
+    void WaitForSoundsSilently();
+    void QueueIntroSound(int module);  // 990 on voice 1, as often as the plan says
+    bool IsSoundPlaying(int voice);    // -1: any voice
     void StopAllSounds();
     void FreeAllSounds();
+    void ActivateSound(bool active);
     void AdvanceAnimations();                             // animation list
     bool AnimationsFinished();
     bool ClickAnimations(Point point, bool near);

@@ -17,8 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/Files.h"
-
 namespace platform {
 
 class HeadlessClock;
@@ -98,7 +96,6 @@ public:
     void SetCopyMilliseconds(uint32_t ms) { copyMs_ = ms; }
     void SetCopyFails(bool fails) { copyFails_ = fails; }
     void SetDeleteFails(bool fails) { deleteFails_ = fails; }
-    // The program folder starts as the test program's own folder, as on the desktop.
     // Folders the title must treat as write-protected whatever their mode.
     void WriteProtect(const std::string& folder) { protected_.insert(folder); }
 
@@ -108,8 +105,10 @@ public:
 private:
     HeadlessClock* clock_;
     int64_t now_ = 1'000'000'000;
-    std::optional<std::string> tempFolder_ = std::string("/tmp/");
-    std::string programFolder_ = ExecutableDirectory();
+    // Nowhere until a test says otherwise, so that no test writes outside its own
+    // temporary folders by accident.
+    std::optional<std::string> tempFolder_;
+    std::string programFolder_ = "/nonexistent/marbleknot/";
     std::optional<uint64_t> freeSpace_;
     uint32_t copyMs_ = 0;
     bool copyFails_ = false;

@@ -40,6 +40,7 @@ public:
         uint32_t message;
         int64_t first;
         int64_t second;
+        bool operator==(const Posted&) const = default;
     };
 
     WindowId FindByClass(const std::string& windowClass) override;

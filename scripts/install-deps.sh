@@ -11,7 +11,7 @@ PACKAGES=(
   libespeak-ng-dev espeak-ng
   fonts-sil-andika fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils imagemagick sox
+  xvfb xauth x11-utils xdotool imagemagick sox
 )
 
 missing=()

@@ -154,6 +154,7 @@ bool SearchResourceFolder(CVtrEngine& engine, StartupMediaGuard& guard, SearchMo
         engine.resourcePath = configured;
     }
     guard.mediaCheckEnabled = 1;
+    guard.RememberMedium();
     if (driveScan && interactive) WriteBackCdRoot(engine, scanRoot);
     return true;
 }
@@ -163,11 +164,7 @@ int StartupMediaGuard::MediaCheck() {
     bool nonNt = (word & 0x80000000u) != 0;
     if (!nonNt || CVtrEngine::IsLegacyHost(word)) return 1;
     platform::IDrives& drives = *engine_.Platform().drives;
-    if (checkedPath_ != engine_.resourcePath || mediaRoot_.empty()) {
-        auto list = drives.List();
-        checkedPath_ = engine_.resourcePath;
-        mediaRoot_ = list.empty() ? std::string("/") : list[platform::DriveIndexOf(list, engine_.resourcePath)].root;
-    }
+    if (checkedPath_ != engine_.resourcePath || mediaRoot_.empty()) RememberMedium();
     for (;;) {
         auto list = drives.List();
         bool mounted = false;
@@ -175,6 +172,12 @@ int StartupMediaGuard::MediaCheck() {
         if (mounted && engine_.Platform().files->FolderExists(mediaRoot_)) return 1;
         if (MediaRetryPrompt() != 0) return 0;
     }
+}
+
+void StartupMediaGuard::RememberMedium() {
+    auto list = engine_.Platform().drives->List();
+    checkedPath_ = engine_.resourcePath;
+    mediaRoot_ = list.empty() ? std::string("/") : list[platform::DriveIndexOf(list, engine_.resourcePath)].root;
 }
 
 int StartupMediaGuard::MediaRetryPrompt() {

@@ -42,6 +42,9 @@ public:
     int MediaCheck() override;
     // Cancel raises CVtrExceptionExit, which ends the program.
     int MediaRetryPrompt() override;
+    // Notes the drive that holds resourcePath; the search calls it when it found the
+    // folder, so that the check knows which medium to wait for once it is gone.
+    void RememberMedium();
 
     int32_t mediaCheckEnabled = 0;
     int32_t mediaCancelled = 0;

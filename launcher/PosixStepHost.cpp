@@ -1,0 +1,117 @@
+#include "launcher/PosixStepHost.h"
+
+#include <dirent.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "launcher/Captions.h"
+
+extern char** environ;
+
+namespace launcher {
+
+namespace {
+constexpr uint32_t kSlice = 50;  // longest time between looks at the window and the process
+}
+
+std::string PosixStepHost::CurrentDirectory() {
+    std::vector<char> buffer(4096);
+    for (;;) {
+        if (::getcwd(buffer.data(), buffer.size())) return buffer.data();
+        if (errno != ERANGE || buffer.size() > (1u << 20)) return {};
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+void PosixStepHost::ChangeDirectory(const std::string& dir) {
+    if (dir.empty() || ::chdir(dir.c_str()) != 0) return;  // stays where it was
+}
+
+bool PosixStepHost::FileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::optional<StepHost::ProcessId> PosixStepHost::Start(const std::string& program,
+                                                        const std::string& workDir) {
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attrs;
+    if (posix_spawn_file_actions_init(&actions) != 0) return std::nullopt;
+    if (posix_spawnattr_init(&attrs) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return std::nullopt;
+    }
+    bool ready = workDir.empty() || posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str()) == 0;
+    sigset_t none;
+    sigemptyset(&none);
+    ready = ready && posix_spawnattr_setflags(&attrs, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK) == 0 &&
+            posix_spawnattr_setpgroup(&attrs, 0) == 0 && posix_spawnattr_setsigmask(&attrs, &none) == 0;
+    std::string path = program;
+    char* argv[] = {path.data(), nullptr};
+    pid_t pid = 0;
+    // posix_spawn, not posix_spawnp: the path is used as it stands, and a file the
+    // kernel cannot run is not handed to a shell.
+    bool started = ready && posix_spawn(&pid, path.c_str(), &actions, &attrs, argv, environ) == 0;
+    posix_spawnattr_destroy(&attrs);
+    posix_spawn_file_actions_destroy(&actions);
+    if (!started) return std::nullopt;
+    return pid;
+}
+
+void PosixStepHost::WaitForExit(ProcessId process, std::optional<uint32_t> timeoutMs) {
+    const uint64_t start = NowMs();
+    for (;;) {
+        int status = 0;
+        pid_t r = ::waitpid(process, &status, WNOHANG);
+        if (r == process || (r < 0 && errno != EINTR)) return;
+        uint64_t waited = NowMs() - start;
+        if (timeoutMs && waited >= *timeoutMs) return;  // it runs on without us
+        uint64_t slice = timeoutMs ? std::min<uint64_t>(kSlice, *timeoutMs - waited) : kSlice;
+        x_.Idle(static_cast<int>(slice));
+    }
+}
+
+std::string PosixStepHost::TempFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && *tmp ? tmp : "/tmp";
+}
+
+size_t PosixStepHost::CountEntries(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    size_t count = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) ++count;
+    }
+    ::closedir(dir);
+    return count;
+}
+
+bool PosixStepHost::WindowCaptionShown(const std::string& text) {
+    return AnyCaptionContains(x_.TopLevelCaptions(), text);
+}
+
+void PosixStepHost::Sleep(uint32_t ms) {
+    const uint64_t end = NowMs() + ms;
+    for (uint64_t now = NowMs(); now < end; now = NowMs()) {
+        x_.Idle(static_cast<int>(std::min<uint64_t>(kSlice, end - now)));
+    }
+}
+
+uint64_t PosixStepHost::NowMs() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec) / 1000000;
+}
+
+}  // namespace launcher

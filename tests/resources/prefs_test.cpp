@@ -1,0 +1,249 @@
+// The preference file: its byte layout, defaults, load and save, and the folder it
+// lives in.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "engine/MarbleknotTitle.h"
+#include "resources/ByteOrder.h"
+#include "resources/Preferences.h"
+#include "resources/PrefsFormat.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+GeneralPrefs Unusual() {
+    GeneralPrefs p;
+    p.customVolume = 1;
+    p.volume = 71;
+    p.showPrintButton = 0;
+    p.showExitButton = 0;
+    p.playIntro = 0;
+    p.showExtraButton = 0;
+    p.switchInput = 1;
+    p.scanRate = 28;
+    p.autoProgression = 0;
+    p.reserved36 = -7;
+    p.colourPrint = 1;
+    p.reserved44 = -2;
+    p.reserved48 = 0x12345678;
+    p.reserved52 = 0;
+    for (size_t i = 0; i < p.printerMode.size(); ++i) p.printerMode[i] = static_cast<uint8_t>(i * 3 + 1);
+    p.printerDriver = "HPPCL5E";
+    p.printerDevice = "LaserJet 4 Plus in the hall";
+    p.printerPort = "LPT1:";
+    return p;
+}
+
+TEST(PrefsFormatTest, DefaultsAreTheDocumentedOnes) {
+    auto b = EncodeGeneralPrefs(GeneralPrefs{});
+    std::span<const uint8_t> s(b);
+    struct Field {
+        size_t offset;
+        int width;
+        int32_t value;
+    };
+    for (Field f : {Field{0, 4, 0}, Field{4, 2, 0}, Field{8, 4, 1}, Field{12, 4, 1}, Field{16, 4, 1}, Field{20, 4, 1},
+                    Field{24, 4, 0}, Field{28, 2, 4}, Field{32, 4, 1}, Field{36, 4, 1}, Field{40, 4, 0},
+                    Field{44, 2, 1}, Field{48, 4, 1}, Field{52, 4, 1}}) {
+        int32_t got = f.width == 4 ? le::S32(s, f.offset) : le::S16(s, f.offset);
+        EXPECT_EQ(got, f.value) << "offset " << f.offset;
+    }
+    for (size_t i = 56; i < kGeneralPrefsSize; ++i) EXPECT_EQ(b[i], 0) << i;
+}
+
+TEST(PrefsFormatTest, EveryFieldSitsAtItsOffset) {
+    GeneralPrefs p = Unusual();
+    auto b = EncodeGeneralPrefs(p);
+    std::span<const uint8_t> s(b);
+    EXPECT_EQ(le::S32(s, 0), 1);
+    EXPECT_EQ(le::S16(s, 4), 71);
+    EXPECT_EQ(le::U16(s, 6), 0);
+    EXPECT_EQ(le::S32(s, 24), 1);
+    EXPECT_EQ(le::S16(s, 28), 28);
+    EXPECT_EQ(le::S32(s, 36), -7);
+    EXPECT_EQ(le::S32(s, 40), 1);
+    EXPECT_EQ(le::S16(s, 44), -2);
+    EXPECT_EQ(le::U32(s, 48), 0x12345678u);
+    EXPECT_EQ(b[56], 1);
+    EXPECT_EQ(b[56 + 147], static_cast<uint8_t>(147 * 3 + 1));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[204])), "HPPCL5E");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[217])), "LaserJet 4 Plus in the hall");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[249])), "LPT1:");
+    EXPECT_EQ(DecodeGeneralPrefs(b), p);
+}
+
+TEST(PrefsFormatTest, VolumeIsStoredInSixteenBits) {
+    struct Case {
+        int32_t volume;
+        int32_t loaded;
+    };
+    for (Case c : {Case{100, 100}, Case{-5, -5}, Case{32767, 32767}, Case{32768, -32768}, Case{65537, 1}}) {
+        GeneralPrefs p;
+        p.volume = c.volume;
+        EXPECT_EQ(DecodeGeneralPrefs(EncodeGeneralPrefs(p)).volume, c.loaded) << c.volume;
+    }
+}
+
+TEST(PrefsFormatTest, TextsWithoutTerminatorStayInsideTheirFields) {
+    std::array<uint8_t, kGeneralPrefsSize> b{};
+    std::fill(b.begin() + 204, b.end(), 'x');
+    GeneralPrefs p = DecodeGeneralPrefs(b);
+    EXPECT_EQ(p.printerDriver, std::string(12, 'x'));
+    EXPECT_EQ(p.printerDevice, std::string(31, 'x'));
+    EXPECT_EQ(p.printerPort, std::string(31, 'x'));
+    // Too long to fit: cut and terminated on the way out.
+    p.printerDriver = std::string(40, 'd');
+    auto out = EncodeGeneralPrefs(p);
+    EXPECT_EQ(out[204 + 12], 0);
+    EXPECT_EQ(out[217], 'x');
+}
+
+TEST(PrefsFormatTest, TitleBlockPrintMode) {
+    TitlePrefs t;
+    t.SetPrintMode(2);
+    EXPECT_EQ(t.bytes[10], 2);
+    EXPECT_EQ(t.bytes[11], 0);
+    EXPECT_EQ(t.PrintMode(), 2);
+}
+
+class PrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headless->files->SetProgramFolder(program.Path());
+        headless->files->SetTempFolder(temp.Path());
+        title.exeDirectory = program.Path();
+    }
+    std::string PrefsFile() { return program.File("Zozoziv.PRF"); }
+    void WriteFile(size_t size) { test::WriteBytes(PrefsFile(), test::Pattern(size, 3)); }
+
+    test::TempDir program;
+    test::TempDir temp;
+    std::unique_ptr<platform::HeadlessPlatform> headless = platform::MakeHeadlessPlatform();
+    CMarbleknotTitle title{headless->platform, ""};
+};
+
+TEST_F(PrefsTest, FirstStartGivesTheDefaults) {
+    title.prefs = Unusual();
+    title.titlePrefs.bytes.fill(0);
+    ASSERT_TRUE(LoadPreferences(title));
+    EXPECT_EQ(title.prefs.scanRate, 4);
+    EXPECT_EQ(title.prefs.showExitButton, 1);
+    EXPECT_EQ(title.prefs.volume, 0);
+    EXPECT_EQ(title.prefs, GeneralPrefs{});
+    EXPECT_EQ(title.titlePrefs, TitlePrefs{});
+    EXPECT_FALSE(std::filesystem::exists(PrefsFile()));
+}
+
+TEST_F(PrefsTest, SaveThenLoadReproducesEveryField) {
+    title.prefs = Unusual();
+    title.titlePrefs.bytes = {};
+    for (size_t i = 0; i < TitlePrefs::kSize; ++i) title.titlePrefs.bytes[i] = static_cast<uint8_t>(200 - i);
+    ASSERT_TRUE(SavePreferences(title));
+    std::vector<uint8_t> file = test::ReadBytes(PrefsFile());
+    ASSERT_EQ(file.size(), kGeneralPrefsSize + TitlePrefs::kSize);
+    auto general = EncodeGeneralPrefs(Unusual());
+    EXPECT_TRUE(std::equal(general.begin(), general.end(), file.begin()));
+    EXPECT_TRUE(std::equal(title.titlePrefs.bytes.begin(), title.titlePrefs.bytes.end(), file.begin() + 284));
+
+    TitlePrefs saved = title.titlePrefs;
+    ResetGeneralPrefs(title);
+    title.titlePrefs = TitlePrefs{};
+    ASSERT_TRUE(LoadPreferences(title));
+    EXPECT_EQ(title.prefs, Unusual());
+    EXPECT_EQ(title.titlePrefs, saved);
+}
+
+TEST_F(PrefsTest, FileLengthsDecideWhatLoads) {
+    struct Case {
+        size_t size;
+        bool result;
+        bool generalLoaded;
+        bool titleLoaded;
+    };
+    for (Case c : {Case{0, false, false, false}, Case{283, false, false, false}, Case{284, false, true, false},
+                   Case{327, false, true, false}, Case{328, true, true, true}, Case{10000, true, true, true}}) {
+        WriteFile(c.size);
+        title.prefs = Unusual();
+        title.titlePrefs = TitlePrefs{};
+        EXPECT_EQ(LoadPreferences(title), c.result) << c.size;
+        std::vector<uint8_t> bytes = test::Pattern(std::max<size_t>(c.size, 328), 3);
+        EXPECT_EQ(title.prefs == DecodeGeneralPrefs(bytes), c.generalLoaded) << c.size;
+        EXPECT_EQ(title.prefs == Unusual(), !c.generalLoaded) << c.size;
+        EXPECT_EQ(title.titlePrefs.bytes[0] == bytes[284], c.titleLoaded) << c.size;
+        EXPECT_EQ(test::ReadBytes(PrefsFile()).size(), c.size) << "loading never changes the file";
+    }
+}
+
+TEST_F(PrefsTest, ReadOnlyFileIsMadeWritableAndSaved) {
+    WriteFile(328);
+    ASSERT_EQ(::chmod(PrefsFile().c_str(), 0444), 0);
+    title.prefs = Unusual();
+    ASSERT_TRUE(SavePreferences(title));
+    struct stat st {};
+    ASSERT_EQ(::stat(PrefsFile().c_str(), &st), 0);
+    EXPECT_NE(st.st_mode & S_IWUSR, 0u);
+    EXPECT_EQ(DecodeGeneralPrefs(test::ReadBytes(PrefsFile())), Unusual());
+}
+
+TEST_F(PrefsTest, UpperCaseFileFromACdIsUsed) {
+    title.prefs = Unusual();
+    ASSERT_TRUE(SavePreferences(title));
+    std::filesystem::rename(PrefsFile(), program.File("ZOZOZIV.PRF"));
+    ResetGeneralPrefs(title);
+    ASSERT_TRUE(LoadPreferences(title));
+    EXPECT_EQ(title.prefs, Unusual());
+}
+
+TEST_F(PrefsTest, WriteProtectedProgramFolderSendsTheFileToTheTemporaryFolder) {
+    headless->files->WriteProtect(program.Path());
+    EXPECT_EQ(GetPrefsDirectory(title), temp.Path());
+    title.prefs = Unusual();
+    ASSERT_TRUE(SavePreferences(title));
+    EXPECT_TRUE(std::filesystem::exists(temp.File("Zozoziv.PRF")));
+    EXPECT_FALSE(std::filesystem::exists(PrefsFile()));
+}
+
+TEST_F(PrefsTest, MissingProgramFolderAndNoTemporaryFolderFail) {
+    title.exeDirectory = program.File("gone/");
+    headless->files->SetTempFolder(std::nullopt);
+    EXPECT_FALSE(GetPrefsDirectory(title));
+    EXPECT_FALSE(SavePreferences(title));
+    title.prefs = Unusual();
+    EXPECT_FALSE(LoadPreferences(title));
+    EXPECT_EQ(title.prefs, Unusual());
+}
+
+TEST_F(PrefsTest, NetworkUserFolderIsCreatedAndUsed) {
+    std::string folder = program.File("users/ada/prefs");
+    headless->settings->Registry().Set("Software\\Quorin\\Network Launcher", "User Name", "ada");
+    headless->settings->Registry().Set("Software\\Quorin\\Network Launcher", "Prefs Directory", folder);
+    title.networkPrefs = 1;
+    EXPECT_EQ(GetPrefsDirectory(title), folder + "/");
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    ASSERT_TRUE(SavePreferences(title));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/Zozoziv.PRF"));
+}
+
+TEST_F(PrefsTest, UnknownNetworkUserFailsInsteadOfFallingBack) {
+    title.networkPrefs = 1;  // but the registry names no user
+    EXPECT_FALSE(GetPrefsDirectory(title));
+    EXPECT_FALSE(SavePreferences(title));
+    EXPECT_FALSE(std::filesystem::exists(PrefsFile()));
+}
+
+TEST(MakeDirectoriesTest, CreatesEachMissingLevel) {
+    test::TempDir dir;
+    platform::DiskFileSystem files;
+    EXPECT_TRUE(MakeDirectories(files, dir.File("a/b/c/")));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("a/b/c")));
+    EXPECT_TRUE(MakeDirectories(files, dir.File("a/b/c")));
+    EXPECT_FALSE(MakeDirectories(files, "nofolder"));
+    test::WriteBytes(dir.File("file"), {1});
+    EXPECT_FALSE(MakeDirectories(files, dir.File("file/sub")));
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The desktop build under Xvfb: a window appears, a picture of the screen is not
+# black, and Ctrl+Q ends the program with status 0. Skipped (status 77) when Xvfb
+# or the X tools are not installed.
+#   desktop_xvfb_test.sh MARBLEKNOT MK_SMALL_TITLE
+set -u
+program=$1
+maketitle=$2
+for tool in Xvfb xdotool xwininfo import convert; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; [ -f "$work/app.err" ] && sed 's/^/  app: /' "$work/app.err"; exit 1; }
+
+# The program and its data in one folder, as an installed copy keeps them.
+cp "$program" "$work/marbleknot"
+"$maketitle" "$work" || fail "cannot write the title data"
+
+# A free display number.
+display=""
+for n in $(seq 91 140); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || fail "no free display number"
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 50); do
+  DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break
+  sleep 0.1
+done
+DISPLAY=$display xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+
+# Settings and lock files of this run only.
+export DISPLAY=$display
+export QUORIN_REGISTRY=$work/registry.ini QUORIN_CONFIG_DIR=$work/config XDG_RUNTIME_DIR=$work
+export SDL_AUDIODRIVER=dummy
+mkdir -p "$work/config"
+(cd "$work" && exec ./marbleknot) >"$work/app.out" 2>"$work/app.err" &
+app_pid=$!
+
+caption="Tansel and Orrick Zuzodidovido Marbleknot"
+window=""
+for _ in $(seq 1 100); do
+  window=$(xdotool search --name "$caption" 2>/dev/null | head -n 1)
+  [ -n "$window" ] && break
+  kill -0 "$app_pid" 2>/dev/null || fail "the program ended before its window appeared"
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window titled '$caption' appeared"
+
+# Let the home module fade in, then look at the screen.
+sleep 3
+import -window root "$work/screen.png" || fail "cannot take a picture of the screen"
+mean=$(convert "$work/screen.png" -colorspace Gray -format '%[fx:mean]' info:)
+echo "screen brightness: $mean"
+awk -v m="$mean" 'BEGIN { exit !(m > 0.05) }' || fail "the screen is black (mean $mean)"
+
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" 2>/dev/null
+xdotool key --window "$window" ctrl+q
+status=""
+for _ in $(seq 1 100); do
+  if ! kill -0 "$app_pid" 2>/dev/null; then
+    wait "$app_pid"
+    status=$?
+    break
+  fi
+  sleep 0.1
+done
+app_pid_done=$app_pid
+[ -n "$status" ] || { app_pid=$app_pid_done; fail "Ctrl+Q did not end the program"; }
+app_pid=""
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+echo "ok: window, picture and Ctrl+Q"

@@ -1,0 +1,68 @@
+// "marbleknot --paths" prints where the title looks and exits without a window.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "resources/ResFileWriter.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class PathsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("QUORIN_REGISTRY", dir.File("registry.ini").c_str(), 1);
+        ::setenv("QUORIN_CONFIG_DIR", dir.File("config").c_str(), 1);
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::unsetenv("DISPLAY");
+    }
+    void TearDown() override {
+        ::unsetenv("QUORIN_REGISTRY");
+        ::unsetenv("QUORIN_CONFIG_DIR");
+    }
+    test::TempDir dir;
+};
+
+TEST_F(PathsTest, ConfiguredFolderIsReportedWithTheFilesConsulted) {
+    std::string data = dir.File("data/");
+    std::filesystem::create_directories(data);
+    ResFileWriter writer;
+    writer.Add("PAL", 0, test::Pattern(16));
+    ASSERT_TRUE(writer.WriteFile(data + "MrblKnt0.res"));
+    std::string registry = "[Software\\Quorin\\Tansel and Orrick Zuzodidovido\\3.0]\nResource Path=" + data + "\n";
+    test::WriteBytes(dir.File("registry.ini"), {registry.begin(), registry.end()});
+
+    test::RunResult run = test::RunProgram(MARBLEKNOT_PATH, {"--paths"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("resource folder: " + data + "\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("network installation: no\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("preference file: "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Zozoziv.PRF\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("registry file: " + dir.File("registry.ini") + "\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("settings file: " + dir.File("config/QUORIN.INI") + " (absent)\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("settings file: " + dir.File("config/qnlaunch.ini") + " (absent)\n"), std::string::npos)
+        << run.out;
+    // Looking changed nothing.
+    EXPECT_EQ(test::ReadBytes(dir.File("registry.ini")), std::vector<uint8_t>(registry.begin(), registry.end()));
+}
+
+TEST_F(PathsTest, MissingDataSaysWhereItLooked) {
+    std::string ini = "[Tansel and Orrick Zuzodidovido]\nResource Path=" + dir.File("nowhere") +
+                      "\nNetwork Installation=True\n";
+    std::filesystem::create_directories(dir.File("config"));
+    test::WriteBytes(dir.File("config/QUORIN.INI"), {ini.begin(), ini.end()});
+    test::RunResult run = test::RunProgram(MARBLEKNOT_PATH, {"--paths"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("resource folder: none ("), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(dir.File("nowhere/MrblKnt/")), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("resource folder from QUORIN.INI: yes\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("network installation: yes (network folder " + dir.File("nowhere/MrblKnt/") + ")\n"),
+              std::string::npos)
+        << run.out;
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#pragma once
+// A started title on the headless platform over the small title of TitleData, with
+// a handler table for module 4 that records what the engine called.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/MarbleknotTitle.h"
+#include "platform/HeadlessEvents.h"
+#include "platform/HeadlessMessageBox.h"
+#include "platform/Platform.h"
+#include "tests/support/TitleData.h"
+
+namespace test {
+
+// What the module's handlers saw, in order ("Enter", "Run", "Tick", "Key 65",
+// "Mode 1", "Leave", "Static 10", ...).
+std::vector<std::string>& HandlerLog();
+// The handler table the test title gives module 4; its entries log into HandlerLog.
+ModuleHandlers& RecordingHandlers();
+
+class RecordingTitle : public CMarbleknotTitle {
+public:
+    using CMarbleknotTitle::CMarbleknotTitle;
+    const ModuleHandlers* GetModuleHandlers(int module) override {
+        return module == 4 ? &RecordingHandlers() : nullptr;
+    }
+    int16_t RunAdultOptions() override {
+        HandlerLog().push_back("AdultOptions");
+        return adultAnswer;
+    }
+    int16_t adultAnswer = 1;
+};
+
+class RunningTitle {
+public:
+    // Writes the small title, runs EngineInit and, with start set, EngineStart (which
+    // enters module 4). The clock stands still between reads unless a test moves it.
+    explicit RunningTitle(std::string commandLine = "", bool start = true);
+    ~RunningTitle();
+    int Count(const std::string& entry) const;
+
+    TempDir dir;
+    std::unique_ptr<platform::HeadlessPlatform> headless;
+    std::unique_ptr<RecordingTitle> title;
+};
+
+}  // namespace test

@@ -3,11 +3,16 @@
 // move it across the backdrop. The view is looked at (and saved) at two moments.
 
 #include <gtest/gtest.h>
+#include <png.h>
+
+#include <sstream>
 
 #include "engine/MarbleknotTitle.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/HeadlessDisplay.h"
+#include "shell/ScriptRun.h"
+#include "shell/VtfApp.h"
 #include "tests/sprites/AnimFixture.h"
 
 namespace {
@@ -122,6 +127,53 @@ TEST_F(AnimScenarioTest, ClickOrderAnimationsThenSpotsThenTheNearSearch) {
     title->HandleClick({305, 305});  // on the sprite: the animation comes first
     EXPECT_EQ(gSpriteClicks, 2);
     EXPECT_EQ(gSpotClicks, 1);
+}
+
+// The colour of one pixel of a PNG the scripted run saved.
+std::optional<Rgb> PngPixel(const std::string& path, int x, int y) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return std::nullopt;
+    size_t at = (static_cast<size_t>(y) * image.width + static_cast<size_t>(x)) * 3;
+    return Rgb{bytes[at], bytes[at + 1], bytes[at + 2]};
+}
+
+TEST_F(AnimScenarioTest, ScriptedRunShowsTheAnimationAtItsStartAndAtItsEnd) {
+    // The same walk, but holding still for 2 s first; the scene palette makes the
+    // backdrop blue and the sprite red.
+    std::vector<Rgb> colours(256, Rgb{0, 0, 0});
+    colours[kBackdrop] = {0, 0, 255};
+    colours[kSprite] = {255, 0, 0};
+    ResFileWriter m4;
+    m4.Add("PAL", 4000, test::PaletteRecord(colours));
+    m4.Add("PNT", 4000, test::PointRecord(0, 0));
+    m4.Add("SPR", 4000, test::ZlibSprite(640, 480, std::vector<uint8_t>(640 * 480, kBackdrop)));
+    m4.Add("SPR", 4005, test::SolidSprite(10, 10, kSprite));
+    m4.Add("ANI", 4020, test::AniItem({{AI_SET_SPRITE, 5},
+                                       {AI_WAIT, 120},
+                                       {AI_MOVE_BY, CAnimInstr::PackXY(20, 0)},
+                                       {AI_WAIT, 6},
+                                       {AI_LOOP, LoopOperand{10, 10, -3}.Pack()}}));
+    m4.WriteFile(dir.File("MrblKnt4.res"));
+
+    CVtfApp app(*title, FrameOptions{});
+    ASSERT_TRUE(app.InitInstance());
+    std::string early = dir.File("early.png");
+    std::string late = dir.File("late.png");
+    std::istringstream script("wait 600\nshot " + early + "\nwait 5000\nshot " + late + "\n");
+    ASSERT_EQ(RunScript(app, *headless, script, "walk"), 0);
+
+    const Rgb blue{0, 0, 255};
+    const Rgb red{255, 0, 0};
+    EXPECT_EQ(PngPixel(early, kStartX + 5, kY + 5), red);
+    EXPECT_EQ(PngPixel(early, kStartX + 205, kY + 5), blue);
+    EXPECT_EQ(PngPixel(late, kStartX + 5, kY + 5), blue);
+    EXPECT_EQ(PngPixel(late, kStartX + 200, kY), red);
+    EXPECT_EQ(PngPixel(late, kStartX + 209, kY + 9), red);
+    EXPECT_EQ(PngPixel(late, kStartX + 210, kY + 5), blue);
 }
 
 }  // namespace

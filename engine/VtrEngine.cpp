@@ -98,6 +98,9 @@ void CVtrEngine::EngineInit() {
     ResetGeneralPrefs(*this);
     currentModule = 0;
     resourcePathFromIni = 0;
+    idleTasks = std::make_unique<CIdleList>();
+    anims = std::make_unique<CAnimList>();
+    spots = std::make_unique<CSpotList>();
     statics = std::make_unique<StaticTable>();
     texts.clear();
     sprites = std::make_unique<CSpriteCache>();
@@ -176,6 +179,9 @@ void CVtrEngine::EngineShutdown() {
     statics.reset();
     RemoveTitleFontFile();
     texts.clear();
+    idleTasks.reset();
+    anims.reset();
+    spots.reset();
 }
 
 // The title runs on without its font file: every text is then drawn in the
@@ -212,3 +218,4 @@ int CVtrEngine::NearestColour(Rgb colour, int first, int last) const {
 int CVtrEngine::NearestColourOfCode(int code, int first, int last) const {
     return NearestColour(ColourOfCode(code), first, last);
 }
+

@@ -26,6 +26,9 @@
 #include "resources/ResidentItemList.h"
 #include "sound/SoundManager.h"
 #include "text/Text.h"
+#include "sprites/AnimList.h"
+#include "sprites/Idle.h"
+#include "sprites/SpotList.h"
 #include "sprites/SpriteCache.h"
 
 class CVtrEngine;
@@ -210,6 +213,9 @@ public:
     int16_t originY = 0;
     // Text objects in creation order; deleted when the module is left.
     std::vector<std::unique_ptr<CText>> texts;
+    std::unique_ptr<CAnimList> anims;
+    std::unique_ptr<CSpotList> spots;
+    std::unique_ptr<CIdleList> idleTasks;
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
     const ModuleHandlers* handlers = nullptr;

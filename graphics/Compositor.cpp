@@ -65,7 +65,7 @@ void CVtrEngine::Compose(const DirtyList* rects, int16_t transition) {
     for (const Rect& r : dirtyList->Rects()) {
         workSurface.CopyRect(backdropSurface, {r.left, r.top}, {r.left, r.top}, {r.Width(), r.Height()});
     }
-    // Animations (DrawAll over dirtyList) are drawn here once the animation list exists.
+    if (anims) anims->DrawAll(workSurface, *dirtyList);
     for (const auto& text : texts) {
         if (dirtyList->Intersects(text->Bounds())) text->Draw(workSurface);
     }

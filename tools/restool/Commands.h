@@ -21,6 +21,7 @@ int List(Args args);
 int Extract(Args args);
 int Build(Args args);
 int Sound(Args args);
+int Anim(Args args);
 int Picture(Args args);
 int Text(Args args);
 

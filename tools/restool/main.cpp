@@ -15,6 +15,7 @@ const Command kCommands[] = {
     {"build", "OUT TAG:NUMBER=PATH ...", "write a resource file from files", Build},
     {"sound", "FILE NUMBER OUT.wav", "decode SND NUMBER to an 11025 Hz 8-bit WAV file (negative NUMBER: backwards)",
      Sound},
+    {"anim", "FILE NUMBER", "print an ANI script: index, opcode, operand", Anim},
     {"picture", "IN OUT.png", "convert an 8-bit BMP or PCX picture to PNG", Picture},
     {"text", "\"TEXT\" FONT WIDTH HEIGHT OUT.png [--flags N] [--style S] [--fg CODE] [--bg CODE] [--font-file F]",
      "render a text object as the title draws it; print its lines", Text},

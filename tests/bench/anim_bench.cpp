@@ -1,0 +1,97 @@
+// 100 animations stepped and drawn each frame: through the dirty-rectangle
+// compositor (what the frame loop does) against recomposing the whole screen.
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "engine/MarbleknotTitle.h"
+#include "platform/Clock.h"
+#include "platform/HeadlessDisplay.h"
+#include "platform/Platform.h"
+
+namespace {
+
+constexpr int kSpriteId = 4005;
+constexpr uint32_t kTimerMs = 55;
+
+// An engine with its screen made by hand and n animations on a grid, each moving
+// 2 pixels right and back every 3 ticks for ever.
+struct AnimScene {
+    explicit AnimScene(int n) : headless(platform::MakeHeadlessPlatform()), engine(headless->platform, "") {
+        CDibG::StaticInit(headless->display, nullptr, true, 0);
+        engine.GetScreenSize(&engine.screenWidth, &engine.screenHeight);
+        engine.dirtyList = std::make_unique<DirtyList>(engine.ScreenRect());
+        engine.palette = std::make_unique<PaletteItem>(0);
+        std::array<uint8_t, 768> colours;
+        for (size_t i = 0; i < colours.size(); ++i) colours[i] = static_cast<uint8_t>(i * 7);
+        engine.palette->GetPalette().CreateFromBGR(colours);
+        engine.workSurface.Create(640, 480, &engine.palette->GetPalette());
+        engine.backdropSurface.Create(640, 480, &engine.palette->GetPalette());
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) engine.backdropSurface.SetPixelXY(x, y, static_cast<uint8_t>(x ^ y));
+        engine.sprites = std::make_unique<CSpriteCache>();
+        engine.sprites->Init(CSpriteCache::kBuckets);
+        auto* sprite = new CSprite(kSpriteId);
+        sprite->Create(24, 24);
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x) sprite->Pixels()[y * sprite->stride + x] = static_cast<uint8_t>((x + y) % 3 ? 50 : 0);
+        engine.sprites->Insert(kSpriteId, sprite);
+        engine.anims = std::make_unique<CAnimList>();
+        for (int i = 0; i < n; ++i) {
+            CVtrAnim* a = engine.anims->Create(kSpriteId, {20 + (i % 10) * 60, 20 + (i / 10) * 45});
+            a->AddInstrXY(AI_MOVE_BY, 2, 0);
+            a->AddInstr(AI_WAIT, 3);
+            a->AddInstrXY(AI_MOVE_BY, -2, 0);
+            a->AddInstr(AI_WAIT, 3);
+            a->AddInstr(AI_RESTART, 0);
+        }
+        engine.running = 1;
+        engine.screenLocked = 0;
+        engine.Compose(nullptr, 0);
+    }
+    ~AnimScene() {
+        engine.anims.reset();
+        engine.sprites.reset();
+        CDibG::StaticExit();
+    }
+    std::unique_ptr<platform::HeadlessPlatform> headless;
+    CMarbleknotTitle engine;
+};
+
+// The frame loop's way: step, then compose and present the dirty rectangles.
+void BM_StepAndDrawDirty(benchmark::State& state) {
+    AnimScene scene(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        scene.headless->clock->Advance(kTimerMs);
+        scene.engine.AnimateAndFlush();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_StepAndDrawDirty)->Arg(100)->Arg(10);
+
+// Step, then recompose and present the whole screen.
+void BM_StepAndDrawFullScreen(benchmark::State& state) {
+    AnimScene scene(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        scene.headless->clock->Advance(kTimerMs);
+        scene.engine.anims->StepAll();
+        scene.engine.Compose(nullptr, 0);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_StepAndDrawFullScreen)->Arg(100)->Arg(10);
+
+// Stepping alone: the interpreter's share of a frame.
+void BM_StepOnly(benchmark::State& state) {
+    AnimScene scene(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        scene.headless->clock->Advance(kTimerMs);
+        scene.engine.anims->StepAll();
+        scene.engine.dirtyList->RemoveAll();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_StepOnly)->Arg(100);
+
+}  // namespace

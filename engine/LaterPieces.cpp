@@ -32,8 +32,20 @@ void CVtrEngine::EmptyIdleTasks() {
 }
 
 // Text objects.
-bool CVtrEngine::ClickTexts(Point /*point*/) { return false; }
-void CVtrEngine::DeleteTexts() {}
+// The first text with a word under the point takes the click; it reaches the
+// module only when that text is clickable, and a zero answer lets the click go on.
+bool CVtrEngine::ClickTexts(Point point) {
+    for (const auto& text : texts) {
+        const int word = text->WordAt(point);
+        if (word < 0) continue;
+        if (handlers && handlers->TextClicked && text->IsClickable()) {
+            return handlers->TextClicked(text.get(), word) != 0;
+        }
+        return false;
+    }
+    return false;
+}
+void CVtrEngine::DeleteTexts() { texts.clear(); }
 
 // Switch scanner.
 bool CVtrEngine::ScanningOn() { return false; }

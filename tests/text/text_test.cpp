@@ -546,3 +546,50 @@ TEST_F(ComposedTexts, TransparentTextsLeaveTheBackdropBetweenTheLetters) {
 }
 
 }  // namespace
+
+// A click on a word of a clickable text reaches the module with that word's index.
+namespace clicked {
+CText* text = nullptr;
+int word = -1;
+int16_t Record(CText* t, int w) {
+    text = t;
+    word = w;
+    return 1;
+}
+}  // namespace clicked
+
+TEST_F(ComposedTexts, AClickOnTheSecondWordReachesTheModule) {
+    test::WriteBytes(dir.File("QORNFNT1.FON"), test::ReadBytes(MK_TITLE_FONT_FILE));
+    Start();
+    CText& text = AddText("red blue green", {100, 200, 400, 240}, 4);
+    static ModuleHandlers handlers;
+    handlers.TextClicked = clicked::Record;
+    engine->handlers = &handlers;
+    // Walk along the middle of the text to the first point of its second word.
+    const int y = text.y + text.height / 2;
+    int firstWord = -1;
+    Point second{-1, -1};
+    int secondWord = -1;
+    for (int x = text.x; x < text.x + text.width && second.x < 0; ++x) {
+        int w = text.WordAt({x, y});
+        if (w < 0) continue;
+        if (firstWord < 0) firstWord = w;
+        if (w != firstWord) {
+            second = {x, y};
+            secondWord = w;
+        }
+    }
+    ASSERT_GE(second.x, 0) << "no second word found under the line";
+    EXPECT_EQ(firstWord, 1);
+    EXPECT_EQ(secondWord, 2);
+    clicked::text = nullptr;
+    clicked::word = -1;
+    engine->HandleClick(second);
+    EXPECT_EQ(clicked::text, &text);
+    EXPECT_EQ(clicked::word, secondWord);
+    // Outside every word nothing reaches the module.
+    clicked::text = nullptr;
+    engine->HandleClick({10, 10});
+    EXPECT_EQ(clicked::text, nullptr);
+    engine->handlers = nullptr;
+}

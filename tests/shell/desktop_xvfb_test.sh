@@ -44,6 +44,10 @@ export DISPLAY=$display
 export QUORIN_REGISTRY=$work/registry.ini QUORIN_CONFIG_DIR=$work/config XDG_RUNTIME_DIR=$work
 export SDL_AUDIODRIVER=dummy
 mkdir -p "$work/config"
+# The desktop libraries (SDL's D-Bus connection) keep a few blocks for the whole
+# process; this test is about the window and its keys, so leak checking is left to
+# the other tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 (cd "$work" && exec ./marbleknot) >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
 

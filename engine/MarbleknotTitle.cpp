@@ -1,29 +1,55 @@
 #include "engine/MarbleknotTitle.h"
 
+#include <cstring>
+
+#include "resources/Preferences.h"
+
 CMarbleknotTitle::CMarbleknotTitle(platform::Platform& platform, std::string commandLine)
     : CVtrEngine(platform, std::move(commandLine)) {
+    platform::IWindows& windows = *platform.windows;
+    bool preschool = std::strcmp(GetGradeCode(), "RirEzid") == 0;
+    helperWindow = windows.FindByClass(preschool ? "QuorinPSHelper" : "QuorinKHelper");
+    // Only a start by the helper program ("/LM") is reported back to it.
+    if (!HasSwitch("/LM")) helperWindow = 0;
     captionText = GetTitleText() + " Marbleknot";
     helperNotified = 0;
     helperQuitFlag = 0;
+    SetMediaGuard(&mediaGuard);
 }
 
-CMarbleknotTitle::~CMarbleknotTitle() { EngineShutdown(); }
+CMarbleknotTitle::~CMarbleknotTitle() {
+    EngineShutdown();
+    // The guard is a member of this class; the resource files outlive it.
+    SetMediaGuard(nullptr);
+}
 
-void CMarbleknotTitle::ApplyStartupPrefs() {}
+bool CMarbleknotTitle::FindResourceFolder() { return SearchResourceFolder(*this, mediaGuard); }
+
+void CMarbleknotTitle::ApplyStartupPrefs() { prefsCopy = prefs; }
 
 void CMarbleknotTitle::NotifyHelperOnce() {
-    // Nothing to tell without a helper window; finding one needs the window service.
+    if (!helperWindow || helperNotified) return;
+    Platform().windows->Post(helperWindow, kHelperMessage, 1, 1);
+    helperNotified = 1;
 }
 
 const ModuleHandlers* CMarbleknotTitle::GetModuleHandlers(int /*module*/) { return nullptr; }
 
-void CMarbleknotTitle::Quit() { closeRequested = 1; }
+void CMarbleknotTitle::Quit() {
+    if (prefsLoaded) SavePreferences(*this);
+    if (helperWindow) {
+        Platform().windows->Post(helperWindow, kHelperMessage, 1, helperQuitFlag);
+        helperNotified = 1;
+    }
+    // The main frame arrives later; until then the close request is this flag.
+    closeRequested = 1;
+}
 
 int16_t CMarbleknotTitle::RunAdultOptions() { return 1; }
 
 void* CMarbleknotTitle::GetTitlePrefs(size_t* size) {
-    if (size) *size = titlePrefs.size();
-    return titlePrefs.data();
+    if (size) *size = titlePrefs.bytes.size();
+    return titlePrefs.bytes.data();
 }
 
 void CMarbleknotTitle::GetScreenSize(int32_t* width, int32_t* height) {

@@ -1,13 +1,15 @@
 #pragma once
 // The Marbleknot title's answers to the engine's questions.
 
-#include <array>
-
 #include "engine/VtrEngine.h"
+#include "resources/PrefsFormat.h"
+#include "shell/Startup.h"
 
 class CMarbleknotTitle : public CVtrEngine {
 public:
-    static constexpr size_t kTitlePrefsSize = 44;
+    static constexpr size_t kTitlePrefsSize = TitlePrefs::kSize;
+    // The message that tells the helper program the title ends.
+    static constexpr uint32_t kHelperMessage = 0x8103;
 
     CMarbleknotTitle(platform::Platform& platform, std::string commandLine);
     ~CMarbleknotTitle() override;
@@ -27,5 +29,11 @@ public:
     double GetPaletteGamma(int /*palette*/) override { return 1.0; }
     void GetScreenSize(int32_t* width, int32_t* height) override;
 
-    std::array<uint8_t, kTitlePrefsSize> titlePrefs{};
+    TitlePrefs titlePrefs;
+    // The media check and CD prompt that the resource files ask.
+    StartupMediaGuard mediaGuard{*this};
+
+protected:
+    // The whole search: program folder, configured folder, CD drives, CD prompt.
+    bool FindResourceFolder() override;
 };

@@ -2,8 +2,12 @@
 
 #include <string_view>
 
+#include "engine/Colours.h"
 #include "engine/Strings.h"
 #include "platform/Files.h"
+#include "resources/Preferences.h"
+#include "resources/ResourceInstall.h"
+#include "shell/ChildNames.h"
 
 CVtrEngine* theEngine = nullptr;
 
@@ -80,29 +84,98 @@ bool CVtrEngine::FindResourceFolder() {
 }
 
 void CVtrEngine::EngineInit() {
+    desktopSwapFound = FindDesktopSwapFile(platform_, &desktopSwapPath, kPathCapacity);
     running = 0;
     screenLocked = 1;
     backRequested = 0;
     remapBase = 10;
+    ResetGeneralPrefs(*this);
     currentModule = 0;
     resourcePathFromIni = 0;
+    statics = std::make_unique<StaticTable>();
+    sprites = std::make_unique<CSpriteCache>();
+    spriteSource = [this](int number) -> SpritePicture* { return sprites ? sprites->GetSprite(number, 1) : nullptr; };
     shortCode = GetShortCode();
-    exeDirectory = platform::ExecutableDirectory();
+    exeDirectory = platform_.files->ProgramFolder();
     if (!FindResourceFolder()) return;
+    LoadPreferences(*this);
+    prefsLoaded = 1;
+    dirtyList = std::make_unique<DirtyList>();
     GetScreenSize(&screenWidth, &screenHeight);
+    dirtyList->SetScreen(ScreenRect());
+    CreateScreen();
+    sprites->Init(CSpriteCache::kBuckets);
+    statics->Resize(kStaticCapacity);
+    dirtyList->RemoveAll();
+    SetScannerHighlight(1);
     screenLocked = 0;
+}
+
+void CVtrEngine::CreateScreen() {
+    // Both palettes start as the title palette, item 0; without one they are black,
+    // so that the surfaces can still be made.
+    auto titlePalette = [] {
+        auto item = std::make_unique<PaletteItem>(0);
+        if (!item->Load()) {
+            std::array<uint8_t, 768> black{};
+            item->GetPalette().CreateFromBGR(black);
+        }
+        return item;
+    };
+    palette2 = titlePalette();
+    palette = titlePalette();
+    paletteNumber = wantedPaletteNumber = 0;
+    workSurface.CreateSurface(screenWidth, screenHeight, &palette->GetPalette());
+    backdropSurface.CreateSurface(screenWidth, screenHeight, &palette->GetPalette());
+}
+
+void CVtrEngine::ReleaseScreen() {
+    workSurface.Destroy();
+    backdropSurface.Destroy();
+    if (dirtyList) dirtyList->RemoveAll();
+    dirtyList.reset();
+    palette.reset();
+    palette2.reset();
 }
 
 void CVtrEngine::EngineStart() {
     ApplyStartupPrefs();
     running = 1;
     OnStarting();
+    EnterModule(GetHomeModule());
 }
 
 void CVtrEngine::EngineShutdown() {
     if (running != 1) return;
+    if (!inAdultOptions) LeaveModule(false);
     running = 0;
     screenLocked = 1;
     NotifyHelperOnce();
+    StopAllSounds();
+    FreeAllSounds();
+    backdrop.sprite = nullptr;
+    if (statics) statics->RemoveAll();
+    if (sprites) sprites->RemoveAll();
     CloseResourceFile(0);
+    if (networkInstall) {
+        if (downloadModule != -1) DeleteResourceCopy(*this, downloadModule);
+        if (downloadState) DeleteResourceCopy(*this, GetHomeModule());
+        DeleteResourceCopy(*this, 0);
+    }
+    SavePreferences(*this);
+    ReleaseScreen();
+    statics.reset();
+    sprites.reset();
+}
+
+int CVtrEngine::NearestColour(Rgb colour, int first, int last) const {
+    if (!palette) return -1;
+    // The item's own copy: fades leave the made palette animated to black.
+    std::array<Rgb, 256> entries;
+    for (size_t i = 0; i < entries.size(); ++i) entries[i] = palette->Stored()[i].Colour();
+    return NearestColourIn(entries, colour, first, last);
+}
+
+int CVtrEngine::NearestColourOfCode(int code, int first, int last) const {
+    return NearestColour(ColourOfCode(code), first, last);
 }

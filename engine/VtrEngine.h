@@ -6,20 +6,30 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "engine/CornerButton.h"
 #include "engine/ModuleHandlers.h"
+#include "graphics/DibG.h"
+#include "graphics/DirtyList.h"
+#include "graphics/PaletteItem.h"
+#include "graphics/Static.h"
 #include "platform/Platform.h"
 #include "platform/Types.h"
 #include "resources/MediaGuard.h"
+#include "resources/PrefsFormat.h"
 #include "resources/ResMgr.h"
 #include "resources/ResidentItemList.h"
+#include "sprites/SpriteCache.h"
 
 class CVtrEngine;
 extern CVtrEngine* theEngine;
 
 inline constexpr int kModuleCount = 10;
 inline constexpr int kPathCapacity = 260;
+inline constexpr int kStaticCapacity = 100;
 
 class CVtrEngine {
 public:
@@ -57,6 +67,23 @@ public:
     void EngineStart();
     void EngineShutdown();
 
+    // Screen: composition, palettes, backdrop (graphics/).
+    void Invalidate(const Rect* r = nullptr);
+    void Flush(int16_t transition);
+    // rects: none recomposes the whole screen.
+    void Compose(const DirtyList* rects, int16_t transition);
+    int Transition(const CDibG& surface, int16_t code);
+    bool SetScenePalette(int number, bool recreate);
+    void ShowBackdrop(int number);
+    void DrawStatics(CDibG& surface, bool privateBackground);
+    bool ClickStatics(Point point, bool near);
+    // Nearest entry of palette in first..last to a colour or a colour code; -1 when none.
+    int NearestColour(Rgb colour, int first, int last) const;
+    int NearestColourOfCode(int code, int first, int last) const;
+    // The time base of animation, speech, fades and waits: 1/60 s.
+    uint32_t EngineTicks() { return static_cast<uint32_t>(platform_.clock->Milliseconds() * 60u / 1000u); }
+    Rect ScreenRect() const { return {0, 0, screenWidth, screenHeight}; }
+
     // Resources.
     int ResolveResId(int number);
     bool OpenResourceFile(int module, bool ask);
@@ -72,6 +99,54 @@ public:
 
     platform::Platform& Platform() { return platform_; }
 
+    // Module runner: module-relative numbers are ResolveResId above.
+    void EnterModule(int module);
+    void LeaveModule(bool wait);
+    void GoBack();
+
+    // Frame loop and input dispatch.
+    void FrameStep();
+    void AnimateAndFlush();
+    void HandleKey(uint32_t key);
+    void HandleClick(Point point);
+    // Busy sections: input is ignored inside; the end of each discards pending input.
+    void BeginBusy();
+    void EndBusy();
+    bool KeyHeld(uint32_t key);
+
+    // Pieces of later parts, called where the module runner and the frame loop need
+    // them; each does nothing until its part is in the engine (engine/LaterPieces.cpp).
+    void ServiceSound();                                  // sound manager
+    void PlaySoundAndWait(int number);
+    void QueueIntroSound(int number, int times);
+    bool AnySoundPlaying();
+    void StopAllSounds();
+    void FreeAllSounds();
+    void AdvanceAnimations();                             // animation list
+    bool AnimationsFinished();
+    bool ClickAnimations(Point point, bool near);
+    void EmptyAnimations();
+    void LoadSpots(int baseNumber);                       // hot spots
+    bool ClickSpots(Point point);
+    void EmptySpots();
+    void RunIdleTasks();                                  // idle tasks
+    void EmptyIdleTasks();
+    bool ClickTexts(Point point);                         // text objects
+    void DeleteTexts();
+    bool ScanningOn();                                    // switch scanner
+    void ScannerTick(uint32_t ticks);
+    void SwitchPress();
+    void ToggleScanning();
+    void AdjustScanInterval(int delta);
+    void SetScannerHighlight(int spriteNumber);
+    void ClearScannerHighlight();
+    void RemoveScanTargets();
+    void ResetCallDefaults();                             // activity call interface
+
+    // The shell's dispatch of a window message that an engine loop took from the
+    // queue (close request, focus, activation).
+    std::function<void(const platform::Event&)> dispatchMessage;
+
     // Item memory budget; created before the resource files, gone after them.
     ResidentItemList residentItems;
 
@@ -82,18 +157,33 @@ public:
     int32_t currentModule = 0;
     int32_t previousModule = 0;
     std::array<CResMgr, kModuleCount> moduleFiles;
+    int32_t sceneBase = 0;
+    std::unique_ptr<CSpriteCache> sprites;
+    CEngineDib workSurface;
+    CEngineDib backdropSurface;
+    CornerButton backButton;
+    CornerButton extraButton;
+    CornerButton printButton;
+    CVtrStatic backdrop;
+    std::unique_ptr<PaletteItem> palette2;
+    std::unique_ptr<PaletteItem> palette;
+    std::unique_ptr<StaticTable> statics;
     int32_t backRequested = 0;
     int16_t originX = 0;
     int16_t originY = 0;
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
     const ModuleHandlers* handlers = nullptr;
+    std::unique_ptr<DirtyList> dirtyList;
+    int32_t paletteNumber = 0;
+    int32_t wantedPaletteNumber = 0;
     uint32_t lastTick = 0;
     int32_t running = 0;
     int32_t inEnter = 0;
     int32_t inAdultOptions = 0;
     int32_t leaving = 0;
     int32_t remapBase = 10;
+    GeneralPrefs prefs;
     int32_t busyDepth = 0;
     int32_t desktopSwapFound = 0;
     std::string desktopSwapPath;
@@ -107,17 +197,34 @@ public:
     int32_t downloadState = 0;
     int16_t downloadModule = -1;
     std::string captionText;
+    GeneralPrefs prefsCopy;
+    platform::WindowId helperWindow = 0;  // 0: none
     int32_t helperNotified = 0;
     int32_t helperQuitFlag = 0;
 
     std::string commandLine;
+    // Where static pictures and buttons get sprites by number: the sprite cache's
+    // GetSprite(number, load) once sprites exist; none gives no picture.
+    std::function<SpritePicture*(int number)> spriteSource;
     // Set by Quit: the close request for the main window.
     int32_t closeRequested = 0;
+    // 1 once EngineInit has loaded the stored preferences; until then there is
+    // nothing of the user's to save, and saving would overwrite the stored file
+    // with the defaults.
+    int32_t prefsLoaded = 0;
 
 protected:
     // Start-up's search for the resource folder; false ends EngineInit.
     virtual bool FindResourceFolder();
 
 private:
+    // Module runner steps.
+    void PlaceScene(int module);
+    void PlaceCornerButtons(bool home);
+    void WaitForIntro();
+    void RunAdultOptionsFromKey();
+    // Palettes and surfaces of the screen, made by EngineInit and released at shutdown.
+    void CreateScreen();
+    void ReleaseScreen();
     platform::Platform& platform_;
 };

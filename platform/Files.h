@@ -50,5 +50,9 @@ bool FileExists(const std::string& path);
 // read or written completely.
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path);
 bool WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes);
+// Writes a temporary file in the same folder and renames it over path, so the file
+// is either the old one or the new one, never half-written. Keeps the old file's
+// permission bits (plus the owner's write bit) when it existed.
+bool ReplaceFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
 
 }  // namespace platform

@@ -1,8 +1,20 @@
 #include "platform/Platform.h"
 
+#include "platform/HeadlessEvents.h"
+#include "platform/HeadlessDisplay.h"
 #include "platform/HeadlessMessageBox.h"
 
 namespace platform {
+
+namespace {
+// Moves the service into its slot and answers the concrete pointer for scripting.
+template <class Interface, class Concrete>
+Concrete* Install(std::unique_ptr<Interface>& slot, std::unique_ptr<Concrete> service) {
+    Concrete* raw = service.get();
+    slot = std::move(service);
+    return raw;
+}
+}  // namespace
 
 std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform() {
     auto headless = std::make_unique<HeadlessPlatform>();
@@ -12,6 +24,20 @@ std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform() {
     headless->messageBox = messageBox.get();
     headless->platform.clock = std::move(clock);
     headless->platform.messageBox = std::move(messageBox);
+    auto events = std::make_unique<HeadlessEventQueue>(*headless->clock);
+    auto cursor = std::make_unique<HeadlessCursor>();
+    headless->events = events.get();
+    headless->cursor = cursor.get();
+    headless->platform.events = std::move(events);
+    headless->platform.cursor = std::move(cursor);
+    headless->settings = Install(headless->platform.settings, std::make_unique<HeadlessSettings>());
+    headless->drives = Install(headless->platform.drives, std::make_unique<HeadlessDrives>());
+    headless->files = Install(headless->platform.files, std::make_unique<HeadlessFileSystem>(headless->clock));
+    headless->windows = Install(headless->platform.windows, std::make_unique<HeadlessWindows>());
+    headless->instanceLock = Install(headless->platform.instanceLock, std::make_unique<HeadlessInstanceLock>());
+    auto display = std::make_unique<HeadlessDisplay>();
+    headless->display = display.get();
+    headless->platform.display = std::move(display);
     return headless;
 }
 

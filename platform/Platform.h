@@ -7,7 +7,14 @@
 #include <memory>
 
 #include "platform/Clock.h"
+#include "platform/Events.h"
+#include "platform/Drives.h"
+#include "platform/FileSystem.h"
+#include "platform/InstanceLock.h"
+#include "platform/Display.h"
 #include "platform/MessageBox.h"
+#include "platform/Settings.h"
+#include "platform/Windows.h"
 
 namespace platform {
 
@@ -19,17 +26,36 @@ constexpr uint32_t kLinuxVersionWord = 0x00000006;
 struct Platform {
     std::unique_ptr<IClock> clock;
     std::unique_ptr<IMessageBox> messageBox;
+    std::unique_ptr<IEventQueue> events;
+    std::unique_ptr<ICursor> cursor;
+    std::unique_ptr<ISettings> settings;
+    std::unique_ptr<IDrives> drives;
+    std::unique_ptr<IFileSystem> files;
+    std::unique_ptr<IWindows> windows;
+    std::unique_ptr<IInstanceLock> instanceLock;
+    std::unique_ptr<IDisplay> display;
     uint32_t versionWord = kLinuxVersionWord;
 };
 
 class HeadlessClock;
 class HeadlessMessageBox;
+class HeadlessEventQueue;
+class HeadlessCursor;
+class HeadlessDisplay;
 
 // The headless twin with direct access to its parts, for scripting.
 struct HeadlessPlatform {
     Platform platform;
     HeadlessClock* clock = nullptr;
     HeadlessMessageBox* messageBox = nullptr;
+    HeadlessEventQueue* events = nullptr;
+    HeadlessCursor* cursor = nullptr;
+    HeadlessSettings* settings = nullptr;
+    HeadlessDrives* drives = nullptr;
+    HeadlessFileSystem* files = nullptr;
+    HeadlessWindows* windows = nullptr;
+    HeadlessInstanceLock* instanceLock = nullptr;
+    HeadlessDisplay* display = nullptr;
 };
 
 std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform();

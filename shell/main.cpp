@@ -6,6 +6,8 @@
 
 #include "engine/MarbleknotTitle.h"
 #include "platform/Platform.h"
+#include "shell/Paths.h"
+#include "shell/Startup.h"
 
 namespace {
 
@@ -17,15 +19,30 @@ void PrintHelp() {
         "  /NETLAUNCH  network user of a network installation\n"
         "  /R, /r      keep the display as it is\n"
         "  /W, /w      no fast drawing route\n"
+        "  --paths     print where the title looks for its data and keeps its\n"
+        "              preferences, then exit (status 1 when no data folder is found)\n"
         "  --help      this text\n"
         "  --version   the version\n");
 }
 
 }  // namespace
 
+int PrintPaths(const std::string& commandLine) {
+    auto desktop = platform::MakeDesktopPlatform();
+    CMarbleknotTitle title(*desktop, commandLine);
+    PathsReport report = DescribePaths(title);
+    for (const std::string& line : report.lines) std::printf("%s\n", line.c_str());
+    return report.resourceFolderFound ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
     std::string commandLine;
+    bool paths = false;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--paths") == 0) {
+            paths = true;
+            continue;
+        }
         if (std::strcmp(argv[i], "--help") == 0) {
             PrintHelp();
             return 0;
@@ -37,8 +54,10 @@ int main(int argc, char** argv) {
         if (!commandLine.empty()) commandLine += ' ';
         commandLine += argv[i];
     }
+    if (paths) return PrintPaths(commandLine);
     auto desktop = platform::MakeDesktopPlatform();
     CMarbleknotTitle title(*desktop, commandLine);
+    if (!ApplicationStart(title, kEmulatedDisplayBitsPerPixel)) return 1;
     title.EngineInit();
     std::fprintf(stderr,
                  "marbleknot: this build holds the engine core and resource files only; "

@@ -1,0 +1,202 @@
+// The picture file readers of CDibG: 8-bit bitmap files, 8-bit PCX files (from disk
+// or in memory) and packed bitmaps. Every header field the reader relies on is
+// checked; anything else raises the resource error before the surface changes.
+
+#include <cstring>
+#include <optional>
+
+#include "graphics/DibG.h"
+#include "graphics/PalId.h"
+#include "platform/Files.h"
+#include "resources/ByteOrder.h"
+
+namespace {
+
+constexpr size_t kBmpFileHeader = 14;
+constexpr size_t kInfoHeader = 40;
+constexpr size_t kColourBytes = 1024;
+constexpr size_t kBmpPixels = kBmpFileHeader + kInfoHeader + kColourBytes;  // 1078
+constexpr size_t kPcxHeader = 128;
+constexpr size_t kPcxPalette = 768;
+
+int StrideOf(int width) { return ((width * 8 + 31) / 32) * 4; }
+
+std::vector<uint8_t> ReadFileOrThrow(const std::string& path) {
+    std::optional<std::vector<uint8_t>> bytes = platform::ReadWholeFile(path);
+    if (!bytes) CDibG::ThrowResource();
+    return std::move(*bytes);
+}
+
+// The fields of a bitmap information header that the readers use.
+struct DibHeader {
+    int width = 0;
+    int height = 0;
+};
+
+// Checks an information header at `at`: 8 bits, one plane, no compression, a full
+// colour table, bottom-up rows, and pixels that fit in what follows the colours.
+DibHeader CheckDibHeader(std::span<const uint8_t> bytes, size_t at, size_t headerSize) {
+    DibHeader h;
+    h.width = le::S32(bytes, at + 4);
+    h.height = le::S32(bytes, at + 8);
+    const uint16_t planes = le::U16(bytes, at + 12);
+    const uint16_t bits = le::U16(bytes, at + 14);
+    const uint32_t compression = le::U32(bytes, at + 16);
+    const uint32_t coloursUsed = le::U32(bytes, at + 32);
+    if (planes != 1 || bits != 8 || compression != 0 || (coloursUsed != 0 && coloursUsed != 256)) CDibG::ThrowResource();
+    if (h.width <= 0 || h.height <= 0 || h.width > 65536 || h.height > 65536) CDibG::ThrowResource();
+    const size_t pixelsAt = at + headerSize + kColourBytes;
+    const uint64_t pixelBytes = uint64_t(StrideOf(h.width)) * uint64_t(h.height);
+    if (pixelsAt > bytes.size() || pixelBytes > bytes.size() - pixelsAt) CDibG::ThrowResource();
+    return h;
+}
+
+// The fields of a PCX header that the readers use.
+struct PcxHeader {
+    int width = 0;
+    int height = 0;
+    int bytesPerLine = 0;
+};
+
+// Checks a PCX header: 8 bits, one plane, sane sizes, and enough coded bytes for
+// every row (each coded byte gives at most 63 pixels, each row needs one byte).
+PcxHeader CheckPcxHeader(std::span<const uint8_t> image, size_t codedBytes) {
+    if (image.size() < kPcxHeader) CDibG::ThrowResource();
+    PcxHeader h;
+    h.width = le::S16(image, 8) - le::S16(image, 4) + 1;
+    h.height = le::S16(image, 10) - le::S16(image, 6) + 1;
+    h.bytesPerLine = le::S16(image, 66);
+    if (image[3] != 8 || image[65] != 1) CDibG::ThrowResource();
+    if (h.width <= 0 || h.height <= 0 || h.bytesPerLine < h.width) CDibG::ThrowResource();
+    const uint64_t leastCoded = uint64_t(h.height) * ((uint64_t(h.bytesPerLine) + 62) / 63);
+    if (leastCoded > codedBytes) CDibG::ThrowResource();
+    return h;
+}
+
+}  // namespace
+
+void CDibG::TakePalette(CPalId* palette, std::span<const uint8_t> quads) {
+    std::memcpy(colourTable_.data(), quads.data(), kColourBytes);
+    if (palette && !palette->IsPaletteCreated()) palette->CreateFromRGBQuad(colourTable_);
+}
+
+void CDibG::Load(const std::string& source, CPalId* palette, int kind) {
+    if (kind == kDibBmpFile) LoadBmpFile(source, palette);
+    if (kind == kDibPcxFile) LoadPcxFile(source, palette);
+    // The program carries no bitmap resources by name: such a resource is not found.
+    if (kind == kDibResource) ThrowResource();
+}
+
+void CDibG::Reload(const std::string& source, CPalId* palette, int kind) {
+    if (kind == kDibBmpFile) ReloadBmpFile(source, palette);
+    if (kind == kDibPcxFile) ReloadPcxFile(source, palette);
+    if (kind == kDibResource) ThrowResource();
+}
+
+void CDibG::LoadBmpFile(const std::string& path, CPalId* palette) { ReadBmp(path, palette, true); }
+void CDibG::ReloadBmpFile(const std::string& path, CPalId* palette) { ReadBmp(path, palette, false); }
+void CDibG::LoadPcxFile(const std::string& path, CPalId* palette) { ReadPcx(path, palette, true); }
+void CDibG::ReloadPcxFile(const std::string& path, CPalId* palette) { ReadPcx(path, palette, false); }
+void CDibG::LoadResourceBitmap(std::span<const uint8_t> packed, CPalId* palette) { ReadPackedDib(packed, palette, true); }
+void CDibG::ReloadResourceBitmap(std::span<const uint8_t> packed, CPalId* palette) {
+    ReadPackedDib(packed, palette, false);
+}
+
+// Creating forms need a surface that is new or of the picture's size; reloading
+// forms one of exactly that size. Otherwise the pixels would not fit.
+static void CheckTarget(const CDibG& surface, bool create, int width, int height) {
+    const bool sameSize = surface.GetWidth() == width && surface.GetHeight() == height;
+    if (create ? (surface.IsCreated() && !sameSize) : !(surface.IsValid() && sameSize)) CDibG::ThrowResource();
+}
+
+void CDibG::ReadBmp(const std::string& path, CPalId* palette, bool create) {
+    const std::vector<uint8_t> bytes = ReadFileOrThrow(path);
+    if (bytes.size() < kBmpPixels || le::U32(bytes, kBmpFileHeader) != kInfoHeader) ThrowResource();
+    const DibHeader h = CheckDibHeader(bytes, kBmpFileHeader, kInfoHeader);
+    CheckTarget(*this, create, h.width, h.height);
+    TakePalette(palette, std::span(bytes).subspan(kBmpFileHeader + kInfoHeader, kColourBytes));
+    if (create) CreateAlias(h.width, h.height, palette);
+    LoadBits(std::span(bytes).subspan(kBmpPixels), kDibBottomUp);
+}
+
+void CDibG::ReadPackedDib(std::span<const uint8_t> packed, CPalId* palette, bool create) {
+    if (packed.size() < kInfoHeader) ThrowResource();
+    const uint32_t headerSize = le::U32(packed, 0);
+    if (packed.size() < kInfoHeader + kColourBytes || headerSize < kInfoHeader ||
+        headerSize > packed.size() - kColourBytes) {
+        ThrowResource();
+    }
+    const DibHeader h = CheckDibHeader(packed, 0, headerSize);
+    CheckTarget(*this, create, h.width, h.height);
+    TakePalette(palette, packed.subspan(headerSize, kColourBytes));
+    if (create) CreateAlias(h.width, h.height, palette);
+    LoadBits(packed.subspan(headerSize + kColourBytes), kDibBottomUp);
+}
+
+void CDibG::ReadPcx(const std::string& path, CPalId* palette, bool create) {
+    const std::vector<uint8_t> bytes = ReadFileOrThrow(path);
+    // Header, at least one coded byte, the marker byte and the palette.
+    if (bytes.size() < kPcxHeader + 1 + kPcxPalette) ThrowResource();
+    const size_t paletteAt = bytes.size() - kPcxPalette;
+    if (bytes[paletteAt - 1] != 0x0C) ThrowResource();  // no 256-colour palette at the end
+    const std::span<const uint8_t> coded = std::span(bytes).subspan(kPcxHeader, paletteAt - kPcxHeader);
+    const PcxHeader h = CheckPcxHeader(bytes, coded.size());
+    CheckTarget(*this, create, h.width, h.height);
+    std::array<uint8_t, kColourBytes> quads{};
+    for (size_t i = 0; i < 256; ++i) {
+        quads[4 * i] = bytes[paletteAt + 3 * i + 2];
+        quads[4 * i + 1] = bytes[paletteAt + 3 * i + 1];
+        quads[4 * i + 2] = bytes[paletteAt + 3 * i];
+    }
+    TakePalette(palette, quads);
+    if (create) CreateAlias(h.width, h.height, palette);
+    DecodePcxInto(coded, h.bytesPerLine);
+}
+
+void CDibG::DecodePcx(std::span<const uint8_t> image, std::span<const uint8_t> paletteBytes, CPalId* palette) {
+    if (image.size() < kPcxHeader || (!paletteBytes.empty() && paletteBytes.size() < kPcxPalette)) ThrowResource();
+    const std::span<const uint8_t> coded = image.subspan(kPcxHeader);
+    const PcxHeader h = CheckPcxHeader(image, coded.size());
+    CheckTarget(*this, true, h.width, h.height);
+    if (!paletteBytes.empty()) {
+        std::array<uint8_t, kColourBytes> quads{};
+        for (size_t i = 0; i < 256; ++i) {
+            quads[4 * i] = paletteBytes[3 * i + 2];
+            quads[4 * i + 1] = paletteBytes[3 * i + 1];
+            quads[4 * i + 2] = paletteBytes[3 * i];
+        }
+        TakePalette(palette, quads);
+    }
+    CreateAlias(h.width, h.height, palette);
+    DecodePcxInto(coded, h.bytesPerLine);
+}
+
+void CDibG::DecodePcxInto(std::span<const uint8_t> data, int bytesPerLine) {
+    // Decoded into a copy, so that a damaged picture leaves the surface as it was.
+    std::vector<uint8_t> pixels = bits_;
+    const size_t end = pixels.size();
+    size_t in = 0;
+    auto next = [&]() -> uint8_t {
+        if (in >= data.size()) ThrowResource();  // the coded rows run past the data
+        return data[in++];
+    };
+    for (int y = 0; y < GetHeight(); ++y) {
+        size_t out = static_cast<size_t>(y) * static_cast<size_t>(stride_);  // memory order, top row first
+        int remaining = bytesPerLine;
+        do {
+            uint8_t value = next();
+            int count = 1;
+            if ((value & 0xC0) == 0xC0) {
+                count = value & 0x3F;
+                value = next();
+            }
+            // A run that would pass the end of the pixel memory is cut there.
+            size_t writable = out < end ? std::min(end - out, static_cast<size_t>(count)) : 0;
+            if (writable > 0) std::memset(pixels.data() + out, value, writable);
+            out += static_cast<size_t>(count);
+            remaining -= count;
+        } while (remaining > 0);
+    }
+    bits_ = std::move(pixels);
+    if (storedHeight_ > 0) FlipVertical();  // bottom-up: the first decoded row becomes the top
+}

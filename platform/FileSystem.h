@@ -1,0 +1,122 @@
+#pragma once
+// Files and folders as the title's installation logic sees them: existence, the
+// read-only attribute, copy, delete, size, free space, modification time, folder
+// creation, the temporary folder and the program's own folder.
+//
+// Called on the user-interface thread (start-up, preference files, resource file
+// installation, the child-desktop lookup). Paths use '/'; folders returned end in
+// '/'. The headless twin works on real (temporary) folders but lets a test fix the
+// clock of seconds, the temporary and program folders, the free space, and make a
+// copy fail or take virtual time.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/Files.h"
+
+namespace platform {
+
+class HeadlessClock;
+
+class IFileSystem {
+public:
+    virtual ~IFileSystem() = default;
+
+    virtual bool FileExists(const std::string& path) = 0;
+    virtual bool FolderExists(const std::string& path) = 0;
+    // Whether the folder's mode allows its owner to write (the permission bits, not
+    // a probe: a superuser may write anywhere, but a write-protected folder stays
+    // write-protected for the title).
+    virtual bool FolderWritable(const std::string& path) = 0;
+    // Creates one folder (its parent must exist); true when it exists afterwards.
+    virtual bool MakeFolder(const std::string& path) = 0;
+    // Clears the read-only state: adds the owner's write permission. False when the
+    // file does not exist or cannot be changed.
+    virtual bool MakeWritable(const std::string& path) = 0;
+    // Copies, replacing an existing destination.
+    virtual bool CopyFile(const std::string& from, const std::string& to) = 0;
+    virtual bool DeleteFile(const std::string& path) = 0;
+    virtual std::optional<uint64_t> FileSize(const std::string& path) = 0;
+    // Free bytes for an unprivileged writer on the file system holding path.
+    virtual std::optional<uint64_t> FreeSpace(const std::string& path) = 0;
+    // Seconds since 1970.
+    virtual std::optional<int64_t> ModificationTime(const std::string& path) = 0;
+    virtual int64_t Now() = 0;
+    // Reads at most maxBytes from the start of the file.
+    virtual std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, size_t maxBytes) = 0;
+    // Replaces the file's content without ever leaving it half-written.
+    virtual bool WriteFile(const std::string& path, std::span<const uint8_t> bytes) = 0;
+    // $TMPDIR, else /tmp; nullopt when that folder does not exist.
+    virtual std::optional<std::string> TempFolder() = 0;
+    virtual std::string ProgramFolder() = 0;
+};
+
+class DiskFileSystem : public IFileSystem {
+public:
+    bool FileExists(const std::string& path) override;
+    bool FolderExists(const std::string& path) override;
+    bool FolderWritable(const std::string& path) override;
+    bool MakeFolder(const std::string& path) override;
+    bool MakeWritable(const std::string& path) override;
+    bool CopyFile(const std::string& from, const std::string& to) override;
+    bool DeleteFile(const std::string& path) override;
+    std::optional<uint64_t> FileSize(const std::string& path) override;
+    std::optional<uint64_t> FreeSpace(const std::string& path) override;
+    std::optional<int64_t> ModificationTime(const std::string& path) override;
+    int64_t Now() override;
+    std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, size_t maxBytes) override;
+    bool WriteFile(const std::string& path, std::span<const uint8_t> bytes) override;
+    std::optional<std::string> TempFolder() override;
+    std::string ProgramFolder() override;
+};
+
+class HeadlessFileSystem final : public DiskFileSystem {
+public:
+    // The clock (if given) moves on by copyMilliseconds at every copy.
+    explicit HeadlessFileSystem(HeadlessClock* clock = nullptr) : clock_(clock) {}
+
+    bool FolderWritable(const std::string& path) override;
+    bool CopyFile(const std::string& from, const std::string& to) override;
+    bool DeleteFile(const std::string& path) override;
+    std::optional<uint64_t> FreeSpace(const std::string& path) override;
+    std::optional<int64_t> ModificationTime(const std::string& path) override;
+    int64_t Now() override { return now_; }
+    std::optional<std::string> TempFolder() override { return tempFolder_; }
+    std::string ProgramFolder() override { return programFolder_; }
+
+    void SetNow(int64_t seconds) { now_ = seconds; }
+    // The file's modification time as this file system reports it (the file must exist).
+    void SetModificationTime(const std::string& path, int64_t seconds) { mtimes_[path] = seconds; }
+    void SetTempFolder(std::optional<std::string> folder) { tempFolder_ = std::move(folder); }
+    void SetProgramFolder(std::string folder) { programFolder_ = std::move(folder); }
+    void SetFreeSpace(std::optional<uint64_t> bytes) { freeSpace_ = bytes; }
+    void SetCopyMilliseconds(uint32_t ms) { copyMs_ = ms; }
+    void SetCopyFails(bool fails) { copyFails_ = fails; }
+    void SetDeleteFails(bool fails) { deleteFails_ = fails; }
+    // The program folder starts as the test program's own folder, as on the desktop.
+    // Folders the title must treat as write-protected whatever their mode.
+    void WriteProtect(const std::string& folder) { protected_.insert(folder); }
+
+    // Every copy and delete made, in order ("copy FROM -> TO", "delete PATH").
+    const std::vector<std::string>& Journal() const { return journal_; }
+
+private:
+    HeadlessClock* clock_;
+    int64_t now_ = 1'000'000'000;
+    std::optional<std::string> tempFolder_ = std::string("/tmp/");
+    std::string programFolder_ = ExecutableDirectory();
+    std::optional<uint64_t> freeSpace_;
+    uint32_t copyMs_ = 0;
+    bool copyFails_ = false;
+    bool deleteFails_ = false;
+    std::set<std::string> protected_;
+    std::map<std::string, int64_t> mtimes_;
+    std::vector<std::string> journal_;
+};
+
+}  // namespace platform

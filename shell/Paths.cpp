@@ -1,0 +1,44 @@
+#include "shell/Paths.h"
+
+#include "engine/VtrEngine.h"
+#include "resources/Preferences.h"
+#include "shell/ChildNames.h"
+#include "shell/Startup.h"
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& items) {
+    std::string out;
+    for (const std::string& item : items) out += (out.empty() ? "" : ", ") + item;
+    return out;
+}
+
+}  // namespace
+
+PathsReport DescribePaths(CVtrEngine& engine) {
+    PathsReport report;
+    platform::Platform& platform = engine.Platform();
+    engine.desktopSwapFound = FindDesktopSwapFile(platform, &engine.desktopSwapPath, kPathCapacity);
+    engine.shortCode = engine.GetShortCode();
+    engine.exeDirectory = platform.files->ProgramFolder();
+
+    StartupMediaGuard guard(engine);
+    SearchReport search;
+    report.resourceFolderFound = SearchResourceFolder(engine, guard, SearchMode::Probe, &search);
+    engine.CloseResourceFile(0);
+    auto& lines = report.lines;
+    lines.push_back("program folder: " + engine.exeDirectory);
+    if (report.resourceFolderFound)
+        lines.push_back("resource folder: " + engine.resourcePath);
+    else
+        lines.push_back("resource folder: none (" + search.whyNone + "; tried: " + Joined(search.tried) + ")");
+    lines.push_back(std::string("resource folder from QUORIN.INI: ") + (engine.resourcePathFromIni ? "yes" : "no"));
+    lines.push_back(engine.networkInstall ? "network installation: yes (network folder " + engine.networkPath + ")"
+                                          : std::string("network installation: no"));
+    lines.push_back(engine.desktopSwapFound ? "child desktop swap file: " + engine.desktopSwapPath
+                                            : std::string("child desktop swap file: none"));
+    auto prefsFile = PrefsFilePath(engine);
+    lines.push_back("preference file: " + (prefsFile ? *prefsFile : std::string("none (no folder can be had)")));
+    for (const std::string& line : platform.settings->Describe({kQuorinIni, kLauncherIni})) lines.push_back(line);
+    return report;
+}

@@ -1,0 +1,224 @@
+#include "shell/Startup.h"
+
+#include <cctype>
+
+#include "engine/Exceptions.h"
+#include "engine/VtrEngine.h"
+#include "platform/Drives.h"
+#include "resources/ResourceInstall.h"
+#include "shell/ChildNames.h"
+
+namespace {
+
+constexpr const char* kInstanceLockName = "marbleknot";
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool NonEmpty(const std::optional<std::string>& value) { return value && !value->empty(); }
+
+platform::MbResult CdPrompt(CVtrEngine& engine) {
+    return engine.Platform().messageBox->Show(engine.GetTitleText(), kCdPromptText, platform::MbButtons::OkCancel,
+                                              platform::MbIcon::Stop);
+}
+
+// Registry part of the search: resource path, network installation, network user.
+void ReadRegistrySettings(CVtrEngine& engine) {
+    platform::ISettings& settings = *engine.Platform().settings;
+    std::string key = TitleRegistryKey(engine);
+    if (!settings.RegistryKeyExists(key)) return;
+    engine.resourcePath = settings.ReadRegistry(key, "Resource Path", kPathCapacity).value_or("");
+    auto network = settings.ReadRegistry(key, "Network Installation", 10);
+    if (!network || Upper(*network) != "TRUE") return;
+    engine.networkInstall = 1;
+    if (!engine.HasSwitch("/NETLAUNCH") || !settings.RegistryKeyExists(kNetworkLauncherKey)) return;
+    if (NonEmpty(settings.ReadRegistry(kNetworkLauncherKey, "User Name", kPathCapacity)) &&
+        NonEmpty(settings.ReadRegistry(kNetworkLauncherKey, "Prefs Directory", kPathCapacity))) {
+        engine.networkPrefs = 1;
+    }
+}
+
+// QUORIN.INI part of the search, when the registry named no folder.
+void ReadIniSettings(CVtrEngine& engine) {
+    platform::ISettings& settings = *engine.Platform().settings;
+    std::string section = engine.GetTitleText();
+    engine.resourcePath = settings.ReadProfile(kQuorinIni, section, "Resource Path", engine.exeDirectory, kPathCapacity);
+    if (engine.resourcePath != engine.exeDirectory) engine.resourcePathFromIni = 1;
+    if (settings.ReadProfile(kQuorinIni, section, "Network Installation", "False", kPathCapacity) == "True")
+        engine.networkInstall = 1;
+    if (engine.HasSwitch("/NETLAUNCH") &&
+        !settings.ReadProfile(kLauncherIni, "General", "User Name", "", kPathCapacity).empty() &&
+        !settings.ReadProfile(kLauncherIni, "General", "Prefs Directory", "", kPathCapacity).empty()) {
+        engine.networkPrefs = 1;
+    }
+}
+
+bool TryFolder(CVtrEngine& engine, SearchReport* report) {
+    if (report) report->tried.push_back(engine.resourcePath);
+    return engine.OpenResourceFile(0, false);
+}
+
+// The next CD-ROM drive at or after index from; its index, or the list's size.
+size_t NextCdDrive(const std::vector<platform::Drive>& drives, size_t from) {
+    for (size_t i = from; i < drives.size(); ++i)
+        if (drives[i].type == platform::DriveType::CdRom) return i;
+    return drives.size();
+}
+
+void WriteBackCdRoot(CVtrEngine& engine, const std::string& root) {
+    platform::ISettings& settings = *engine.Platform().settings;
+    if (engine.resourcePathFromIni)
+        settings.WriteProfile(kQuorinIni, engine.GetTitleText(), "Resource Path", root);
+    else
+        settings.WriteRegistry(TitleRegistryKey(engine), "Resource Path", root);
+}
+
+std::string WithSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+}  // namespace
+
+std::string TitleRegistryKey(CVtrEngine& engine) {
+    return "Software\\Quorin\\" + engine.GetTitleText() + "\\" + engine.GetVersionText();
+}
+
+bool ApplicationStart(CVtrEngine& engine, int bitsPerPixel) {
+    platform::Platform& platform = engine.Platform();
+    if (platform::WindowId earlier = platform.windows->FindByCaption(engine.captionText)) {
+        platform.windows->BringToFront(earlier);
+        return false;
+    }
+    if (!platform.instanceLock->Acquire(kInstanceLockName)) return false;
+    if (bitsPerPixel < 8) {
+        platform.messageBox->Show(engine.GetTitleText(), kTooFewColoursText, platform::MbButtons::Ok,
+                                  platform::MbIcon::Information);
+        return false;
+    }
+    return true;
+}
+
+bool SearchResourceFolder(CVtrEngine& engine, StartupMediaGuard& guard, SearchMode mode, SearchReport* report) {
+    bool interactive = mode == SearchMode::Interactive;
+    engine.resourcePath.clear();
+    ReadRegistrySettings(engine);
+    if (engine.resourcePath.empty()) ReadIniSettings(engine);
+    engine.resourcePath = WithSlash(engine.resourcePath);
+
+    if (engine.networkInstall) {
+        engine.networkPath = engine.resourcePath + engine.shortCode + "/";
+        engine.downloadState = 0;
+        engine.downloadModule = -1;
+        if (interactive && !DownloadResourceFile(engine, 0, false)) {
+            if (report) report->whyNone = "the network copy of module 0's file failed";
+            engine.Quit();
+            return false;
+        }
+    }
+
+    std::string configured = engine.resourcePath;
+    guard.mediaCheckEnabled = 0;
+    engine.resourcePath = engine.exeDirectory;
+    bool found = TryFolder(engine, report);
+    if (!found) engine.resourcePath = configured;
+
+    bool driveScan = false;
+    size_t nextDrive = 0;
+    std::string scanRoot;
+    while (!found) {
+        if ((found = TryFolder(engine, report))) break;
+        engine.resourcePath += engine.shortCode + "/";
+        if ((found = TryFolder(engine, report))) break;
+        driveScan = true;
+        std::vector<platform::Drive> drives = engine.Platform().drives->List();
+        size_t cd = NextCdDrive(drives, nextDrive);
+        if (cd < drives.size()) {
+            engine.resourcePath = scanRoot = drives[cd].root;
+            nextDrive = cd + 1;
+            continue;
+        }
+        if (!interactive) {
+            if (report) report->whyNone = "module 0's resource file is in none of the folders tried";
+            engine.resourcePath = configured;
+            return false;
+        }
+        if (CdPrompt(engine) != platform::MbResult::Ok) {
+            engine.Quit();
+            return false;
+        }
+        nextDrive = 0;
+        driveScan = false;
+        engine.resourcePath = configured;
+    }
+    guard.mediaCheckEnabled = 1;
+    if (driveScan && interactive) WriteBackCdRoot(engine, scanRoot);
+    return true;
+}
+
+int StartupMediaGuard::MediaCheck() {
+    uint32_t word = engine_.platformVersion;
+    bool nonNt = (word & 0x80000000u) != 0;
+    if (!nonNt || CVtrEngine::IsLegacyHost(word)) return 1;
+    platform::IDrives& drives = *engine_.Platform().drives;
+    if (checkedPath_ != engine_.resourcePath || mediaRoot_.empty()) {
+        auto list = drives.List();
+        checkedPath_ = engine_.resourcePath;
+        mediaRoot_ = list.empty() ? std::string("/") : list[platform::DriveIndexOf(list, engine_.resourcePath)].root;
+    }
+    for (;;) {
+        auto list = drives.List();
+        bool mounted = false;
+        for (const platform::Drive& d : list) mounted = mounted || d.root == mediaRoot_;
+        if (mounted && engine_.Platform().files->FolderExists(mediaRoot_)) return 1;
+        if (MediaRetryPrompt() != 0) return 0;
+    }
+}
+
+int StartupMediaGuard::MediaRetryPrompt() {
+    if (!mediaCheckEnabled || mediaCancelled) return 1;
+    int32_t locked = engine_.screenLocked;
+    engine_.screenLocked = 1;
+    platform::MbResult answer = CdPrompt(engine_);
+    if (answer != platform::MbResult::Ok) {
+        mediaCancelled = 1;
+        throw CVtrExceptionExit();
+    }
+    engine_.screenLocked = locked;
+    return 0;
+}
+
+int GetNetworkUser(CVtrEngine& engine, std::string* name, size_t nameSize, std::string* folder, size_t folderSize) {
+    platform::ISettings& settings = *engine.Platform().settings;
+    struct Wanted {
+        std::string* out;
+        size_t size;
+        const char* entry;
+    };
+    Wanted wanted[] = {{name, nameSize, "User Name"}, {folder, folderSize, "Prefs Directory"}};
+    if (engine.LegacyHost()) {
+        for (const Wanted& w : wanted) {
+            if (!w.out) continue;
+            *w.out = settings.ReadProfile(kLauncherIni, "General", w.entry, "", w.size);
+            if (w.out->empty()) return 0;
+        }
+        return 1;
+    }
+    if (!settings.RegistryKeyExists(kNetworkLauncherKey)) return 0;
+    for (const Wanted& w : wanted) {
+        if (!w.out) continue;
+        auto value = settings.ReadRegistry(kNetworkLauncherKey, w.entry, w.size);
+        if (!value) return 0;
+        *w.out = *value;
+    }
+    return 1;
+}
+
+int GetUserPrefsLocation(CVtrEngine& engine, std::string* name, size_t nameSize, std::string* folder,
+                         size_t folderSize) {
+    if (engine.desktopSwapFound) return GetDesktopUser(engine, name, nameSize, folder, folderSize);
+    if (engine.networkPrefs) return GetNetworkUser(engine, name, nameSize, folder, folderSize);
+    return 0;
+}

@@ -1,0 +1,78 @@
+#pragma once
+// Start-up of marbleknot and the discovery of its installation: refusing a second
+// copy and too few colours, reading the installation settings (registry and
+// QUORIN.INI) and switches, finding the resource folder (program folder, configured
+// folder, the folder with the short code, CD drives, then the CD prompt), and the
+// media check and retry prompt that the resource layer asks while the title runs.
+// All on the user-interface thread.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "resources/MediaGuard.h"
+
+class CVtrEngine;
+
+inline constexpr const char* kQuorinIni = "QUORIN.INI";
+inline constexpr const char* kLauncherIni = "qnlaunch.ini";
+inline constexpr const char* kNetworkLauncherKey = "Software\\Quorin\\Network Launcher";
+inline constexpr const char* kTooFewColoursText =
+    "This program requires a video mode capable of displaying at least 256 simultaneous colors";
+inline constexpr const char* kCdPromptText =
+    "Unable to read from application CD. Please insert CD and press OK\nor press CANCEL to exit program.";
+// The depth the emulated palette display reports.
+inline constexpr int kEmulatedDisplayBitsPerPixel = 8;
+
+// "Software\Quorin\<title text>\<version>".
+std::string TitleRegistryKey(CVtrEngine& engine);
+
+// Refuses a second copy (a window with the engine's caption, which is brought to the
+// front, or the instance lock held elsewhere) and a display below 8 bits per pixel.
+// False ends the program at once. The main frame and view are made by the caller.
+bool ApplicationStart(CVtrEngine& engine, int bitsPerPixel);
+
+// The media check and retry prompt, installed into the resource files with
+// SetMediaGuard. The two flags are the prompt's own: the check is armed once the
+// start-up search is over, and once the user cancelled every later prompt gives up.
+class StartupMediaGuard final : public IMediaGuard {
+public:
+    explicit StartupMediaGuard(CVtrEngine& engine) : engine_(engine) {}
+    int MediaCheck() override;
+    // Cancel raises CVtrExceptionExit, which ends the program.
+    int MediaRetryPrompt() override;
+
+    int32_t mediaCheckEnabled = 0;
+    int32_t mediaCancelled = 0;
+
+private:
+    CVtrEngine& engine_;
+    std::string checkedPath_;  // resourcePath whose drive root is remembered
+    std::string mediaRoot_;
+};
+
+enum class SearchMode {
+    Interactive,  // the program's start: copies, prompts, writes back, quits on cancel
+    Probe,        // "--paths": looks only; no copy, prompt, write-back or quit
+};
+
+struct SearchReport {
+    std::vector<std::string> tried;  // folders in which module 0's file was looked for
+    std::string whyNone;             // set when the search ended without a folder
+};
+
+// Sets resourcePath (and the network fields); true when module 0's file was found
+// and opened. False ends EngineInit (the user cancelled or the network copy failed;
+// Quit has been called).
+bool SearchResourceFolder(CVtrEngine& engine, StartupMediaGuard& guard, SearchMode mode = SearchMode::Interactive,
+                          SearchReport* report = nullptr);
+
+// The network user's name and preference folder; either output may be null. Values
+// are cut to size - 1 bytes (legacy host) or refused when they do not fit. 1 when the
+// requested values were found.
+int GetNetworkUser(CVtrEngine& engine, std::string* name, size_t nameSize, std::string* folder, size_t folderSize);
+// The user whose preferences are kept apart: the child-desktop user when its swap
+// file was found, else the network user when networkPrefs is set; else 0.
+int GetUserPrefsLocation(CVtrEngine& engine, std::string* name, size_t nameSize, std::string* folder,
+                         size_t folderSize);

@@ -11,6 +11,7 @@ void CVtrEngine::QueueIntroSound(int /*number*/, int /*times*/) {}
 bool CVtrEngine::AnySoundPlaying() { return false; }
 void CVtrEngine::StopAllSounds() {}
 void CVtrEngine::FreeAllSounds() {}
+void CVtrEngine::ActivateSound(bool /*active*/) {}
 
 // Animation list.
 void CVtrEngine::AdvanceAnimations() {}

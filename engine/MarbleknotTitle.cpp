@@ -41,8 +41,9 @@ void CMarbleknotTitle::Quit() {
         Platform().windows->Post(helperWindow, kHelperMessage, 1, helperQuitFlag);
         helperNotified = 1;
     }
-    // The main frame arrives later; until then the close request is this flag.
+    // The close request for the main window; the window's close then ends the program.
     closeRequested = 1;
+    Platform().events->Post(platform::Event{platform::EventType::Close});
 }
 
 int16_t CMarbleknotTitle::RunAdultOptions() { return 1; }

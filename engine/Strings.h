@@ -7,3 +7,10 @@ inline constexpr const char* kString40010 =
     "The file %s could not be opened.\n\n"
     "Check that the title is installed completely, then press OK to try again, "
     "or press CANCEL to go on without it.";
+
+// The fatal-error guard's messages: memory ran out, and any other failure. The
+// program ends after either.
+inline constexpr const char* kString40001 =
+    "There is not enough memory to go on. The program will now end.";
+inline constexpr const char* kString40011 =
+    "Something went wrong inside the program and it cannot go on. The program will now end.";

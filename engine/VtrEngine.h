@@ -122,6 +122,7 @@ public:
     bool AnySoundPlaying();
     void StopAllSounds();
     void FreeAllSounds();
+    void ActivateSound(bool active);
     void AdvanceAnimations();                             // animation list
     bool AnimationsFinished();
     bool ClickAnimations(Point point, bool near);

@@ -3,13 +3,13 @@
 #include "platform/SdlEvents.h"
 #include "platform/SdlMessageBox.h"
 #include "platform/SdlDisplay.h"
+#include "platform/SdlMainWindow.h"
 
 namespace platform {
 
 std::unique_ptr<Platform> MakeDesktopPlatform() {
     auto desktop = std::make_unique<Platform>();
     desktop->clock = std::make_unique<SystemClock>();
-    desktop->events = std::make_unique<SdlEventQueue>();
     desktop->cursor = std::make_unique<SdlCursor>();
     desktop->messageBox = std::make_unique<SdlMessageBox>();
     desktop->settings = std::make_unique<FileSettings>(SettingsLocationsFromEnvironment());
@@ -17,7 +17,18 @@ std::unique_ptr<Platform> MakeDesktopPlatform() {
     desktop->files = std::make_unique<DiskFileSystem>();
     desktop->windows = MakeXWindows();
     desktop->instanceLock = std::make_unique<FileInstanceLock>();
-    desktop->display = std::make_unique<SdlDisplay>();
+    auto display = std::make_unique<SdlDisplay>();
+    auto mainWindow = std::make_unique<SdlMainWindow>(*display);
+    auto events = std::make_unique<SdlEventQueue>();
+    IMainWindow* window = mainWindow.get();
+    events->SetPointMapper([window](int x, int y) {
+        Point view;
+        window->ToView({x, y}, &view);
+        return view;
+    });
+    desktop->display = std::move(display);
+    desktop->mainWindow = std::move(mainWindow);
+    desktop->events = std::move(events);
     return desktop;
 }
 

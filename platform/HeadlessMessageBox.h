@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <string>
@@ -24,6 +25,15 @@ public:
     MbResult Show(const std::string& caption, const std::string& text, MbButtons buttons, MbIcon icon) override;
 
     void Script(MbResult answer) { answers_.push_back(answer); }
+    // Scripted runs of the whole program: unscripted boxes answer their default (first)
+    // button and their text goes to echo. The same box shown more than kRepeatLimit
+    // times in a row gets its safe answer instead, so that a prompt whose default is
+    // "try again" cannot hold a run for ever.
+    static constexpr int kRepeatLimit = 10;
+    void AnswerDefaults(std::FILE* echo) {
+        answerDefaults_ = true;
+        echo_ = echo;
+    }
     // Runs while a box is up, after it was logged: what the user does before answering.
     std::function<void(const Shown&)> onShow;
     const std::vector<Shown>& Log() const { return log_; }
@@ -31,6 +41,9 @@ public:
 
 private:
     std::deque<MbResult> answers_;
+    bool answerDefaults_ = false;
+    std::FILE* echo_ = nullptr;
+    int repeats_ = 0;
     std::vector<Shown> log_;
 };
 

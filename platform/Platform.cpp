@@ -30,6 +30,9 @@ std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform() {
     headless->cursor = cursor.get();
     headless->platform.events = std::move(events);
     headless->platform.cursor = std::move(cursor);
+    auto mainWindow = std::make_unique<HeadlessMainWindow>();
+    headless->mainWindow = mainWindow.get();
+    headless->platform.mainWindow = std::move(mainWindow);
     headless->settings = Install(headless->platform.settings, std::make_unique<HeadlessSettings>());
     headless->drives = Install(headless->platform.drives, std::make_unique<HeadlessDrives>());
     headless->files = Install(headless->platform.files, std::make_unique<HeadlessFileSystem>(headless->clock));

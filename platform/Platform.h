@@ -8,6 +8,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Events.h"
+#include "platform/MainWindow.h"
 #include "platform/Drives.h"
 #include "platform/FileSystem.h"
 #include "platform/InstanceLock.h"
@@ -28,6 +29,7 @@ struct Platform {
     std::unique_ptr<IMessageBox> messageBox;
     std::unique_ptr<IEventQueue> events;
     std::unique_ptr<ICursor> cursor;
+    std::unique_ptr<IMainWindow> mainWindow;
     std::unique_ptr<ISettings> settings;
     std::unique_ptr<IDrives> drives;
     std::unique_ptr<IFileSystem> files;
@@ -50,6 +52,7 @@ struct HeadlessPlatform {
     HeadlessMessageBox* messageBox = nullptr;
     HeadlessEventQueue* events = nullptr;
     HeadlessCursor* cursor = nullptr;
+    HeadlessMainWindow* mainWindow = nullptr;
     HeadlessSettings* settings = nullptr;
     HeadlessDrives* drives = nullptr;
     HeadlessFileSystem* files = nullptr;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -25,6 +26,15 @@ Rect PlaceView(int windowWidth, int windowHeight, bool scaleToFill) {
     return {left, top, left + width, top + height};
 }
 
+Rect PlaceView(int windowWidth, int windowHeight, PlaceMode mode) {
+    if (mode != PlaceMode::WholeMultiples) return PlaceView(windowWidth, windowHeight, mode == PlaceMode::Fill);
+    int factor = std::min(windowWidth / kViewWidth, windowHeight / kViewHeight);
+    if (factor < 1) return PlaceView(windowWidth, windowHeight, true);
+    int left = (windowWidth - kViewWidth * factor) / 2;
+    int top = (windowHeight - kViewHeight * factor) / 2;
+    return {left, top, left + kViewWidth * factor, top + kViewHeight * factor};
+}
+
 void ConvertArea(const std::vector<uint8_t>& indices, const HardwarePalette& palette, const Rect& area,
                  uint8_t* target, int pitch) {
     std::array<uint32_t, kPaletteSize> lookup;
@@ -38,7 +48,8 @@ void ConvertArea(const std::vector<uint8_t>& indices, const HardwarePalette& pal
     }
 }
 
-SdlDisplay::SdlDisplay(bool scaleToFill) : scaleToFill_(scaleToFill) {}
+SdlDisplay::SdlDisplay(bool scaleToFill)
+    : scaleToFill_(scaleToFill), placeMode_(scaleToFill ? PlaceMode::Fill : PlaceMode::Centre) {}
 
 SdlDisplay::~SdlDisplay() {
     if (tileTexture_) SDL_DestroyTexture(tileTexture_);
@@ -89,10 +100,10 @@ void SdlDisplay::Render() {
     int width = kViewWidth;
     int height = kViewHeight;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
-    Rect place = PlaceView(width, height, scaleToFill_);
+    Rect place = PlaceView(width, height, placeMode_);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    if (!scaleToFill_ && tileTexture_) {
+    if (placeMode_ == PlaceMode::Centre && tileTexture_) {
         // Tiles on a 32-pixel grid; the view covers those under it.
         for (int y = 0; y < height; y += 32) {
             for (int x = 0; x < width; x += 32) {
@@ -119,9 +130,20 @@ void SdlDisplay::Flush() {
     Render();
 }
 
-void SdlDisplay::SetScaleToFill(bool on) {
-    scaleToFill_ = on;
+void SdlDisplay::SetScaleToFill(bool on) { SetPlaceMode(on ? PlaceMode::Fill : PlaceMode::Centre); }
+
+void SdlDisplay::SetPlaceMode(PlaceMode mode) {
+    placeMode_ = mode;
+    scaleToFill_ = mode == PlaceMode::Fill;
     paletteChanged_ = true;
+}
+
+Rect SdlDisplay::ViewArea() const {
+    if (!renderer_) return {};
+    int width = kViewWidth;
+    int height = kViewHeight;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    return PlaceView(width, height, placeMode_);
 }
 
 void SdlDisplay::SetMarginTile(std::span<const Rgb> tile) {

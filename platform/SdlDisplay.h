@@ -21,8 +21,14 @@ struct SDL_Texture;
 
 namespace platform {
 
+// How the view is placed in its window: scaled to fill with its 4:3 shape kept;
+// unscaled and centred; or scaled by the largest whole multiple that fits (shrunk
+// to fit when even one does not).
+enum class PlaceMode { Fill, Centre, WholeMultiples };
+
 // Where the view lands in a window of the given size.
 Rect PlaceView(int windowWidth, int windowHeight, bool scaleToFill);
+Rect PlaceView(int windowWidth, int windowHeight, PlaceMode mode);
 
 // Converts one rectangle of the index screen to 32-bit 0x00RRGGBB pixels; target
 // is the rectangle's top-left pixel, pitch the bytes from one target row to the next.
@@ -45,6 +51,11 @@ public:
     void SetMarginTile(std::span<const Rgb> tile);
     // The window, for the main frame; null before first use or when SDL failed.
     SDL_Window* Window() const { return window_; }
+    // Opens the window now rather than at the first flush; false when SDL failed.
+    bool OpenWindow() { return EnsureWindow(); }
+    void SetPlaceMode(PlaceMode mode);
+    // Where the view lies in the window now; empty before the window exists.
+    Rect ViewArea() const;
 
 protected:
     void OnAreaChanged(const Rect& area) override;
@@ -56,6 +67,7 @@ private:
     void Render();
 
     bool scaleToFill_;
+    PlaceMode placeMode_ = PlaceMode::Fill;
     bool failed_ = false;
     bool videoStarted_ = false;
     bool paletteChanged_ = true;

@@ -2,12 +2,16 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "engine/MarbleknotTitle.h"
+#include "platform/FileSystem.h"
+#include "platform/HeadlessMessageBox.h"
 #include "platform/Platform.h"
 #include "shell/Paths.h"
-#include "shell/Startup.h"
+#include "shell/ScriptRun.h"
+#include "shell/VtfApp.h"
 
 namespace {
 
@@ -17,15 +21,27 @@ void PrintHelp() {
         "Switches (as the title has always understood them):\n"
         "  /LM         started by the helper program: no start-up sounds\n"
         "  /NETLAUNCH  network user of a network installation\n"
-        "  /R, /r      keep the display as it is\n"
+        "  /R, /r      keep the display as it is (the picture is not scaled)\n"
         "  /W, /w      no fast drawing route\n"
+        "  --windowed  a normal resizable window instead of the full screen\n"
+        "  --headless --script FILE [--data DIR]\n"
+        "              run without a screen, driven by the commands in FILE, with the\n"
+        "              title's data in DIR (default: the program's folder); see README\n"
         "  --paths     print where the title looks for its data and keeps its\n"
         "              preferences, then exit (status 1 when no data folder is found)\n"
         "  --help      this text\n"
-        "  --version   the version\n");
+        "  --version   the version\n"
+        "\nKeys: Ctrl+Q quits, Ctrl+X exits, Ctrl+Shift+A opens the adult options.\n");
 }
 
-}  // namespace
+struct Options {
+    std::string commandLine;
+    bool paths = false;
+    bool windowed = false;
+    bool headless = false;
+    std::string script;
+    std::string data;
+};
 
 int PrintPaths(const std::string& commandLine) {
     auto desktop = platform::MakeDesktopPlatform();
@@ -35,35 +51,77 @@ int PrintPaths(const std::string& commandLine) {
     return report.resourceFolderFound ? 0 : 1;
 }
 
+int RunHeadless(const Options& options) {
+    std::ifstream script(options.script);
+    if (!script) {
+        std::fprintf(stderr, "marbleknot: cannot read the script %s\n", options.script.c_str());
+        return 2;
+    }
+    auto headless = platform::MakeHeadlessPlatform();
+    headless->messageBox->AnswerDefaults(stderr);
+    if (!options.data.empty()) {
+        std::string folder = options.data;
+        if (folder.back() != '/') folder += '/';
+        headless->files->SetProgramFolder(folder);
+    }
+    CMarbleknotTitle title(headless->platform, options.commandLine);
+    CVtfApp app(title, FrameOptions{});
+    if (!app.InitInstance()) return app.ExitStatus();
+    return RunScript(app, *headless, script, options.script);
+}
+
+int RunDesktop(const Options& options) {
+    auto desktop = platform::MakeDesktopPlatform();
+    CMarbleknotTitle title(*desktop, options.commandLine);
+    CVtfApp app(title, FrameOptions{options.windowed});
+    if (!app.InitInstance()) return app.ExitStatus();
+    return app.Run();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    std::string commandLine;
-    bool paths = false;
+    Options options;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--paths") == 0) {
-            paths = true;
-            continue;
-        }
-        if (std::strcmp(argv[i], "--help") == 0) {
+        const char* arg = argv[i];
+        auto value = [&](std::string* out) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "marbleknot: %s needs a value\n", arg);
+                return false;
+            }
+            *out = argv[++i];
+            return true;
+        };
+        if (std::strcmp(arg, "--help") == 0) {
             PrintHelp();
             return 0;
         }
-        if (std::strcmp(argv[i], "--version") == 0) {
+        if (std::strcmp(arg, "--version") == 0) {
             std::printf("marbleknot Version 3.0\n");
             return 0;
         }
-        if (!commandLine.empty()) commandLine += ' ';
-        commandLine += argv[i];
+        if (std::strcmp(arg, "--paths") == 0) {
+            options.paths = true;
+        } else if (std::strcmp(arg, "--windowed") == 0) {
+            options.windowed = true;
+        } else if (std::strcmp(arg, "--headless") == 0) {
+            options.headless = true;
+        } else if (std::strcmp(arg, "--script") == 0) {
+            if (!value(&options.script)) return 2;
+        } else if (std::strcmp(arg, "--data") == 0) {
+            if (!value(&options.data)) return 2;
+        } else {
+            if (!options.commandLine.empty()) options.commandLine += ' ';
+            options.commandLine += arg;
+        }
     }
-    if (paths) return PrintPaths(commandLine);
-    auto desktop = platform::MakeDesktopPlatform();
-    CMarbleknotTitle title(*desktop, commandLine);
-    if (!ApplicationStart(title, kEmulatedDisplayBitsPerPixel)) return 1;
-    title.EngineInit();
-    std::fprintf(stderr,
-                 "marbleknot: this build holds the engine core and resource files only; "
-                 "the window, pictures, sound and default data are not built yet, so the title cannot be "
-                 "played.\n");
-    std::fprintf(stderr, "marbleknot: module 0's resource file %s in %s\n",
-                 title.moduleFiles[0].IsOpen() ? "was found" : "was not found", title.resourcePath.c_str());
-    return 1;
+    if (options.paths) return PrintPaths(options.commandLine);
+    if (options.headless || !options.script.empty()) {
+        if (options.script.empty() || !options.headless) {
+            std::fprintf(stderr, "marbleknot: --headless and --script FILE go together\n");
+            return 2;
+        }
+        return RunHeadless(options);
+    }
+    return RunDesktop(options);
 }

@@ -63,6 +63,48 @@ std::vector<uint8_t> OriginTable(const std::vector<Origin>& origins) {
     return out;
 }
 
+std::vector<uint8_t> PaletteRecord(const std::vector<Rgb>& colours) {
+    std::vector<uint8_t> out;
+    le::AppendS16(out, static_cast<int16_t>(colours.size()));
+    for (const Rgb& c : colours) {
+        out.push_back(c.red);
+        out.push_back(c.green);
+        out.push_back(c.blue);
+    }
+    return out;
+}
+
+void WriteSmallTitle(const std::string& folder) {
+    std::vector<Rgb> greys(256);
+    for (int i = 0; i < 256; ++i) greys[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i)};
+    // The buttons are drawn in the title palette (indices 12 and 13) and remapped to
+    // the scene palette, which holds their colours elsewhere (20 and 21).
+    greys[12] = SmallTitle::kButton;
+    greys[13] = SmallTitle::kButtonDown;
+    ResFileWriter m0;
+    m0.Add("PAL", 0, PaletteRecord(greys));
+    m0.Add("SPR", 1, SolidSprite(8, 8, 200));
+    m0.WriteFile(folder + "MrblKnt0.res");
+
+    std::vector<Rgb> scene(256, Rgb{0, 0, 0});
+    scene[10] = SmallTitle::kSky;
+    scene[11] = SmallTitle::kGrass;
+    scene[20] = SmallTitle::kButton;
+    scene[21] = SmallTitle::kButtonDown;
+    ResFileWriter m4;
+    m4.Add("PAL", 4000, PaletteRecord(scene));
+    m4.Add("PNT", 4001, PointRecord(640, 480));
+    m4.Add("SPR", 4000, ZlibSprite(640, 480, SpritePixels(640, 480, [](int, int y) -> uint8_t {
+                                        return y < 300 ? 10 : 11;
+                                    })));
+    const int size = SmallTitle::kButtonSize;
+    m4.Add("SPR", 4100, SolidSprite(size, size, 12));
+    m4.Add("SPR", 4101, SolidSprite(size, size, 13));
+    m4.Add("SPR", 4102, SolidSprite(size, size, 12));
+    m4.Add("SPR", 4103, SolidSprite(size, size, 13));
+    m4.WriteFile(folder + "MrblKnt4.res");
+}
+
 TitleFixture::TitleFixture(std::string commandLine) : headless(platform::MakeHeadlessPlatform()) {
     title = std::make_unique<CMarbleknotTitle>(headless->platform, std::move(commandLine));
     title->shortCode = title->GetShortCode();

@@ -29,6 +29,23 @@ struct Origin {
 };
 std::vector<uint8_t> OriginTable(const std::vector<Origin>& origins);
 
+// "PAL" record: count, then red, green, blue of each colour.
+std::vector<uint8_t> PaletteRecord(const std::vector<Rgb>& colours);
+
+// The colours and places of the small title that WriteSmallTitle makes.
+struct SmallTitle {
+    static constexpr Rgb kSky{90, 160, 230};        // index 10 of the scene palette
+    static constexpr Rgb kGrass{60, 170, 70};       // index 11
+    static constexpr Rgb kButton{220, 60, 40};      // index 20 (12 in the title palette)
+    static constexpr Rgb kButtonDown{250, 220, 60}; // index 21 (13 in the title palette)
+    static constexpr Point kBackButton{6, 441};     // top-left of the back button
+    static constexpr int kButtonSize = 30;
+};
+// Module 0 (title palette 0 in greys with the button colours, sprite 1) and module 4 (scene palette 4000, a
+// 640 x 480 backdrop of sky over grass, 'PNT' 4001, back button images 100 to 103)
+// in folder.
+void WriteSmallTitle(const std::string& folder);
+
 // An engine over module files written into a temporary folder.
 class TitleFixture {
 public:

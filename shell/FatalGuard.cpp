@@ -1,0 +1,33 @@
+#include "shell/FatalGuard.h"
+
+#include <new>
+
+#include "engine/Exceptions.h"
+#include "engine/Strings.h"
+#include "engine/VtrEngine.h"
+
+namespace {
+
+[[noreturn]] void Fatal(CVtrEngine& engine, bool outOfMemory) {
+    engine.screenLocked = 1;
+    engine.Platform().messageBox->Show(engine.GetTitleText(), outOfMemory ? kString40001 : kString40011,
+                                       platform::MbButtons::Ok, platform::MbIcon::Stop);
+    throw CVtrExceptionExit();
+}
+
+}  // namespace
+
+void Guarded(CVtrEngine& engine, const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const CVtrExceptionExit&) {
+        throw;
+    } catch (const CVtrExceptionMemory&) {
+        Fatal(engine, true);
+    } catch (const std::bad_alloc&) {
+        Fatal(engine, true);
+    } catch (const std::exception&) {
+        // The framework's own exceptions and any other failure of the library.
+        Fatal(engine, false);
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The scripted headless run: the whole program on the headless platform, driven by
+// a script of one command a line (blank lines and lines starting with # ignored):
+//   wait MS            let MS virtual milliseconds pass while the program runs
+//   click X Y          left button down and up at view coordinates
+//   key NAME [ctrl] [alt] [shift]
+//                      a key press; NAME a letter, a digit, space, return, escape,
+//                      tab, f1..f10, add, subtract, left, right, up, down
+//   shot PATH          the view as the screen shows it, saved as PNG
+// At the end the program gets a close request and ends normally.
+
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <string>
+
+#include "platform/Types.h"
+
+namespace platform {
+struct HeadlessPlatform;
+}
+class CVtfApp;
+
+struct ScriptCommand {
+    enum class Kind { Wait, Click, Key, Shot };
+    Kind kind = Kind::Wait;
+    uint32_t milliseconds = 0;
+    Point point{};
+    uint32_t key = 0;
+    uint8_t modifiers = 0;
+    std::string path;
+};
+
+// One line: a command, nothing for a blank or comment line (empty error), or an
+// error that says what is wrong.
+std::optional<ScriptCommand> ParseScriptLine(const std::string& line, std::string* error);
+
+// Runs the script against a started application. The exit status: the program's
+// own, or 2 when a line cannot be read or a picture cannot be saved (after the
+// program was closed normally).
+int RunScript(CVtfApp& app, platform::HeadlessPlatform& headless, std::istream& script, const std::string& name);

@@ -1,0 +1,4 @@
+#pragma once
+// The framework's document: the title keeps no document data.
+
+class CVtfDoc {};

@@ -1,4 +1,5 @@
 #include "engine/VtrEngine.h"
+#include "sprites/VtrCalls.h"
 
 #include <string_view>
 
@@ -94,6 +95,8 @@ void CVtrEngine::EngineInit() {
     resourcePathFromIni = 0;
     statics = std::make_unique<StaticTable>();
     sprites = std::make_unique<CSpriteCache>();
+    CreateScanner();
+    VtrSeedRandom(platform_.clock->Milliseconds());
     spriteSource = [this](int number) -> SpritePicture* { return sprites ? sprites->GetSprite(number, 1) : nullptr; };
     shortCode = GetShortCode();
     exeDirectory = platform_.files->ProgramFolder();
@@ -150,6 +153,7 @@ void CVtrEngine::EngineShutdown() {
     if (!inAdultOptions) LeaveModule(false);
     running = 0;
     screenLocked = 1;
+    if (scanner) scanner->SetScanning(false);
     NotifyHelperOnce();
     StopAllSounds();
     FreeAllSounds();
@@ -166,6 +170,7 @@ void CVtrEngine::EngineShutdown() {
     ReleaseScreen();
     statics.reset();
     sprites.reset();
+    DestroyScanner();
 }
 
 int CVtrEngine::NearestColour(Rgb colour, int first, int last) const {

@@ -23,6 +23,7 @@
 #include "resources/ResMgr.h"
 #include "resources/ResidentItemList.h"
 #include "sprites/SpriteCache.h"
+#include "sprites/SwitchScan.h"
 
 class CVtrEngine;
 extern CVtrEngine* theEngine;
@@ -142,6 +143,9 @@ public:
     void SetScannerHighlight(int spriteNumber);
     void ClearScannerHighlight();
     void RemoveScanTargets();
+    void ApplyScanOptions();                              // from the general preferences
+    void CreateScanner();
+    void DestroyScanner();
     void ResetCallDefaults();                             // activity call interface
 
     // The shell's dispatch of a window message that an engine loop took from the
@@ -186,6 +190,8 @@ public:
     int32_t remapBase = 10;
     GeneralPrefs prefs;
     int32_t busyDepth = 0;
+    std::unique_ptr<IScanHost> scanHost;
+    std::unique_ptr<CSwitchScan> scanner;
     int32_t desktopSwapFound = 0;
     std::string desktopSwapPath;
     int32_t resourcePathFromIni = 0;

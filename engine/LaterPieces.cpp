@@ -16,19 +16,31 @@ void CVtrEngine::FreeAllSounds() {}
 void CVtrEngine::ActivateSound(bool /*active*/) {}
 
 // Animation list.
-void CVtrEngine::AdvanceAnimations() {}
-bool CVtrEngine::AnimationsFinished() { return true; }
-bool CVtrEngine::ClickAnimations(Point /*point*/, bool /*near*/) { return false; }
-void CVtrEngine::EmptyAnimations() {}
+void CVtrEngine::AdvanceAnimations() {
+    if (anims) anims->StepAll();
+}
+bool CVtrEngine::AnimationsFinished() { return !anims || anims->ListStatus() == 1; }
+bool CVtrEngine::ClickAnimations(Point point, bool near) { return anims && anims->HitTest(point, near) != 0; }
+void CVtrEngine::EmptyAnimations() {
+    if (anims) anims->DeleteAll();
+}
 
 // Hot spots.
-void CVtrEngine::LoadSpots(int /*baseNumber*/) {}
-bool CVtrEngine::ClickSpots(Point /*point*/) { return false; }
-void CVtrEngine::EmptySpots() {}
+void CVtrEngine::LoadSpots(int baseNumber) {
+    if (spots) spots->LoadSpots(baseNumber);
+}
+bool CVtrEngine::ClickSpots(Point point) { return spots && spots->Click(point) != 0; }
+void CVtrEngine::EmptySpots() {
+    if (spots) spots->DeleteAll();
+}
 
 // Idle tasks.
-void CVtrEngine::RunIdleTasks() {}
-void CVtrEngine::EmptyIdleTasks() {}
+void CVtrEngine::RunIdleTasks() {
+    if (idleTasks) idleTasks->Run();
+}
+void CVtrEngine::EmptyIdleTasks() {
+    if (idleTasks) idleTasks->DeleteAll();
+}
 
 // Text objects.
 bool CVtrEngine::ClickTexts(Point /*point*/) { return false; }

@@ -93,6 +93,9 @@ void CVtrEngine::EngineInit() {
     ResetGeneralPrefs(*this);
     currentModule = 0;
     resourcePathFromIni = 0;
+    idleTasks = std::make_unique<CIdleList>();
+    anims = std::make_unique<CAnimList>();
+    spots = std::make_unique<CSpotList>();
     statics = std::make_unique<StaticTable>();
     sprites = std::make_unique<CSpriteCache>();
     CreateScanner();
@@ -167,6 +170,9 @@ void CVtrEngine::EngineShutdown() {
         DeleteResourceCopy(*this, 0);
     }
     SavePreferences(*this);
+    idleTasks.reset();
+    anims.reset();
+    spots.reset();
     ReleaseScreen();
     statics.reset();
     sprites.reset();
@@ -184,3 +190,4 @@ int CVtrEngine::NearestColour(Rgb colour, int first, int last) const {
 int CVtrEngine::NearestColourOfCode(int code, int first, int last) const {
     return NearestColour(ColourOfCode(code), first, last);
 }
+

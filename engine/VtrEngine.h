@@ -22,6 +22,9 @@
 #include "resources/PrefsFormat.h"
 #include "resources/ResMgr.h"
 #include "resources/ResidentItemList.h"
+#include "sprites/AnimList.h"
+#include "sprites/Idle.h"
+#include "sprites/SpotList.h"
 #include "sprites/SpriteCache.h"
 #include "sprites/SwitchScan.h"
 
@@ -176,6 +179,9 @@ public:
     int32_t backRequested = 0;
     int16_t originX = 0;
     int16_t originY = 0;
+    std::unique_ptr<CAnimList> anims;
+    std::unique_ptr<CSpotList> spots;
+    std::unique_ptr<CIdleList> idleTasks;
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
     const ModuleHandlers* handlers = nullptr;

@@ -65,8 +65,9 @@ void CVtrEngine::Compose(const DirtyList* rects, int16_t transition) {
     for (const Rect& r : dirtyList->Rects()) {
         workSurface.CopyRect(backdropSurface, {r.left, r.top}, {r.left, r.top}, {r.Width(), r.Height()});
     }
-    // Animations (DrawAll over dirtyList), then the text objects that meet a dirty
-    // rectangle, are drawn here once the animation and text lists exist.
+    if (anims) anims->DrawAll(workSurface, *dirtyList);
+    // The text objects that meet a dirty rectangle are drawn here once the text
+    // list exists.
     for (const CornerButton* button : {&backButton, &extraButton, &printButton}) {
         DrawCornerButton(*button, workSurface, *dirtyList);
     }

@@ -23,7 +23,7 @@ uint32_t VtrTicks() { return Engine().EngineTicks(); }
 void VtrRefresh(int16_t transition) {
     CVtrEngine& e = Engine();
     if (e.leaving) return;
-    if (!e.inEnter) e.FinishAnimations();
+    if (!e.inEnter && e.anims) e.anims->FinishAll();
     if (!e.dirtyList || e.dirtyList->Empty()) return;
     // Transition 6 has no effect of its own, and unknown codes fall back to none.
     const bool known = (transition >= 0 && transition <= 5) || (transition >= 7 && transition <= 10);

@@ -20,6 +20,7 @@ struct Command {
 int List(Args args);
 int Extract(Args args);
 int Build(Args args);
+int Anim(Args args);
 int Picture(Args args);
 
 // Prints "usage: restool NAME USAGE" to standard error and answers 2.

@@ -13,6 +13,7 @@ const Command kCommands[] = {
     {"list", "FILE", "print the directory: tag, number, offset, size", List},
     {"extract", "FILE TAG NUMBER OUT", "write one item's bytes to OUT", Extract},
     {"build", "OUT TAG:NUMBER=PATH ...", "write a resource file from files", Build},
+    {"anim", "FILE NUMBER", "print an ANI script: index, opcode, operand", Anim},
     {"picture", "IN OUT.png", "convert an 8-bit BMP or PCX picture to PNG", Picture},
 };
 

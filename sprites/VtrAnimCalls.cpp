@@ -44,9 +44,8 @@ CVtrAnim* VtrCreateAnim(int16_t x, int16_t y, int16_t sprite) {
 
 void VtrDeleteAnim(CVtrAnim* anim) {
     CVtrEngine& e = Engine();
-    if (!anim || !e.anims) return;
-    if (e.scanner) e.scanner->RemoveAnimTargets(anim);
-    e.anims->Delete(anim);
+    // Deleting releases the animation, which withdraws its scan targets.
+    if (anim && e.anims) e.anims->Delete(anim);
 }
 
 void VtrAnimInstr(CVtrAnim* anim, int16_t opcode, uint32_t operand) {

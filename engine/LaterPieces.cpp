@@ -6,14 +6,17 @@
 #include "sprites/ScanHost.h"
 #include "sprites/VtrCalls.h"
 
-// Sound manager.
-void CVtrEngine::ServiceSound() {}
-void CVtrEngine::PlaySoundAndWait(int /*number*/) {}
-void CVtrEngine::QueueIntroSound(int /*number*/, int /*times*/) {}
-bool CVtrEngine::AnySoundPlaying() { return false; }
-void CVtrEngine::StopAllSounds() {}
-void CVtrEngine::FreeAllSounds() {}
-void CVtrEngine::ActivateSound(bool /*active*/) {}
+// Sound manager: the module runner's calls over the engine's sound calls.
+void CVtrEngine::PlaySoundAndWait(int number) {
+    PlaySound(number);
+    WaitForSoundsSilently();
+}
+void CVtrEngine::QueueIntroSound(int number, int times) {
+    StopAllSounds();
+    PreloadSound(number);
+    for (int i = 0; i < times; ++i) PlaySoundOnVoice(number, 1);
+}
+bool CVtrEngine::AnySoundPlaying() { return IsSoundPlaying(-1); }
 
 // Animation list.
 void CVtrEngine::AdvanceAnimations() {

@@ -1,4 +1,5 @@
 #include "engine/VtrEngine.h"
+#include "sprites/EngineAnimSound.h"
 #include "sprites/VtrCalls.h"
 
 #include <string_view>
@@ -13,7 +14,11 @@
 CVtrEngine* theEngine = nullptr;
 
 CVtrEngine::CVtrEngine(platform::Platform& platform, std::string commandLineText)
-    : commandLine(std::move(commandLineText)), platform_(platform) {
+    : sound(soundHost, theMixer,
+            MixerServices{platform.waveOut.get(), platform.pumpTimer.get(), platform.clock.get(),
+                          IsLegacyHost(platform.versionWord)}),
+      commandLine(std::move(commandLineText)),
+      platform_(platform) {
     platformVersion = platform.versionWord;
     for (CResMgr& files : moduleFiles) files.SetReadAheadEnabled(LegacyHost());
     screenLocked = 1;
@@ -95,6 +100,8 @@ void CVtrEngine::EngineInit() {
     resourcePathFromIni = 0;
     idleTasks = std::make_unique<CIdleList>();
     anims = std::make_unique<CAnimList>();
+    animSound = std::make_unique<EngineAnimSound>(*this);
+    anims->SetSound(animSound.get());
     spots = std::make_unique<CSpotList>();
     statics = std::make_unique<StaticTable>();
     sprites = std::make_unique<CSpriteCache>();
@@ -107,6 +114,7 @@ void CVtrEngine::EngineInit() {
     LoadPreferences(*this);
     prefsLoaded = 1;
     dirtyList = std::make_unique<DirtyList>();
+    OpenSoundOutput();
     GetScreenSize(&screenWidth, &screenHeight);
     dirtyList->SetScreen(ScreenRect());
     CreateScreen();
@@ -172,6 +180,7 @@ void CVtrEngine::EngineShutdown() {
     SavePreferences(*this);
     idleTasks.reset();
     anims.reset();
+    animSound.reset();
     spots.reset();
     ReleaseScreen();
     statics.reset();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/CornerButton.h"
+#include "engine/EngineSoundHost.h"
 #include "engine/ModuleHandlers.h"
 #include "graphics/DibG.h"
 #include "graphics/DirtyList.h"
@@ -27,6 +28,7 @@
 #include "sprites/SpotList.h"
 #include "sprites/SpriteCache.h"
 #include "sprites/SwitchScan.h"
+#include "sound/SoundManager.h"
 
 class CVtrEngine;
 extern CVtrEngine* theEngine;
@@ -120,13 +122,9 @@ public:
 
     // Pieces of later parts, called where the module runner and the frame loop need
     // them; each does nothing until its part is in the engine (engine/LaterPieces.cpp).
-    void ServiceSound();                                  // sound manager
-    void PlaySoundAndWait(int number);
+    void PlaySoundAndWait(int number);                    // sound manager
     void QueueIntroSound(int number, int times);
     bool AnySoundPlaying();
-    void StopAllSounds();
-    void FreeAllSounds();
-    void ActivateSound(bool active);
     void AdvanceAnimations();                             // animation list
     bool AnimationsFinished();
     bool ClickAnimations(Point point, bool near);
@@ -155,8 +153,35 @@ public:
     // queue (close request, focus, activation).
     std::function<void(const platform::Event&)> dispatchMessage;
 
+    // Sound (engine/SoundCalls.cpp). Numbers below 1000 are module-relative; a
+    // negative number plays backwards. Voices are 1..8; the play calls answer the
+    // voice used, -1 when sound is off.
+    int ResolveSoundNumber(int number);
+    void OpenSoundOutput();
+    int PlaySound(int number);
+    int PlaySoundOnVoice(int number, int voice);
+    void PreloadSound(int number);
+    bool IsSoundPlaying(int voice);  // -1: any voice
+    void StopSound(int voice);       // -1: all voices
+    void StopAllSounds();
+    void FreeAllSounds();
+    void PlaySoundAndWait(int absoluteNumber, int percent);
+    bool OutputHasVolumeControl();
+    // The sound manager's service call, from frame steps and animation steps.
+    void ServiceSound();
+    // The application lost (false) or regained (true) the foreground.
+    void ActivateSound(bool active);
+    // Module entry: wait, handling no message, until no sound plays; queue the
+    // intro sound 990 on voice 1.
+    void WaitForSoundsSilently();
+    void QueueIntroSound(int module);
+    VolumeSetting SoundVolumePreference();
+    std::string SoundPrefsFolder();
+
     // Item memory budget; created before the resource files, gone after them.
     ResidentItemList residentItems;
+    // What the sound manager asks of the engine; made before it.
+    EngineSoundHost soundHost{*this};
 
     // Engine fields, in the order the framework keeps them.
     std::string exeDirectory;
@@ -198,6 +223,9 @@ public:
     int32_t busyDepth = 0;
     std::unique_ptr<IScanHost> scanHost;
     std::unique_ptr<CSwitchScan> scanner;
+    // What animation instructions play sounds through; set with the animation list.
+    std::unique_ptr<IAnimSound> animSound;
+    SoundManager sound;
     int32_t desktopSwapFound = 0;
     std::string desktopSwapPath;
     int32_t resourcePathFromIni = 0;

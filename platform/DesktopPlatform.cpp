@@ -4,6 +4,8 @@
 #include "platform/SdlMessageBox.h"
 #include "platform/SdlDisplay.h"
 #include "platform/SdlMainWindow.h"
+#include "platform/SdlWaveOut.h"
+#include "platform/ThreadPumpTimer.h"
 
 namespace platform {
 
@@ -29,6 +31,8 @@ std::unique_ptr<Platform> MakeDesktopPlatform() {
     desktop->display = std::move(display);
     desktop->mainWindow = std::move(mainWindow);
     desktop->events = std::move(events);
+    desktop->waveOut = std::make_unique<SdlWaveOut>();
+    desktop->pumpTimer = std::make_unique<ThreadPumpTimer>();
     return desktop;
 }
 

@@ -3,6 +3,8 @@
 #include "platform/HeadlessEvents.h"
 #include "platform/HeadlessDisplay.h"
 #include "platform/HeadlessMessageBox.h"
+#include "platform/HeadlessPumpTimer.h"
+#include "platform/HeadlessWaveOut.h"
 
 namespace platform {
 
@@ -41,6 +43,12 @@ std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform() {
     auto display = std::make_unique<HeadlessDisplay>();
     headless->display = display.get();
     headless->platform.display = std::move(display);
+    auto waveOut = std::make_unique<HeadlessWaveOut>(*headless->clock);
+    auto pumpTimer = std::make_unique<HeadlessPumpTimer>();
+    headless->waveOut = waveOut.get();
+    headless->pumpTimer = pumpTimer.get();
+    headless->platform.waveOut = std::move(waveOut);
+    headless->platform.pumpTimer = std::move(pumpTimer);
     return headless;
 }
 

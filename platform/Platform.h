@@ -16,6 +16,8 @@
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
 #include "platform/Windows.h"
+#include "platform/PumpTimer.h"
+#include "platform/WaveOut.h"
 
 namespace platform {
 
@@ -36,6 +38,8 @@ struct Platform {
     std::unique_ptr<IWindows> windows;
     std::unique_ptr<IInstanceLock> instanceLock;
     std::unique_ptr<IDisplay> display;
+    std::unique_ptr<IWaveOut> waveOut;
+    std::unique_ptr<IPumpTimer> pumpTimer;
     uint32_t versionWord = kLinuxVersionWord;
 };
 
@@ -44,6 +48,8 @@ class HeadlessMessageBox;
 class HeadlessEventQueue;
 class HeadlessCursor;
 class HeadlessDisplay;
+class HeadlessWaveOut;
+class HeadlessPumpTimer;
 
 // The headless twin with direct access to its parts, for scripting.
 struct HeadlessPlatform {
@@ -59,6 +65,8 @@ struct HeadlessPlatform {
     HeadlessWindows* windows = nullptr;
     HeadlessInstanceLock* instanceLock = nullptr;
     HeadlessDisplay* display = nullptr;
+    HeadlessWaveOut* waveOut = nullptr;
+    HeadlessPumpTimer* pumpTimer = nullptr;
 };
 
 std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform();

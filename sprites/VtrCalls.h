@@ -104,4 +104,5 @@ void VtrPreloadSound(int16_t sound);
 void VtrFreeSounds();
 int16_t VtrIsPlaying(int voice);
 int16_t VtrHasVolumeControl();
-void VtrPlaySoundAndWait(int16_t sound);
+// Plays at a volume (percent) and waits for the end or a click or key.
+void VtrPlaySoundAndWait(int16_t sound, int16_t percent);

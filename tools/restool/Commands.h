@@ -22,6 +22,7 @@ int Extract(Args args);
 int Build(Args args);
 int Anim(Args args);
 int Picture(Args args);
+int Sound(Args args);
 
 // Prints "usage: restool NAME USAGE" to standard error and answers 2.
 int UsageError(const char* name);

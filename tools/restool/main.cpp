@@ -15,6 +15,8 @@ const Command kCommands[] = {
     {"build", "OUT TAG:NUMBER=PATH ...", "write a resource file from files", Build},
     {"anim", "FILE NUMBER", "print an ANI script: index, opcode, operand", Anim},
     {"picture", "IN OUT.png", "convert an 8-bit BMP or PCX picture to PNG", Picture},
+    {"sound", "FILE NUMBER OUT.wav", "decode SND NUMBER to an 11025 Hz 8-bit WAV file (negative NUMBER: backwards)",
+     Sound},
 };
 
 void PrintOverview(std::FILE* to) {

@@ -1,0 +1,33 @@
+#pragma once
+// The engine's side of the sound manager: resource files, the preference folder,
+// the mixer's settings and the volume preference, and the message handling of
+// play-and-wait.
+
+#include <functional>
+#include <string>
+
+#include "sound/SoundManager.h"
+
+class CVtrEngine;
+
+class EngineSoundHost final : public ISoundHost {
+public:
+    explicit EngineSoundHost(CVtrEngine& engine) : engine_(engine) {}
+
+    CResMgr* SoundResMgr(int number) override;
+    bool OpenModuleFile(int module) override;
+    void CloseModuleFile(int module) override;
+    std::string PrefsFolder() override;
+    int MixerRate() override;
+    int LegacyMixBufferSize() override;
+    VolumeSetting Volume() override;
+    Message HandleOneMessage() override;
+
+    // Play-and-wait's message handling: takes one waiting message of the
+    // application, gives it to the normal handling and tells what it was. The
+    // message queue installs it; without it there is never a message to take.
+    std::function<Message()> handleOneMessage;
+
+private:
+    CVtrEngine& engine_;
+};

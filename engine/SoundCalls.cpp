@@ -1,0 +1,59 @@
+// The engine's sound calls: module-relative sound numbers resolved and handed to
+// the sound manager.
+
+#include <cstdlib>
+
+#include "engine/VtrEngine.h"
+#include "resources/Preferences.h"
+
+int CVtrEngine::ResolveSoundNumber(int number) {
+    // The magnitude is resolved; the sign (play backwards) travels on.
+    int resolved = ResolveResId(std::abs(number));
+    return number < 0 ? -resolved : resolved;
+}
+
+void CVtrEngine::OpenSoundOutput() {
+    sound.Open();  // a failure leaves the title silent
+    sound.OutputHasVolumeControl();
+}
+
+int CVtrEngine::PlaySound(int number) { return sound.Play(ResolveSoundNumber(number), 0); }
+
+int CVtrEngine::PlaySoundOnVoice(int number, int voice) { return sound.Play(ResolveSoundNumber(number), voice); }
+
+void CVtrEngine::PreloadSound(int number) {
+    if (sound.Enabled()) sound.Load(ResolveSoundNumber(number));
+}
+
+bool CVtrEngine::IsSoundPlaying(int voice) { return sound.IsPlaying(voice); }
+
+void CVtrEngine::StopSound(int voice) { sound.StopVoice(voice); }
+
+void CVtrEngine::StopAllSounds() { sound.StopAll(); }
+
+void CVtrEngine::FreeAllSounds() { sound.StopAndFreeAll(); }
+
+void CVtrEngine::PlaySoundAndWait(int number, int percent) { sound.PlayAndWait(number, percent); }
+
+bool CVtrEngine::OutputHasVolumeControl() { return sound.OutputHasVolumeControl(); }
+
+void CVtrEngine::ServiceSound() { sound.Pump(); }
+
+void CVtrEngine::ActivateSound(bool active) { sound.Activate(active); }
+
+void CVtrEngine::WaitForSoundsSilently() {
+    while (sound.IsPlaying(-1)) {
+    }
+}
+
+void CVtrEngine::QueueIntroSound(int module) {
+    constexpr int kIntroSound = 990;
+    StopAllSounds();
+    PreloadSound(kIntroSound);
+    int repeats = module == GetHomeModule() ? GetIntroRepeatCount() : 1;
+    for (int i = 0; i < repeats; ++i) PlaySoundOnVoice(kIntroSound, 1);
+}
+
+VolumeSetting CVtrEngine::SoundVolumePreference() { return VolumeSetting{prefs.customVolume != 0, prefs.volume}; }
+
+std::string CVtrEngine::SoundPrefsFolder() { return GetPrefsDirectory(*this).value_or(std::string()); }

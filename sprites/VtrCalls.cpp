@@ -25,9 +25,13 @@ void VtrRefresh(int16_t transition) {
     if (e.leaving) return;
     if (!e.inEnter && e.anims) e.anims->FinishAll();
     if (!e.dirtyList || e.dirtyList->Empty()) return;
+    e.Flush(VtrRefreshTransition(transition));
+}
+
+int16_t VtrRefreshTransition(int16_t transition) {
     // Transition 6 has no effect of its own, and unknown codes fall back to none.
     const bool known = (transition >= 0 && transition <= 5) || (transition >= 7 && transition <= 10);
-    e.Flush(known ? transition : 0);
+    return known ? transition : 0;
 }
 
 void VtrWait(uint32_t ticks) {

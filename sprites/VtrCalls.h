@@ -34,6 +34,8 @@ void VtrResetDefaults();
 // Screen, time and input.
 uint32_t VtrTicks();
 void VtrRefresh(int16_t transition);
+// The transition a refresh uses: 0-5 and 7-10 as asked, any other code 0.
+int16_t VtrRefreshTransition(int16_t transition);
 void VtrWait(uint32_t ticks);
 int16_t VtrRandom(int16_t n);
 // Seeds the generator with the low 16 bits of a millisecond clock value, sign-extended.

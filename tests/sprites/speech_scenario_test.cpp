@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "shell/VtfApp.h"
 #include "sprites/VtrCalls.h"
 #include "tests/sound/SoundFixtures.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TitleData.h"
 
 namespace {
@@ -321,6 +323,26 @@ TEST_F(ActivityScenario, CtrlAltSTurnsScanningOnAndOffAndTellsTheModule) {
     EXPECT_EQ(log.modeChanges, (std::vector<uint32_t>{1, 3, 2}));
     // While off, the space bar was no switch press.
     EXPECT_TRUE(log.clicked.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RecordAudio, TheHeadlessRunSavesWhatWasPlayedAsWav) {
+    test::TempDir dir;
+    WriteSpeakingTitle(dir.Path());
+    std::ofstream(dir.File("run.script")) << "wait 1500\n";
+    auto result = test::RunProgram(MARBLEKNOT_PATH, {"--headless", "--script", dir.File("run.script"), "--data",
+                                                     dir.Path(), "--record-audio", dir.File("out.wav")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    auto wav = test::ReadBytes(dir.File("out.wav"));
+    ASSERT_GT(wav.size(), 44u);
+    EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+    EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 12), "WAVE");
+    auto refused = test::RunProgram(MARBLEKNOT_PATH, {"--headless", "--script", dir.File("run.script"), "--data",
+                                                      dir.Path(), "--record-audio", dir.File("no/such/dir.wav")});
+    EXPECT_EQ(refused.status, 2);
 }
 
 }  // namespace

@@ -45,9 +45,20 @@ void CVtrEngine::EmptyIdleTasks() {
     if (idleTasks) idleTasks->DeleteAll();
 }
 
-// Text objects.
-bool CVtrEngine::ClickTexts(Point /*point*/) { return false; }
-void CVtrEngine::DeleteTexts() {}
+// Text objects: the first one in list order with a word under the point takes the
+// click, when the module has a handler and the object is clickable.
+bool CVtrEngine::ClickTexts(Point point) {
+    for (const auto& text : texts) {
+        const int word = text->WordAt(point);
+        if (word < 0) continue;
+        if (handlers && handlers->TextClicked && text->IsClickable()) {
+            return handlers->TextClicked(text.get(), word) != 0;
+        }
+        return false;
+    }
+    return false;
+}
+void CVtrEngine::DeleteTexts() { texts.clear(); }
 
 // Switch scanner. Switch presses count only while the scanner accepts them: while
 // an action runs, input is ordinary input.
@@ -91,4 +102,7 @@ void CVtrEngine::DestroyScanner() {
 }
 
 // Activity call interface: default frame delay 2 ticks, text colours 0 on 14, style 4.
-void CVtrEngine::ResetCallDefaults() { VtrResetDefaults(); }
+void CVtrEngine::ResetCallDefaults() {
+    VtrResetDefaults();
+    textDefaults.ResetColoursAndStyle();
+}

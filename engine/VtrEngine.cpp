@@ -1,7 +1,6 @@
 #include "engine/VtrEngine.h"
-#include "sprites/EngineAnimSound.h"
-#include "sprites/VtrCalls.h"
 
+#include <cstdio>
 #include <string_view>
 
 #include "engine/Colours.h"
@@ -10,6 +9,9 @@
 #include "resources/Preferences.h"
 #include "resources/ResourceInstall.h"
 #include "shell/ChildNames.h"
+#include "sprites/EngineAnimSound.h"
+#include "sprites/VtrCalls.h"
+#include "text/FontTable.h"
 
 CVtrEngine* theEngine = nullptr;
 
@@ -108,6 +110,7 @@ void CVtrEngine::EngineInit() {
     CreateScanner();
     VtrSeedRandom(platform_.clock->Milliseconds());
     spriteSource = [this](int number) -> SpritePicture* { return sprites ? sprites->GetSprite(number, 1) : nullptr; };
+    texts.clear();
     shortCode = GetShortCode();
     exeDirectory = platform_.files->ProgramFolder();
     if (!FindResourceFolder()) return;
@@ -120,6 +123,7 @@ void CVtrEngine::EngineInit() {
     CreateScreen();
     sprites->Init(CSpriteCache::kBuckets);
     statics->Resize(kStaticCapacity);
+    AddTitleFontFile();
     dirtyList->RemoveAll();
     SetScannerHighlight(1);
     screenLocked = 0;
@@ -186,6 +190,30 @@ void CVtrEngine::EngineShutdown() {
     statics.reset();
     sprites.reset();
     DestroyScanner();
+    RemoveTitleFontFile();
+    texts.clear();
+}
+
+// The title runs on without its font file: every text is then drawn in the
+// default font, and the one line on standard error says why.
+void CVtrEngine::AddTitleFontFile() {
+    std::string path = platform::ResolveTitleFileName(resourcePath + std::string(kTitleFontFileName));
+    if (platform_.fonts && platform_.fonts->AddFontFile(path)) {
+        fontFilePath = path;
+        return;
+    }
+    fontFilePath.clear();
+    std::fprintf(stderr, "marbleknot: the font file %s is missing or damaged; texts use the default font\n",
+                 path.c_str());
+}
+
+TextContext CVtrEngine::MakeTextContext() {
+    return {platform_.fonts.get(), [this](Rgb colour, int first, int last) { return NearestColour(colour, first, last); }};
+}
+
+void CVtrEngine::RemoveTitleFontFile() {
+    if (!fontFilePath.empty() && platform_.fonts) platform_.fonts->RemoveFontFile(fontFilePath);
+    fontFilePath.clear();
 }
 
 int CVtrEngine::NearestColour(Rgb colour, int first, int last) const {

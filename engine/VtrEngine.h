@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/CornerButton.h"
 #include "engine/EngineSoundHost.h"
@@ -29,6 +30,7 @@
 #include "sprites/SpriteCache.h"
 #include "sprites/SwitchScan.h"
 #include "sound/SoundManager.h"
+#include "text/Text.h"
 
 class CVtrEngine;
 extern CVtrEngine* theEngine;
@@ -86,6 +88,8 @@ public:
     // Nearest entry of palette in first..last to a colour or a colour code; -1 when none.
     int NearestColour(Rgb colour, int first, int last) const;
     int NearestColourOfCode(int code, int first, int last) const;
+    // What text objects draw with: the platform's fonts and the engine's palette.
+    TextContext MakeTextContext();
     // The time base of animation, speech, fades and waits: 1/60 s.
     uint32_t EngineTicks() { return static_cast<uint32_t>(platform_.clock->Milliseconds() * 60u / 1000u); }
     Rect ScreenRect() const { return {0, 0, screenWidth, screenHeight}; }
@@ -207,6 +211,8 @@ public:
     std::unique_ptr<CAnimList> anims;
     std::unique_ptr<CSpotList> spots;
     std::unique_ptr<CIdleList> idleTasks;
+    // Text objects in creation order; deleted when the module is left.
+    std::vector<std::unique_ptr<CText>> texts;
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
     const ModuleHandlers* handlers = nullptr;
@@ -242,6 +248,10 @@ public:
     platform::WindowId helperWindow = 0;  // 0: none
     int32_t helperNotified = 0;
     int32_t helperQuitFlag = 0;
+    // Font, colours and style of the next text object.
+    TextDefaults textDefaults;
+    // The title's font file as added for this run; empty when it could not be.
+    std::string fontFilePath;
 
     std::string commandLine;
     // Where static pictures and buttons get sprites by number: the sprite cache's
@@ -257,6 +267,8 @@ public:
 protected:
     // Start-up's search for the resource folder; false ends EngineInit.
     virtual bool FindResourceFolder();
+    void AddTitleFontFile();
+    void RemoveTitleFontFile();
 
 private:
     // Module runner steps.

@@ -66,8 +66,10 @@ void CVtrEngine::Compose(const DirtyList* rects, int16_t transition) {
         workSurface.CopyRect(backdropSurface, {r.left, r.top}, {r.left, r.top}, {r.Width(), r.Height()});
     }
     if (anims) anims->DrawAll(workSurface, *dirtyList);
-    // The text objects that meet a dirty rectangle are drawn here once the text
-    // list exists.
+    for (const auto& text : texts) {
+        const Rect area = dirtyList->ClipUnion(text->Bounds());
+        if (!area.IsEmpty()) text->Draw(workSurface, &area);
+    }
     for (const CornerButton* button : {&backButton, &extraButton, &printButton}) {
         DrawCornerButton(*button, workSurface, *dirtyList);
     }

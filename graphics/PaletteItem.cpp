@@ -1,5 +1,6 @@
 #include "graphics/PaletteItem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -31,14 +32,11 @@ std::optional<std::array<uint8_t, 768>> PaletteItem::Decode(std::span<const uint
 bool PaletteItem::Load() {
     ResEntry* found = FindEntry();
     if (!found || !found->owner || !theEngine) return false;
-    std::vector<uint8_t> bytes;
-    try {
-        bytes.resize(found->size);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    // Only the count and 256 triples can matter, however large the item says it is.
+    constexpr uint32_t kLargestUsed = 2 + 3 * 256;
+    std::vector<uint8_t> bytes(std::min(found->size, kLargestUsed));
     found->position = 0;
-    if (!found->owner->Read(bytes.data(), *found, found->size)) return false;
+    if (!found->owner->Read(bytes.data(), *found, static_cast<uint32_t>(bytes.size()))) return false;
     std::optional<std::array<uint8_t, 768>> triples = Decode(bytes, theEngine->GetPaletteGamma(number));
     if (!triples) return false;
     if (palette_.IsPaletteCreated()) palette_.DeletePalette();

@@ -2,6 +2,7 @@
 
 #include "platform/SdlEvents.h"
 #include "platform/SdlMessageBox.h"
+#include "platform/FreeTypeFonts.h"
 #include "platform/SdlDisplay.h"
 #include "platform/SdlMainWindow.h"
 #include "platform/SdlWaveOut.h"
@@ -33,6 +34,7 @@ std::unique_ptr<Platform> MakeDesktopPlatform() {
     desktop->events = std::move(events);
     desktop->waveOut = std::make_unique<SdlWaveOut>();
     desktop->pumpTimer = std::make_unique<ThreadPumpTimer>();
+    desktop->fonts = std::make_unique<FreeTypeFontService>();
     return desktop;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/HeadlessEvents.h"
 #include "platform/HeadlessDisplay.h"
+#include "platform/FreeTypeFonts.h"
 #include "platform/HeadlessMessageBox.h"
 #include "platform/HeadlessPumpTimer.h"
 #include "platform/HeadlessWaveOut.h"
@@ -49,6 +50,9 @@ std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform() {
     headless->pumpTimer = pumpTimer.get();
     headless->platform.waveOut = std::move(waveOut);
     headless->platform.pumpTimer = std::move(pumpTimer);
+    auto fonts = std::make_unique<FreeTypeFontService>();
+    headless->fonts = fonts.get();
+    headless->platform.fonts = std::move(fonts);
     return headless;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/FileSystem.h"
 #include "platform/InstanceLock.h"
 #include "platform/Display.h"
+#include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
 #include "platform/Windows.h"
@@ -40,6 +41,7 @@ struct Platform {
     std::unique_ptr<IDisplay> display;
     std::unique_ptr<IWaveOut> waveOut;
     std::unique_ptr<IPumpTimer> pumpTimer;
+    std::unique_ptr<IFontService> fonts;
     uint32_t versionWord = kLinuxVersionWord;
 };
 
@@ -50,6 +52,7 @@ class HeadlessCursor;
 class HeadlessDisplay;
 class HeadlessWaveOut;
 class HeadlessPumpTimer;
+class FreeTypeFontService;
 
 // The headless twin with direct access to its parts, for scripting.
 struct HeadlessPlatform {
@@ -67,6 +70,7 @@ struct HeadlessPlatform {
     HeadlessDisplay* display = nullptr;
     HeadlessWaveOut* waveOut = nullptr;
     HeadlessPumpTimer* pumpTimer = nullptr;
+    FreeTypeFontService* fonts = nullptr;  // the desktop's own: it needs no display
 };
 
 std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform();

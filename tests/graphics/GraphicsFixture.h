@@ -88,6 +88,20 @@ inline std::vector<Rgb> Ramp() {
     return colours;
 }
 
+// Runs each test in both row orders of the surfaces, without a display.
+class RowOrderTest : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        CDibG::StaticInit(nullptr, nullptr, true, 0);
+        CDibG::SetDibOrientation(GetParam());
+    }
+    void TearDown() override { CDibG::StaticExit(); }
+};
+
+inline std::string RowOrderName(const ::testing::TestParamInfo<int>& info) {
+    return info.param == kDibBottomUp ? "BottomUp" : "TopDown";
+}
+
 class TestTitle final : public CMarbleknotTitle {
 public:
     TestTitle(platform::Platform& platform, std::string folder, double gamma)

@@ -17,14 +17,8 @@ namespace {
 using gfx_test::TestSprite;
 
 // Runs each test in both row orders.
-class DibTest : public ::testing::TestWithParam<int> {
+class DibTest : public gfx_test::RowOrderTest {
 protected:
-    void SetUp() override {
-        CDibG::StaticInit(nullptr, nullptr, true, 0);
-        CDibG::SetDibOrientation(GetParam());
-    }
-    void TearDown() override { CDibG::StaticExit(); }
-
     // A surface whose pixel (x, y) holds (x + 16 * y) & 0xFF, and never 0 unless asked.
     static void Pattern(CDibG& s, bool avoidZero = true) {
         for (int y = 0; y < s.GetHeight(); ++y) {
@@ -36,8 +30,7 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(RowOrders, DibTest, ::testing::Values(kDibBottomUp, kDibTopDown),
-                         [](const auto& info) { return info.param == kDibBottomUp ? "BottomUp" : "TopDown"; });
+INSTANTIATE_TEST_SUITE_P(RowOrders, DibTest, ::testing::Values(kDibBottomUp, kDibTopDown), gfx_test::RowOrderName);
 
 struct StrideCase {
     int width;

@@ -8,6 +8,7 @@
 #include "graphics/DibG.h"
 #include "graphics/PalId.h"
 #include "resources/ByteOrder.h"
+#include "tests/graphics/GraphicsFixture.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -55,13 +56,8 @@ std::vector<uint8_t> MakePcx(int width, int height, int bytesPerLine, std::vecto
 // Literal bytes, one per pixel (every value below 0xC0).
 std::vector<uint8_t> Literal(int count, uint8_t value) { return std::vector<uint8_t>(static_cast<size_t>(count), value); }
 
-class PictureTest : public ::testing::TestWithParam<int> {
+class PictureTest : public gfx_test::RowOrderTest {
 protected:
-    void SetUp() override {
-        CDibG::StaticInit(nullptr, nullptr, true, 0);
-        CDibG::SetDibOrientation(GetParam());
-    }
-    void TearDown() override { CDibG::StaticExit(); }
     std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
         test::WriteBytes(dir.File(name), bytes);
         return dir.File(name);
@@ -73,8 +69,7 @@ protected:
     CDibG surface;
 };
 
-INSTANTIATE_TEST_SUITE_P(RowOrders, PictureTest, ::testing::Values(kDibBottomUp, kDibTopDown),
-                         [](const auto& info) { return info.param == kDibBottomUp ? "BottomUp" : "TopDown"; });
+INSTANTIATE_TEST_SUITE_P(RowOrders, PictureTest, ::testing::Values(kDibBottomUp, kDibTopDown), gfx_test::RowOrderName);
 
 TEST_P(PictureTest, BitmapIsShownTheRightWayUp) {
     auto path = Write("a.bmp", MakeBmp(5, 3, [](int x, int y) { return static_cast<uint8_t>(10 * y + x + 1); }));

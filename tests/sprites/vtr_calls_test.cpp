@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "engine/Colours.h"
 #include "platform/Events.h"
 #include "platform/HeadlessEvents.h"
 #include "tests/sprites/AnimFixture.h"
@@ -294,6 +295,63 @@ TEST_F(VtrCalls, RequestBackSetsTheFlagAndDropsPendingInput) {
     VtrRequestBack();
     EXPECT_EQ(fx.title->backRequested, 1);
     EXPECT_EQ(fx.headless->events->Pending(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+class VtrTextCalls : public VtrCalls {
+protected:
+    void SetUp() override {
+        VtrCalls::SetUp();
+        fx.title->dirtyList = std::make_unique<DirtyList>(Rect{0, 0, 640, 480});
+    }
+    void TearDown() override {
+        fx.title->texts.clear();
+        VtrCalls::TearDown();
+    }
+};
+
+TEST_F(VtrTextCalls, TextsArePlacedAtTheOriginWithTheDefaultsAndInvalidated) {
+    VtrSetTextFont(3);
+    VtrSetTextColours(2, 5, 0);
+    VtrRect16 r;
+    VtrSetRect16(&r, 10, 20, 110, 60);
+    CText* text = VtrCreateText("hello there", &r, 0);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Bounds(), (Rect{74, 89, 174, 129}));
+    EXPECT_EQ(text->fontNumber, 3);
+    EXPECT_EQ(text->foreground, ColourOfCode(2));
+    EXPECT_EQ(text->background, ColourOfCode(5));
+    EXPECT_EQ(text->style, 0);
+    ASSERT_EQ(fx.title->texts.size(), 1u);
+    EXPECT_TRUE(fx.title->dirtyList->Intersects({74, 89, 174, 129}));
+    EXPECT_EQ(fx.title->dirtyList->Coalesce(), (Rect{74, 89, 174, 129}));
+
+    // Module entry puts colours and style back; the font number stays.
+    fx.title->ResetCallDefaults();
+    EXPECT_EQ(fx.title->textDefaults.foreground, ColourOfCode(0));
+    EXPECT_EQ(fx.title->textDefaults.background, ColourOfCode(14));
+    EXPECT_EQ(fx.title->textDefaults.style, 4);
+    EXPECT_EQ(fx.title->textDefaults.fontNumber, 3);
+}
+
+TEST_F(VtrTextCalls, MovingInvalidatesBothPlacesAndDeletingRemovesTheObject) {
+    VtrRect16 r{0, 0, 50, 20};
+    CText* text = VtrCreateText("a", &r, 0);
+    fx.title->dirtyList->RemoveAll();
+    VtrRect16 moved{100, 100, 160, 130};
+    VtrMoveText(text, &moved);
+    EXPECT_EQ(text->Bounds(), (Rect{164, 169, 224, 199}));
+    EXPECT_EQ(fx.title->dirtyList->Coalesce(), (Rect{64, 69, 224, 199}));
+    VtrSetText(text, "b c");
+    EXPECT_EQ(text->text, "b c");
+    fx.title->dirtyList->RemoveAll();
+    VtrDeleteText(text);
+    EXPECT_TRUE(fx.title->texts.empty());
+    EXPECT_EQ(fx.title->dirtyList->Coalesce(), (Rect{164, 169, 224, 199}));
+    VtrDeleteText(nullptr);
 }
 
 }  // namespace

@@ -129,3 +129,54 @@ TEST(Restool, HelpOnEveryCommand) {
 }
 
 }  // namespace
+
+namespace {
+
+uint32_t BigEndian32(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+
+TEST(RestoolText, RendersAPngAndPrintsTheLayout) {
+    test::TempDir dir;
+    std::string png = dir.File("clue.png");
+    auto r = Restool({"text", "Find the red marble", "21", "140", "60", png, "--flags", "0x202"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("FONT0021"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("line 1 at (0, 0)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("line 2 at (0, "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("words 4"), std::string::npos) << r.out;
+    std::vector<uint8_t> bytes = test::ReadBytes(png);
+    ASSERT_GT(bytes.size(), 33u);
+    EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 4), "PNG");
+    EXPECT_EQ(BigEndian32(bytes, 16), 140u);
+    EXPECT_EQ(BigEndian32(bytes, 20), 60u);
+}
+
+TEST(RestoolText, TypedUtf8BecomesTheTitlesCodePage) {
+    test::TempDir dir;
+    auto r = Restool({"text", "caf\xC3\xA9", "12", "100", "20", dir.File("a.png")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("(default font)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"caf\xC3\xA9\""), std::string::npos) << r.out;
+}
+
+TEST(RestoolText, AMissingFontFileFallsBackToTheDefaultFont) {
+    test::TempDir dir;
+    auto r = Restool({"text", "Hello", "15", "100", "20", dir.File("a.png"), "--font-file", dir.File("none.fon")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("none.fon"), std::string::npos);
+    EXPECT_NE(r.out.find("(default font)"), std::string::npos) << r.out;
+}
+
+TEST(RestoolText, WrongUsageAndUnwritableOutput) {
+    test::TempDir dir;
+    EXPECT_EQ(Restool({"text", "Hello", "15", "100"}).status, 2);
+    EXPECT_EQ(Restool({"text", "Hello", "x", "100", "20", dir.File("a.png")}).status, 2);
+    EXPECT_EQ(Restool({"text", "Hello", "15", "100", "20", dir.File("a.png"), "--flags"}).status, 2);
+    EXPECT_EQ(Restool({"text", "Hello", "15", "100", "20", dir.File("a.png"), "--colour", "3"}).status, 2);
+    EXPECT_EQ(Restool({"text", "Hello", "15", "100", "20", dir.File("no/such/a.png")}).status, 1);
+    EXPECT_EQ(Restool({"text", "Hello", "15", "0", "20", dir.File("a.png")}).status, 1);
+}
+
+}  // namespace

@@ -23,6 +23,7 @@ int Build(Args args);
 int Anim(Args args);
 int Picture(Args args);
 int Sound(Args args);
+int Text(Args args);
 
 // Prints "usage: restool NAME USAGE" to standard error and answers 2.
 int UsageError(const char* name);

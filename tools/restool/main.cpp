@@ -17,6 +17,8 @@ const Command kCommands[] = {
     {"picture", "IN OUT.png", "convert an 8-bit BMP or PCX picture to PNG", Picture},
     {"sound", "FILE NUMBER OUT.wav", "decode SND NUMBER to an 11025 Hz 8-bit WAV file (negative NUMBER: backwards)",
      Sound},
+    {"text", "\"TEXT\" FONT WIDTH HEIGHT OUT.png [--flags N] [--style S] [--fg CODE] [--bg CODE] [--font-file F]",
+     "render a text object as the title draws it; print its lines", Text},
 };
 
 void PrintOverview(std::FILE* to) {

@@ -1,0 +1,34 @@
+#pragma once
+// A one-bit drawing bitmap as text is drawn into: rows from top to bottom, each
+// row (width + 7) / 8 bytes rounded up to an even count, the most significant bit
+// the leftmost pixel; a 1 bit is white, a 0 bit black. A new bitmap is all white.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace platform {
+
+class MonoBitmap {
+public:
+    MonoBitmap() = default;
+    // Negative sizes count as 0.
+    MonoBitmap(int width, int height);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    int Stride() const { return stride_; }
+    // Pixels outside the bitmap are white and stay white.
+    bool IsBlack(int x, int y) const;
+    void SetBlack(int x, int y);
+    std::span<const uint8_t> Rows() const { return bits_; }
+
+private:
+    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+    int width_ = 0;
+    int height_ = 0;
+    int stride_ = 0;
+    std::vector<uint8_t> bits_;
+};
+
+}  // namespace platform

@@ -1,0 +1,195 @@
+// The font service: the title's font file added and removed for the run, fonts
+// from the table's descriptions, the default font, measuring and drawing.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Cp1252.h"
+#include "platform/FreeTypeFonts.h"
+#include "platform/MonoBitmap.h"
+#include "platform/Platform.h"
+#include "tests/support/TestSupport.h"
+#include "text/FontTable.h"
+#include "tools/fonwriter/FntWriter.h"
+#include "tools/fonwriter/FonWriter.h"
+
+namespace {
+
+using platform::FreeTypeFontService;
+using platform::LogicalFont;
+using platform::MonoBitmap;
+
+LogicalFont Describe(const TitleFont& f) { return {std::string(f.face), f.height, f.width, f.weight, f.italic}; }
+
+// A small font file of one face named `name`, 10 pixels high, every glyph a
+// 3-pixel block.
+std::vector<uint8_t> OneFaceFile(const std::string& name) {
+    fonwriter::BitmapFace face;
+    face.faceName = name;
+    face.pixelHeight = 10;
+    face.ascent = 8;
+    face.externalLeading = 1;
+    face.points = 7;
+    for (int c = face.firstChar; c <= face.lastChar; ++c) face.glyphs.push_back({3, std::vector<uint8_t>(30, 1)});
+    auto fnt = fonwriter::MakeFnt(face);
+    return fonwriter::MakeFon({"ONE", "one face", {*fnt}}).value();
+}
+
+int BlackPixels(const MonoBitmap& bitmap) {
+    int count = 0;
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x) count += bitmap.IsBlack(x, y);
+    return count;
+}
+
+TEST(MonoBitmap, RowsAreWholeEvenByteCountsAndStartWhite) {
+    struct Case {
+        int width, stride;
+    };
+    for (Case c : {Case{0, 0}, Case{1, 2}, Case{16, 2}, Case{17, 4}, Case{33, 6}}) {
+        MonoBitmap b(c.width, 3);
+        EXPECT_EQ(b.Stride(), c.stride) << c.width;
+        EXPECT_EQ(b.Rows().size(), size_t(c.stride) * 3);
+        for (uint8_t byte : b.Rows()) EXPECT_EQ(byte, 0xFF);
+    }
+    MonoBitmap b(10, 2);
+    b.SetBlack(9, 1);
+    b.SetBlack(10, 1);  // outside: ignored
+    b.SetBlack(-1, 0);
+    EXPECT_TRUE(b.IsBlack(9, 1));
+    EXPECT_EQ(b.Rows()[2 + 1], 0xBF);  // pixel 9 is the second bit of the second byte
+    EXPECT_EQ(BlackPixels(b), 1);
+    EXPECT_EQ(MonoBitmap(-5, -5).Rows().size(), 0u);
+}
+
+class FontService : public ::testing::Test {
+protected:
+    FreeTypeFontService fonts;
+    test::TempDir dir;
+};
+
+TEST_F(FontService, TitleFacesComeFromTheAddedFileAtTheirHeights) {
+    ASSERT_TRUE(fonts.AddFontFile(MK_TITLE_FONT_FILE));
+    for (const TitleFont& entry : kTitleFonts) {
+        auto font = fonts.MakeFont(Describe(entry));
+        ASSERT_NE(font, nullptr);
+        EXPECT_FALSE(font->IsDefault()) << entry.face;
+        EXPECT_EQ(font->FaceName(), entry.face);
+        EXPECT_EQ(font->Metrics().height, entry.height) << entry.face;
+        EXPECT_EQ(font->Metrics().externalLeading, (entry.height + 5) / 10) << entry.face;
+        EXPECT_GT(font->Metrics().ascent, entry.height / 2);
+        EXPECT_LT(font->Metrics().ascent, entry.height);
+    }
+    // Face names are matched without regard to case, as the title's always were.
+    EXPECT_EQ(fonts.MakeFont({"font0021", 21, 9, 400, false})->FaceName(), "FONT0021");
+}
+
+TEST_F(FontService, UnknownFacesAndMissingFilesGiveTheDefaultFont) {
+    EXPECT_TRUE(fonts.MakeFont(Describe(kTitleFonts[3]))->IsDefault());  // nothing added yet
+    EXPECT_FALSE(fonts.AddFontFile(dir.File("QORNFNT1.FON")));
+    test::WriteBytes(dir.File("junk.fon"), test::Pattern(3000));
+    EXPECT_FALSE(fonts.AddFontFile(dir.File("junk.fon")));
+    std::vector<uint8_t> cut = test::ReadBytes(MK_TITLE_FONT_FILE);
+    cut.resize(600);
+    test::WriteBytes(dir.File("cut.fon"), cut);
+    EXPECT_FALSE(fonts.AddFontFile(dir.File("cut.fon")));
+    EXPECT_TRUE(fonts.MakeFont(Describe(kTitleFonts[3]))->IsDefault());
+
+    ASSERT_TRUE(fonts.AddFontFile(MK_TITLE_FONT_FILE));
+    auto other = fonts.MakeFont({"NOSUCHFACE", 15, 6, 400, false});
+    EXPECT_TRUE(other->IsDefault());
+    EXPECT_EQ(other, fonts.DefaultFont());
+}
+
+TEST_F(FontService, TheDefaultFontIsABoldSansSerifOfSixteenPixels) {
+    auto font = fonts.DefaultFont();
+    ASSERT_NE(font, nullptr);
+    EXPECT_TRUE(font->IsDefault());
+    EXPECT_FALSE(font->FaceName().empty()) << "fonts-dejavu-core is installed by scripts/install-deps.sh";
+    EXPECT_GE(font->Metrics().height, 16);
+    EXPECT_LE(font->Metrics().height, 17);
+    EXPECT_GT(font->TextWidth("Hello"), 0);
+}
+
+TEST_F(FontService, RemovingAFileForgetsOnlyItsFaces) {
+    test::WriteBytes(dir.File("one.fon"), OneFaceFile("ONEFACE"));
+    ASSERT_TRUE(fonts.AddFontFile(MK_TITLE_FONT_FILE));
+    ASSERT_TRUE(fonts.AddFontFile(dir.File("one.fon")));
+    EXPECT_EQ(fonts.MakeFont({"ONEFACE", 10, 3, 400, false})->FaceName(), "ONEFACE");
+    auto held = fonts.MakeFont(Describe(kTitleFonts[0]));
+
+    EXPECT_TRUE(fonts.RemoveFontFile(MK_TITLE_FONT_FILE));
+    EXPECT_FALSE(fonts.RemoveFontFile(MK_TITLE_FONT_FILE));
+    EXPECT_TRUE(fonts.MakeFont(Describe(kTitleFonts[0]))->IsDefault());
+    EXPECT_EQ(fonts.MakeFont({"ONEFACE", 10, 3, 400, false})->FaceName(), "ONEFACE");
+    // A font made before the removal keeps working.
+    EXPECT_EQ(held->FaceName(), "FONTSYS");
+    EXPECT_GT(held->TextWidth("abc"), 0);
+}
+
+TEST_F(FontService, WidthsAreSumsOfAdvancesAndTheExtentIsTheCell) {
+    test::WriteBytes(dir.File("one.fon"), OneFaceFile("ONEFACE"));
+    ASSERT_TRUE(fonts.AddFontFile(dir.File("one.fon")));
+    auto block = fonts.MakeFont({"ONEFACE", 10, 3, 400, false});
+    EXPECT_EQ(block->TextWidth(""), 0);
+    EXPECT_EQ(block->TextWidth("abcd"), 12);
+    ASSERT_TRUE(fonts.AddFontFile(MK_TITLE_FONT_FILE));
+    auto font = fonts.MakeFont(Describe(kTitleFonts[6]));
+    EXPECT_EQ(font->TextWidth("Marble"), font->TextWidth("Mar") + font->TextWidth("ble"));
+    EXPECT_GT(font->TextWidth("W"), font->TextWidth("i"));
+}
+
+TEST_F(FontService, DrawsBlackCellsAtThePenClippedToTheBitmap) {
+    test::WriteBytes(dir.File("one.fon"), OneFaceFile("ONEFACE"));
+    ASSERT_TRUE(fonts.AddFontFile(dir.File("one.fon")));
+    auto block = fonts.MakeFont({"ONEFACE", 10, 3, 400, false});
+    MonoBitmap bitmap(20, 12);
+    block->DrawText(bitmap, 2, 1, "ab");
+    EXPECT_EQ(BlackPixels(bitmap), 2 * 3 * 10);
+    EXPECT_TRUE(bitmap.IsBlack(2, 1));
+    EXPECT_TRUE(bitmap.IsBlack(7, 10));
+    EXPECT_FALSE(bitmap.IsBlack(8, 1));
+    EXPECT_FALSE(bitmap.IsBlack(2, 11));
+
+    MonoBitmap edge(4, 4);
+    block->DrawText(edge, -2, -5, "abc");  // cells at x -2, 1, 4 and rows -5..4: a 4 x 4 corner shows
+    EXPECT_EQ(BlackPixels(edge), 4 * 4);
+    block->DrawText(edge, 100, 100, "abc");
+    block->DrawText(edge, -100, 0, "abc");
+    EXPECT_EQ(BlackPixels(edge), 4 * 4);
+}
+
+TEST_F(FontService, CharactersTheFaceLacksShowItsDefaultGlyph) {
+    ASSERT_TRUE(fonts.AddFontFile(MK_TITLE_FONT_FILE));
+    auto font = fonts.MakeFont(Describe(kTitleFonts[3]));
+    const int box = font->TextWidth("\x7F");
+    EXPECT_GT(box, 0);
+    EXPECT_EQ(font->TextWidth("\n"), box);
+    EXPECT_EQ(font->TextWidth("\x81"), box);
+    MonoBitmap bitmap(40, 15);
+    font->DrawText(bitmap, 0, 0, "\n");
+    EXPECT_GT(BlackPixels(bitmap), 0);
+}
+
+TEST(HeadlessPlatform, HasTheSameFontService) {
+    auto headless = platform::MakeHeadlessPlatform();
+    ASSERT_NE(headless->fonts, nullptr);
+    EXPECT_EQ(headless->platform.fonts.get(), headless->fonts);
+    ASSERT_TRUE(headless->fonts->AddFontFile(MK_TITLE_FONT_FILE));
+    EXPECT_EQ(headless->platform.fonts->MakeFont(Describe(kTitleFonts[1]))->FaceName(), "ZUMBLET");
+}
+
+TEST(CodePage, MapsTheTitlesBytesAndBack) {
+    EXPECT_EQ(platform::Cp1252ToUnicode('A'), U'A');
+    EXPECT_EQ(platform::Cp1252ToUnicode(0x80), U'\u20AC');
+    EXPECT_EQ(platform::Cp1252ToUnicode(0xE9), U'\u00E9');
+    EXPECT_EQ(platform::Utf8ToCp1252("caf\xC3\xA9 \xE2\x82\xAC"), std::string("caf\xE9 \x80"));
+    EXPECT_FALSE(platform::Utf8ToCp1252("\xE4\xB8\xAD").has_value());  // not in the code page
+    EXPECT_FALSE(platform::Utf8ToCp1252("\xC3").has_value());          // cut short
+    EXPECT_FALSE(platform::Utf8ToCp1252("\xFF").has_value());
+    EXPECT_EQ(platform::Cp1252ToUtf8("caf\xE9 \x80"), "caf\xC3\xA9 \xE2\x82\xAC");
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+#include "text/Text.h"
+
+#include "graphics/DibG.h"
+#include "platform/Fonts.h"
+#include "text/FontTable.h"
+#include "text/TextLayout.h"
+
+TextContext TextContext::WithPalette(platform::IFontService* fonts, std::span<const Rgb> palette) {
+    return {fonts, [palette](Rgb colour, int first, int last) { return NearestColourIn(palette, colour, first, last); }};
+}
+
+CText::CText(const TextContext& context, const TextDefaults& defaults, std::string newText, int32_t newWidth,
+             int32_t newHeight, int32_t left, int32_t top, int16_t alignment)
+    : fontNumber(defaults.fontNumber),
+      foreground(defaults.foreground),
+      background(defaults.background),
+      style(defaults.style),
+      x(left),
+      y(top),
+      flags(alignment),
+      context_(context) {
+    Render(std::move(newText), newWidth, newHeight);
+}
+
+std::shared_ptr<platform::IFont> CText::Font() const {
+    if (!context_.fonts) return nullptr;
+    const TitleFont* entry = FindTitleFont(fontNumber);
+    if (!entry) return context_.fonts->DefaultFont();
+    return context_.fonts->MakeFont(
+        {std::string(entry->face), entry->height, entry->width, entry->weight, entry->italic});
+}
+
+int CText::Render(std::string newText, int32_t newWidth, int32_t newHeight) {
+    image.FreeBits();
+    width = newWidth;
+    height = newHeight;
+    lines.clear();
+    textBounds = {};
+    text = std::move(newText);
+    if (!CreateTextImage(image, width, height)) return 0;
+    image.transparent = style == kStyleTransparent;
+    if (text.empty()) return 1;
+
+    platform::MonoBitmap bitmap(width, height);
+    if (auto font = Font()) Layout(*font, bitmap, {0, 0, width, height});
+    Colour(bitmap);
+    return 1;
+}
+
+int CText::SetRect(const Rect& r) {
+    x = r.left;
+    y = r.top;
+    return Render(std::move(text), r.Width(), r.Height());
+}
+
+void CText::Layout(platform::IFont& font, platform::MonoBitmap& bitmap, const Rect& r) {
+    const platform::FontMetrics& m = font.Metrics();
+    const int lineHeight = m.height + m.externalLeading;
+    TextWidths widths(font, text);
+    std::vector<LineSpan> spans = BreakLines(widths, text, r.Width());
+    const int n = static_cast<int>(spans.size());
+    for (int i = 0; i < n; ++i) {
+        const int w = static_cast<int>(spans[size_t(i)].width);
+        int lx = r.left + (r.Width() - w) / 2;
+        int ly = r.top + (r.Height() - n * lineHeight) / 2 + i * lineHeight;
+        if (flags & kAlignRight) lx = r.left + r.Width() - w;
+        if (flags & kAlignBottom) ly = r.bottom - (n - i) * m.height - (n - i - 1) * m.externalLeading;
+        if (flags & kAlignLeft) lx = r.left;
+        if (flags & kAlignTop) ly = r.top + i * lineHeight;
+        Line line{text.substr(spans[size_t(i)].begin, spans[size_t(i)].length), lx, ly, w, m.height};
+        textBounds = textBounds.Union({lx, ly, lx + w, ly + m.height});
+        font.DrawText(bitmap, lx, ly, line.text);
+        lines.push_back(std::move(line));
+    }
+}
+
+// White bits become the background index, black bits the letters' index.
+void CText::Colour(const platform::MonoBitmap& bitmap) {
+    // An index of -1 (no palette entry near enough) is kept as the byte it makes.
+    auto nearest = [&](Rgb colour) {
+        return static_cast<uint8_t>(context_.nearestColour ? context_.nearestColour(colour, 10, 245) : -1);
+    };
+    const uint8_t letters = nearest(foreground);
+    const uint8_t paper = style == kStyleOpaque ? nearest(background) : uint8_t{0};
+    for (int row = 0; row < image.height; ++row) {
+        for (int col = 0; col < image.width; ++col) image.Set(col, row, bitmap.IsBlack(col, row) ? letters : paper);
+    }
+}
+
+void CText::Draw(CDibG& surface, const Rect* area) const {
+    Rect clip = Bounds().Intersect(area ? *area : surface.Bounds());
+    if (clip.IsEmpty() || !image.pixelsValid) return;
+    surface.DrawSpriteClipped(image.Bits(), {x, y}, clip, false);
+}
+
+const CText::Line* CText::LineAt(Point p) {
+    if (!Bounds().Contains(p)) return nullptr;
+    auto font = Font();
+    if (!font) return nullptr;
+    const int s = font->TextWidth(" ");
+    const int h = font->Metrics().height;
+    const int px = p.x - x;
+    const int py = p.y - y;
+    for (const Line& line : lines) {
+        if (line.x - s / 2 <= px && px <= line.x + line.width + s / 2 && line.y <= py && py <= line.y + h) return &line;
+    }
+    return nullptr;
+}
+
+int CText::WordAt(Point p) {
+    const Line* hit = LineAt(p);
+    if (!hit) return -1;
+    auto font = Font();
+    const int s = font->TextWidth(" ");
+    const int px = p.x - x;
+    int k = 0;
+    for (const Line& line : lines) {
+        if (&line == hit) break;
+        for (char c : line.text) k += c == ' ';
+        k += 1;
+    }
+    std::string_view rest = hit->text;
+    int position = hit->x;
+    for (;;) {
+        size_t blank = rest.find(' ');
+        std::string_view word = rest.substr(0, blank);
+        const int w = font->TextWidth(word);
+        if (position - s / 2 <= px && px <= position + w + s / 2) return k + 1;
+        if (blank == std::string_view::npos) return -1;
+        position += w + s;
+        k += 1;
+        rest.remove_prefix(blank + 1);
+    }
+}
+
+int CText::CountWords() const { return CountTextWords(text); }

@@ -1,0 +1,48 @@
+#pragma once
+// Breaking a text into lines that fit a width, in the font that will draw them.
+// Blanks separate words; a carriage return or line feed ends a line only when the
+// text has to be broken at all. Widths are sums of character advances, so the
+// widths of all parts of the text come from one table of running sums.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+class IFont;
+}
+
+// Running widths of a text in a font: Width(a, b) is the width of text[a, b).
+class TextWidths {
+public:
+    TextWidths(platform::IFont& font, std::string_view text);
+    int64_t Width(size_t begin, size_t end) const { return sums_[end] - sums_[begin]; }
+
+private:
+    std::vector<int64_t> sums_;
+};
+
+struct LineSpan {
+    size_t begin = 0;
+    size_t length = 0;
+    int64_t width = 0;
+};
+
+// The next line of the text starting at `begin`: all of the rest when it fits
+// (line breaks then stay in it as characters); else the part before the first
+// carriage return or line feed, without trailing blanks, when that fits; else that
+// part cut at its last blanks until it fits. A single word wider than the width
+// stays whole.
+LineSpan FitLine(const TextWidths& widths, std::string_view text, size_t begin, int width);
+
+// The text's lines, in order. Blanks after a line are skipped, then one carriage
+// return or line feed, so "\r\n" leaves an empty line between its two sides.
+std::vector<LineSpan> BreakLines(const TextWidths& widths, std::string_view text, int width);
+
+// Convenience forms that measure the text themselves.
+std::string FitLine(platform::IFont& font, std::string_view rest, int width);
+std::vector<std::string> BreakLines(platform::IFont& font, std::string_view text, int width);
+
+// Number of maximal runs of characters other than blank, carriage return and line feed.
+int CountTextWords(std::string_view text);

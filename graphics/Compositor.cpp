@@ -67,8 +67,7 @@ void CVtrEngine::Compose(const DirtyList* rects, int16_t transition) {
     }
     if (anims) anims->DrawAll(workSurface, *dirtyList);
     for (const auto& text : texts) {
-        const Rect area = dirtyList->ClipUnion(text->Bounds());
-        if (!area.IsEmpty()) text->Draw(workSurface, &area);
+        if (dirtyList->Intersects(text->Bounds())) text->Draw(workSurface);
     }
     for (const CornerButton* button : {&backButton, &extraButton, &printButton}) {
         DrawCornerButton(*button, workSurface, *dirtyList);

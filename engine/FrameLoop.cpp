@@ -8,6 +8,12 @@
 namespace {
 constexpr int kFadeTicks = 20;
 constexpr uint32_t kInputEvents = platform::kMouseEvents | platform::kKeyEvents;
+
+// F1 to F10, the space bar and any game-controller button act as the switch.
+bool IsSwitchKey(uint32_t key) {
+    using namespace platform::vk;
+    return (key >= F1 && key <= F10) || key == Space || key == SwitchButton;
+}
 }  // namespace
 
 void CVtrEngine::BeginBusy() {
@@ -69,7 +75,7 @@ void CVtrEngine::HandleKey(uint32_t key) {
         if (ScanningOn()) {
             if (key == platform::vk::Subtract) AdjustScanInterval(15);
             else if (key == platform::vk::Add) AdjustScanInterval(-15);
-            else if ((key >= platform::vk::F1 && key <= platform::vk::F10) || key == platform::vk::Space) SwitchPress();
+            else if (IsSwitchKey(key)) SwitchPress();
         }
         if (handlers && handlers->KeyDown) handlers->KeyDown(key);
     }

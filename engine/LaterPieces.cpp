@@ -3,6 +3,8 @@
 // lands; the part then fills in the call here.
 
 #include "engine/VtrEngine.h"
+#include "sprites/ScanHost.h"
+#include "sprites/VtrCalls.h"
 
 // Animation list.
 void CVtrEngine::AdvanceAnimations() {
@@ -47,15 +49,49 @@ bool CVtrEngine::ClickTexts(Point point) {
 }
 void CVtrEngine::DeleteTexts() { texts.clear(); }
 
-// Switch scanner.
-bool CVtrEngine::ScanningOn() { return false; }
-void CVtrEngine::ScannerTick(uint32_t /*ticks*/) {}
-void CVtrEngine::SwitchPress() {}
-void CVtrEngine::ToggleScanning() {}
-void CVtrEngine::AdjustScanInterval(int /*delta*/) {}
-void CVtrEngine::SetScannerHighlight(int /*spriteNumber*/) {}
-void CVtrEngine::ClearScannerHighlight() {}
-void CVtrEngine::RemoveScanTargets() {}
+// Switch scanner. Switch presses count only while the scanner accepts them: while
+// an action runs, input is ordinary input.
+bool CVtrEngine::ScanningOn() { return scanner && scanner->IsScanning() && scanner->IsAccepting(); }
+void CVtrEngine::ScannerTick(uint32_t /*ticks*/) {
+    if (scanner) scanner->ScanTick();
+}
+void CVtrEngine::SwitchPress() {
+    if (ScanningOn()) scanner->SwitchPress();
+}
+void CVtrEngine::ToggleScanning() {
+    if (scanner) scanner->SetScanning(!scanner->IsScanning());
+}
+void CVtrEngine::AdjustScanInterval(int delta) {
+    if (!scanner) return;
+    if (delta > 0) scanner->SlowDown();
+    else scanner->SpeedUp();
+}
+void CVtrEngine::SetScannerHighlight(int spriteNumber) {
+    if (!scanner) return;
+    CSprite* image = sprites ? sprites->GetSprite(ResolveResId(spriteNumber), 1) : nullptr;
+    scanner->SetHighlight(image, 0, 0);
+}
+void CVtrEngine::ClearScannerHighlight() {
+    if (scanner) scanner->SetHighlight(nullptr, 0, 0);
+}
+void CVtrEngine::RemoveScanTargets() {
+    if (scanner) scanner->RemoveAllTargets();
+}
+void CVtrEngine::ApplyScanOptions() {
+    if (scanner) scanner->ApplyScanOptions(prefs);
+}
+void CVtrEngine::CreateScanner() {
+    scanHost = MakeEngineScanHost(*this);
+    scanner = std::make_unique<CSwitchScan>(*scanHost);
+}
+void CVtrEngine::DestroyScanner() {
+    if (scanner) scanner->SetScanning(false);
+    scanner.reset();
+    scanHost.reset();
+}
 
 // Activity call interface: default frame delay 2 ticks, text colours 0 on 14, style 4.
-void CVtrEngine::ResetCallDefaults() {}
+void CVtrEngine::ResetCallDefaults() {
+    VtrResetDefaults();
+    textDefaults.ResetColoursAndStyle();
+}

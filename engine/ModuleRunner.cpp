@@ -43,6 +43,7 @@ void CVtrEngine::EnterModule(int m) {
     const bool home = m == GetHomeModule();
     if (home) LoadTitlePreferences(*this);
     SetScannerHighlight(1);
+    ApplyScanOptions();
     if (networkInstall && !DownloadResourceFile(*this, m, true)) {
         Quit();
         platform_.cursor->Set(platform::CursorShape::Arrow);

@@ -9,6 +9,8 @@
 #include "resources/Preferences.h"
 #include "resources/ResourceInstall.h"
 #include "shell/ChildNames.h"
+#include "sprites/EngineAnimSound.h"
+#include "sprites/VtrCalls.h"
 #include "text/FontTable.h"
 
 CVtrEngine* theEngine = nullptr;
@@ -100,10 +102,14 @@ void CVtrEngine::EngineInit() {
     resourcePathFromIni = 0;
     idleTasks = std::make_unique<CIdleList>();
     anims = std::make_unique<CAnimList>();
+    animSound = std::make_unique<EngineAnimSound>(*this);
+    anims->SetSound(animSound.get());
     spots = std::make_unique<CSpotList>();
     statics = std::make_unique<StaticTable>();
     texts.clear();
     sprites = std::make_unique<CSpriteCache>();
+    CreateScanner();
+    VtrSeedRandom(platform_.clock->Milliseconds());
     spriteSource = [this](int number) -> SpritePicture* { return sprites ? sprites->GetSprite(number, 1) : nullptr; };
     shortCode = GetShortCode();
     exeDirectory = platform_.files->ProgramFolder();
@@ -162,6 +168,7 @@ void CVtrEngine::EngineShutdown() {
     if (!inAdultOptions) LeaveModule(false);
     running = 0;
     screenLocked = 1;
+    if (scanner) scanner->SetScanning(false);
     NotifyHelperOnce();
     StopAllSounds();
     FreeAllSounds();
@@ -181,7 +188,10 @@ void CVtrEngine::EngineShutdown() {
     texts.clear();
     idleTasks.reset();
     anims.reset();
+    animSound.reset();
     spots.reset();
+    sprites.reset();
+    DestroyScanner();
 }
 
 // The title runs on without its font file: every text is then drawn in the
@@ -204,7 +214,6 @@ TextContext CVtrEngine::MakeTextContext() {
 void CVtrEngine::RemoveTitleFontFile() {
     if (!fontFilePath.empty() && platform_.fonts) platform_.fonts->RemoveFontFile(fontFilePath);
     fontFilePath.clear();
-    sprites.reset();
 }
 
 int CVtrEngine::NearestColour(Rgb colour, int first, int last) const {

@@ -30,6 +30,7 @@
 #include "sprites/Idle.h"
 #include "sprites/SpotList.h"
 #include "sprites/SpriteCache.h"
+#include "sprites/SwitchScan.h"
 
 class CVtrEngine;
 extern CVtrEngine* theEngine;
@@ -179,6 +180,9 @@ public:
     void SetScannerHighlight(int spriteNumber);
     void ClearScannerHighlight();
     void RemoveScanTargets();
+    void ApplyScanOptions();                              // from the general preferences
+    void CreateScanner();
+    void DestroyScanner();
     void ResetCallDefaults();                             // activity call interface
 
     // The shell's dispatch of a window message that an engine loop took from the
@@ -230,6 +234,10 @@ public:
     int32_t remapBase = 10;
     GeneralPrefs prefs;
     int32_t busyDepth = 0;
+    std::unique_ptr<IScanHost> scanHost;
+    std::unique_ptr<CSwitchScan> scanner;
+    // What animation instructions play sounds through; set with the animation list.
+    std::unique_ptr<IAnimSound> animSound;
     SoundManager sound;
     int32_t desktopSwapFound = 0;
     std::string desktopSwapPath;

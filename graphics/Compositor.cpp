@@ -72,8 +72,8 @@ void CVtrEngine::Compose(const DirtyList* rects, int16_t transition) {
     for (const CornerButton* button : {&backButton, &extraButton, &printButton}) {
         DrawCornerButton(*button, workSurface, *dirtyList);
     }
-    // The switch-scanning highlight is drawn last, while scanning is on, once the
-    // scanner exists.
+    // The switch-scanning highlight last, over everything.
+    if (scanner) scanner->DrawHighlight(workSurface, *dirtyList);
 
     platform::IDisplay* view = platform_.display.get();
     if (view) {

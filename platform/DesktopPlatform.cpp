@@ -6,7 +6,6 @@
 #include "platform/SdlDisplay.h"
 #include "platform/SdlEvents.h"
 #include "platform/SdlMessageBox.h"
-#include "platform/SdlDisplay.h"
 #include "platform/SdlMainWindow.h"
 
 namespace platform {
@@ -23,7 +22,6 @@ std::unique_ptr<Platform> MakeDesktopPlatform() {
     desktop->instanceLock = std::make_unique<FileInstanceLock>();
     desktop->waveOut = std::make_unique<SdlWaveOut>();
     desktop->pumpTimer = std::make_unique<ThreadPumpTimer>();
-    desktop->display = std::make_unique<SdlDisplay>();
     desktop->fonts = std::make_unique<FreeTypeFontService>();
     auto display = std::make_unique<SdlDisplay>();
     auto mainWindow = std::make_unique<SdlMainWindow>(*display);

@@ -36,9 +36,13 @@ inline constexpr uint32_t Decimal = 0x6E;
 inline constexpr uint32_t Divide = 0x6F;
 inline constexpr uint32_t F1 = 0x70;  // F1..F12 are 0x70..0x7B
 inline constexpr uint32_t F10 = 0x79;
+// Every button of a game controller (or of a joystick that is not one) comes as
+// this key: a switch press while scanning, like the space bar.
+inline constexpr uint32_t SwitchButton = 0xC3;
 
 // A letter, a digit, space, return, escape, tab, f1..f10, add, subtract, left,
-// right, up, down (case-insensitive); nothing for any other name.
+// right, up, down, button (a game-controller button) (case-insensitive); nothing
+// for any other name.
 std::optional<uint32_t> FromName(std::string_view name);
 
 }  // namespace platform::vk

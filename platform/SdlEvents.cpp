@@ -43,12 +43,42 @@ uint32_t VirtualKeyOf(SDL_Keycode key) {
 SdlEventQueue::SdlEventQueue() {
     ready_ = SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
     if (ready_) timerEventType_ = SDL_RegisterEvents(1);
+    // Without controller support (no joystick devices, a dummy driver) the title
+    // simply has no controllers; devices present now arrive as "added" events.
+    devicesReady_ = ready_ && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     mapPoint_ = [](int x, int y) { return Point{x, y}; };
 }
 
 SdlEventQueue::~SdlEventQueue() {
     StopTimer();
+    for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
+    for (auto& [id, joystick] : joysticks_) SDL_JoystickClose(joystick);
+    controllers_.clear();
+    joysticks_.clear();
+    if (devicesReady_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (ready_) SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+
+void SdlEventQueue::OpenDevice(int deviceIndex) {
+    if (!devicesReady_) return;
+    SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    if (id < 0 || controllers_.count(id) || joysticks_.count(id)) return;
+    if (SDL_IsGameController(deviceIndex)) {
+        if (SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex)) controllers_[id] = controller;
+    } else if (SDL_Joystick* joystick = SDL_JoystickOpen(deviceIndex)) {
+        joysticks_[id] = joystick;
+    }
+}
+
+void SdlEventQueue::CloseDevice(SDL_JoystickID id) {
+    if (auto it = controllers_.find(id); it != controllers_.end()) {
+        SDL_GameControllerClose(it->second);
+        controllers_.erase(it);
+    }
+    if (auto it = joysticks_.find(id); it != joysticks_.end()) {
+        SDL_JoystickClose(it->second);
+        joysticks_.erase(it);
+    }
 }
 
 uint32_t SdlEventQueue::OnTimer(uint32_t interval, void* self) {
@@ -117,6 +147,21 @@ void SdlEventQueue::Translate(const SDL_Event& e) {
             break;
         }
         case SDL_MOUSEMOTION: push(EventType::MouseMove, mapPoint_(e.motion.x, e.motion.y)); break;
+        case SDL_JOYDEVICEADDED: OpenDevice(e.jdevice.which); break;
+        case SDL_CONTROLLERDEVICEADDED: OpenDevice(e.cdevice.which); break;
+        case SDL_JOYDEVICEREMOVED: CloseDevice(e.jdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED: CloseDevice(e.cdevice.which); break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            push(e.type == SDL_CONTROLLERBUTTONDOWN ? EventType::KeyDown : EventType::KeyUp, {}, vk::SwitchButton);
+            break;
+        case SDL_JOYBUTTONDOWN:
+        case SDL_JOYBUTTONUP:
+            // A game controller reports each button twice; its controller event counts.
+            if (joysticks_.count(e.jbutton.which)) {
+                push(e.type == SDL_JOYBUTTONDOWN ? EventType::KeyDown : EventType::KeyUp, {}, vk::SwitchButton);
+            }
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (uint32_t key = VirtualKeyOf(e.key.keysym.sym)) {

@@ -1,13 +1,16 @@
 #pragma once
 // The desktop event queue and pointer over SDL. SDL events are translated into the
 // program's own events as they are drained from SDL's queue, so peeking and removing
-// by kind work on one ordered list.
+// by kind work on one ordered list. Game controllers and joysticks are opened as
+// they are plugged in; every button of one comes as the key vk::SwitchButton, so a
+// switch interface that presents itself as a controller works like the space bar.
 
 #include <SDL.h>
 
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <map>
 
 #include "platform/Events.h"
 
@@ -36,6 +39,10 @@ private:
     void Drain();
     void Translate(const SDL_Event& e);
     std::optional<Event> Take(std::deque<Event>::iterator at);
+    // Device added and removed: a game controller when SDL knows its mapping,
+    // otherwise a plain joystick.
+    void OpenDevice(int deviceIndex);
+    void CloseDevice(SDL_JoystickID instance);
 
     std::deque<Event> events_;
     std::function<Point(int, int)> mapPoint_;
@@ -43,6 +50,9 @@ private:
     uint32_t timerEventType_ = 0;
     std::atomic<bool> timerPending_{false};
     bool ready_ = false;
+    bool devicesReady_ = false;
+    std::map<SDL_JoystickID, SDL_GameController*> controllers_;
+    std::map<SDL_JoystickID, SDL_Joystick*> joysticks_;
 };
 
 class SdlCursor final : public ICursor {

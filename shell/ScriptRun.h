@@ -5,7 +5,8 @@
 //   click X Y          left button down and up at view coordinates
 //   key NAME [ctrl] [alt] [shift]
 //                      a key press; NAME a letter, a digit, space, return, escape,
-//                      tab, f1..f10, add, subtract, left, right, up, down
+//                      tab, f1..f10, add, subtract, left, right, up, down, or
+//                      button (a game-controller button)
 //   shot PATH          the view as the screen shows it, saved as PNG
 // At the end the program gets a close request and ends normally.
 

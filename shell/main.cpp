@@ -8,6 +8,7 @@
 #include "engine/MarbleknotTitle.h"
 #include "platform/FileSystem.h"
 #include "platform/HeadlessMessageBox.h"
+#include "platform/HeadlessWaveOut.h"
 #include "platform/Platform.h"
 #include "shell/Paths.h"
 #include "shell/ScriptRun.h"
@@ -27,6 +28,8 @@ void PrintHelp() {
         "  --headless --script FILE [--data DIR]\n"
         "              run without a screen, driven by the commands in FILE, with the\n"
         "              title's data in DIR (default: the program's folder); see README\n"
+        "  --record-audio FILE\n"
+        "              with --headless: save every sample played as a WAV file\n"
         "  --paths     print where the title looks for its data and keeps its\n"
         "              preferences, then exit (status 1 when no data folder is found)\n"
         "  --help      this text\n"
@@ -41,6 +44,7 @@ struct Options {
     bool headless = false;
     std::string script;
     std::string data;
+    std::string recordAudio;
 };
 
 int PrintPaths(const std::string& commandLine) {
@@ -66,7 +70,12 @@ int RunHeadless(const Options& options) {
     CMarbleknotTitle title(headless->platform, options.commandLine);
     CVtfApp app(title, FrameOptions{});
     if (!app.InitInstance()) return app.ExitStatus();
-    return RunScript(app, *headless, script, options.script);
+    int status = RunScript(app, *headless, script, options.script);
+    if (!options.recordAudio.empty() && !headless->waveOut->WriteRecording(options.recordAudio)) {
+        std::fprintf(stderr, "marbleknot: cannot save the recording %s\n", options.recordAudio.c_str());
+        if (status == 0) status = 2;
+    }
+    return status;
 }
 
 int RunDesktop(const Options& options) {
@@ -109,6 +118,8 @@ int main(int argc, char** argv) {
             if (!value(&options.script)) return 2;
         } else if (std::strcmp(arg, "--data") == 0) {
             if (!value(&options.data)) return 2;
+        } else if (std::strcmp(arg, "--record-audio") == 0) {
+            if (!value(&options.recordAudio)) return 2;
         } else {
             if (!options.commandLine.empty()) options.commandLine += ' ';
             options.commandLine += arg;

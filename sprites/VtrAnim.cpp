@@ -335,4 +335,5 @@ bool CVtrAnim::HitsPoint(Point p, bool pixelTest) const {
 
 void CVtrAnim::Release() {
     remap.reset();
+    if (theEngine && theEngine->scanner) theEngine->scanner->RemoveAnimTargets(this);
 }

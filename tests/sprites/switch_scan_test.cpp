@@ -1,0 +1,424 @@
+// The single-switch scanner over small fake targets and a host with a hand-moved
+// clock: timing of the scan, wrap, switch presses, removal, the table's capacity,
+// the numeric-pad keys and the highlight drawing.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "graphics/DibG.h"
+#include "graphics/DirtyList.h"
+#include "resources/PrefsFormat.h"
+#include "sprites/SlotTable.h"
+#include "sprites/Sprite.h"
+#include "sprites/SwitchScan.h"
+
+namespace {
+
+class FakeHost final : public IScanHost {
+public:
+    uint32_t Milliseconds() override { return now; }
+    bool Busy() override { return busy; }
+    void Invalidate(const Rect& r) override { invalidated.push_back(r); }
+    void Flush() override {
+        ++flushes;
+        if (onFlush) onFlush();
+    }
+    void ShowPointer(bool visible) override { pointerVisible = visible; }
+
+    uint32_t now = 1000;
+    bool busy = false;
+    bool pointerVisible = true;
+    int flushes = 0;
+    std::vector<Rect> invalidated;
+    std::function<void()> onFlush;
+};
+
+class FakeTarget final : public CScanTarget {
+public:
+    FakeTarget(Point center, int32_t valid = 1, int32_t refreshFirst = 0) : CScanTarget(valid, refreshFirst), center(center) {}
+    ~FakeTarget() override {
+        if (destroyed) *destroyed = true;
+    }
+    Point GetCenter() const override { return center; }
+    void Activate() override {
+        ++activations;
+        if (onActivate) onActivate();
+    }
+    int GetKind() const override { return 99; }
+
+    Point center;
+    int activations = 0;
+    std::function<void()> onActivate;
+    bool* destroyed = nullptr;
+};
+
+struct ScanFixture : ::testing::Test {
+    FakeHost host;
+    CSwitchScan scan{host};
+    CSprite highlight{1};
+
+    void SetUp() override {
+        ASSERT_TRUE(highlight.Create(8, 6));
+        scan.SetHighlight(&highlight, 0, 0);
+        scan.SetInterval(450);
+    }
+
+    FakeTarget* Add(Point center, int32_t valid = 1, int32_t refreshFirst = 0) {
+        auto t = std::make_unique<FakeTarget>(center, valid, refreshFirst);
+        FakeTarget* raw = t.get();
+        EXPECT_GE(scan.AddTarget(std::move(t), -1), 0);
+        return raw;
+    }
+    CScanTarget* Current() const { return scan.Targets().At(scan.Current()); }
+
+    // Runs ScanTick every millisecond until the highlighted target changes, and
+    // answers how long that took (0 when it did not change within limit ms).
+    uint32_t TimeToNextAdvance(uint32_t limit = 10000) {
+        int before = scan.Current();
+        for (uint32_t waited = 1; waited <= limit; ++waited) {
+            ++host.now;
+            scan.ScanTick();
+            if (scan.Current() != before) return waited;
+        }
+        return 0;
+    }
+};
+
+TEST(SlotTable, AppendsInChainOrderAndReusesTheFreedSlotFirst) {
+    SlotTable<int> table(3);
+    EXPECT_EQ(table.Append(std::make_unique<int>(10)), 0);
+    EXPECT_EQ(table.Append(std::make_unique<int>(11)), 1);
+    EXPECT_EQ(table.Append(std::make_unique<int>(12)), 2);
+    EXPECT_TRUE(table.Full());
+    EXPECT_EQ(table.Append(std::make_unique<int>(13)), -1);
+    ASSERT_NE(table.Remove(1), nullptr);
+    EXPECT_EQ(table.Next(0), 2);
+    EXPECT_EQ(table.Prev(2), 0);
+    // The freed slot heads the free chain and is linked at the end of the chain.
+    EXPECT_EQ(table.Append(std::make_unique<int>(14)), 1);
+    std::vector<int> order;
+    for (int i = table.First(); i != -1; i = table.Next(i)) order.push_back(*table.At(i));
+    EXPECT_EQ(order, (std::vector<int>{10, 12, 14}));
+    EXPECT_EQ(table.Last(), 1);
+    EXPECT_EQ(table.Remove(7), nullptr);
+    EXPECT_EQ(table.At(-1), nullptr);
+}
+
+struct RateCase {
+    int16_t scanRate;
+    int32_t autoProgression;
+    int32_t interval;
+    bool wrap;
+};
+
+class ScanOptions : public ScanFixture, public ::testing::WithParamInterface<RateCase> {};
+
+TEST_P(ScanOptions, IntervalAndWrapComeFromThePreferences) {
+    GeneralPrefs prefs;
+    prefs.switchInput = 1;
+    prefs.scanRate = GetParam().scanRate;
+    prefs.autoProgression = GetParam().autoProgression;
+    scan.ApplyScanOptions(prefs);
+    EXPECT_EQ(scan.Interval(), GetParam().interval);
+    EXPECT_EQ(scan.Wrap(), GetParam().wrap);
+    EXPECT_TRUE(scan.IsScanning());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, ScanOptions,
+                         ::testing::Values(RateCase{3, 1, 450, true}, RateCase{0, 1, 500, true},
+                                           RateCase{4, 0, 600, false}, RateCase{28, 1, 4200, true}));
+
+TEST_F(ScanFixture, SwitchingOnHidesThePointerAndOffShowsIt) {
+    Add({50, 50});
+    scan.SetScanning(true);
+    EXPECT_FALSE(host.pointerVisible);
+    EXPECT_TRUE(scan.IsAccepting());
+    EXPECT_EQ(scan.Current(), scan.Targets().First());
+    host.invalidated.clear();
+    scan.SetScanning(false);
+    EXPECT_TRUE(host.pointerVisible);
+    EXPECT_FALSE(scan.IsScanning());
+    // The highlight's area is redrawn without it.
+    ASSERT_FALSE(host.invalidated.empty());
+    EXPECT_EQ(host.invalidated.back(), (Rect{50, 50, 58, 56}));
+}
+
+TEST_F(ScanFixture, FirstTargetIsHeldThreeSecondsLongerThanTheOthers) {
+    Add({10, 10});
+    Add({20, 20});
+    Add({30, 30});
+    scan.SetScanning(true);
+    EXPECT_EQ(TimeToNextAdvance(), 3451u);
+    EXPECT_EQ(TimeToNextAdvance(), 451u);
+    // Wrapping back to the first target does not add the long hold again.
+    EXPECT_EQ(TimeToNextAdvance(), 451u);
+    EXPECT_EQ(scan.Current(), scan.Targets().First());
+    EXPECT_EQ(TimeToNextAdvance(), 451u);
+}
+
+TEST_F(ScanFixture, LongIntervalsGetNoExtraHold) {
+    Add({10, 10});
+    Add({20, 20});
+    scan.SetInterval(2000);
+    scan.SetScanning(true);
+    EXPECT_EQ(TimeToNextAdvance(), 2001u);
+}
+
+TEST_F(ScanFixture, EachAdvanceFlushesTheScreen) {
+    Add({10, 10});
+    Add({20, 20});
+    scan.SetScanning(true);
+    int before = host.flushes;
+    ASSERT_NE(TimeToNextAdvance(), 0u);
+    EXPECT_EQ(host.flushes, before + 1);
+}
+
+TEST_F(ScanFixture, BusySectionsHoldTheScan) {
+    Add({10, 10});
+    Add({20, 20});
+    scan.SetScanning(true);
+    host.busy = true;
+    EXPECT_EQ(TimeToNextAdvance(6000), 0u);
+    host.busy = false;
+    EXPECT_EQ(TimeToNextAdvance(), 1u);
+}
+
+TEST_F(ScanFixture, InvalidTargetsAreSkipped) {
+    Add({10, 10}, 0);
+    FakeTarget* second = Add({20, 20});
+    Add({30, 30}, 0);
+    FakeTarget* fourth = Add({40, 40});
+    scan.SetScanning(true);
+    EXPECT_EQ(Current(), second);
+    scan.Advance();
+    EXPECT_EQ(Current(), fourth);
+}
+
+TEST_F(ScanFixture, WithoutWrapTheHighlightGoesAndAPressOnlyRestarts) {
+    FakeTarget* first = Add({10, 10});
+    FakeTarget* second = Add({20, 20});
+    scan.SetWrap(false);
+    scan.SetScanning(true);
+    scan.Advance();
+    EXPECT_EQ(Current(), second);
+    scan.Advance();
+    EXPECT_EQ(scan.Current(), -1);
+    EXPECT_TRUE(scan.HighlightRect().IsEmpty());
+    // Further advances keep it off.
+    scan.Advance();
+    EXPECT_EQ(scan.Current(), -1);
+    scan.SwitchPress();
+    EXPECT_EQ(Current(), first);
+    EXPECT_EQ(first->activations + second->activations, 0);
+}
+
+TEST_F(ScanFixture, WithWrapTheScanStartsAgainAfterTheLast) {
+    FakeTarget* first = Add({10, 10});
+    Add({20, 20});
+    scan.SetScanning(true);
+    scan.Advance();
+    scan.Advance();
+    EXPECT_EQ(Current(), first);
+}
+
+TEST_F(ScanFixture, APressActivatesTheHighlightedTargetAndRestartsTheScan) {
+    FakeTarget* first = Add({10, 10});
+    FakeTarget* second = Add({20, 20});
+    scan.SetScanning(true);
+    scan.Advance();
+    bool acceptingDuringAction = true;
+    second->onActivate = [&] { acceptingDuringAction = scan.IsAccepting(); };
+    host.now += 100;
+    scan.SwitchPress();
+    EXPECT_EQ(second->activations, 1);
+    EXPECT_EQ(first->activations, 0);
+    EXPECT_FALSE(acceptingDuringAction);
+    EXPECT_TRUE(scan.IsAccepting());
+    EXPECT_EQ(Current(), first);
+    EXPECT_EQ(scan.LastStep(), host.now + 3000);
+}
+
+TEST_F(ScanFixture, RefreshFirstTakesTheHighlightOffBeforeTheAction) {
+    FakeTarget* target = Add({10, 10}, 1, 1);
+    scan.SetScanning(true);
+    int flushesBeforeAction = -1;
+    target->onActivate = [&] { flushesBeforeAction = host.flushes; };
+    host.flushes = 0;
+    host.invalidated.clear();
+    // While the pre-action flush runs, the highlight must not be drawn.
+    bool drawnDuringFlush = true;
+    host.onFlush = [&] { drawnDuringFlush = scan.IsAccepting(); };
+    scan.SwitchPress();
+    EXPECT_EQ(flushesBeforeAction, 1);
+    EXPECT_FALSE(drawnDuringFlush);
+    ASSERT_FALSE(host.invalidated.empty());
+    EXPECT_EQ(host.invalidated.front(), (Rect{10, 10, 18, 16}));
+}
+
+TEST_F(ScanFixture, NoRefreshFirstMeansNoFlushBeforeTheAction) {
+    FakeTarget* target = Add({10, 10});
+    scan.SetScanning(true);
+    int flushesBeforeAction = -1;
+    host.flushes = 0;
+    target->onActivate = [&] { flushesBeforeAction = host.flushes; };
+    scan.SwitchPress();
+    EXPECT_EQ(flushesBeforeAction, 0);
+}
+
+TEST_F(ScanFixture, ScanningCannotBeSwitchedDuringAnAction) {
+    FakeTarget* target = Add({10, 10});
+    scan.SetScanning(true);
+    target->onActivate = [&] { scan.SetScanning(false); };
+    scan.SwitchPress();
+    EXPECT_TRUE(scan.IsScanning());
+    EXPECT_FALSE(host.pointerVisible);
+}
+
+TEST_F(ScanFixture, AnActionMayRemoveEveryTargetIncludingItsOwn) {
+    FakeTarget* target = Add({10, 10});
+    Add({20, 20});
+    bool destroyed = false;
+    target->destroyed = &destroyed;
+    scan.SetScanning(true);
+    target->onActivate = [&] {
+        scan.RemoveAllTargets();
+        // The running target outlives its own removal.
+        EXPECT_FALSE(destroyed);
+    };
+    scan.SwitchPress();
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(scan.Targets().Count(), 0);
+    EXPECT_EQ(scan.Current(), -1);
+}
+
+TEST_F(ScanFixture, RemovingTheHighlightedTargetRestartsAtTheFirstValid) {
+    Add({10, 10}, 0);
+    FakeTarget* second = Add({20, 20});
+    Add({30, 30});
+    scan.SetScanning(true);
+    scan.Advance();
+    int highlighted = scan.Current();
+    ASSERT_NE(Current(), second);
+    host.invalidated.clear();
+    scan.RemoveTarget(highlighted);
+    EXPECT_EQ(Current(), second);
+    EXPECT_TRUE(scan.IsScanning());
+    // The old place and the new one are both redrawn.
+    EXPECT_NE(std::find(host.invalidated.begin(), host.invalidated.end(), Rect{30, 30, 38, 36}),
+              host.invalidated.end());
+    EXPECT_NE(std::find(host.invalidated.begin(), host.invalidated.end(), Rect{20, 20, 28, 26}),
+              host.invalidated.end());
+}
+
+TEST_F(ScanFixture, AFullTableRefusesAndDestroysTheNewTarget) {
+    for (int i = 0; i < CSwitchScan::kCapacity; ++i) Add({i, i});
+    bool destroyed = false;
+    auto extra = std::make_unique<FakeTarget>(Point{1, 1});
+    extra->destroyed = &destroyed;
+    EXPECT_EQ(scan.AddTarget(std::move(extra), -1), -1);
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(scan.Targets().Count(), CSwitchScan::kCapacity);
+}
+
+TEST_F(ScanFixture, APositionReplacesThatSlotsTargetInPlace) {
+    Add({10, 10});
+    int slot = scan.AddTarget(std::make_unique<FakeTarget>(Point{20, 20}), -1);
+    Add({30, 30});
+    bool oldDestroyed = false;
+    static_cast<FakeTarget*>(scan.Targets().At(slot))->destroyed = &oldDestroyed;
+    auto replacement = std::make_unique<FakeTarget>(Point{99, 99});
+    FakeTarget* raw = replacement.get();
+    EXPECT_EQ(scan.AddTarget(std::move(replacement), slot), slot);
+    EXPECT_TRUE(oldDestroyed);
+    EXPECT_EQ(scan.Targets().At(scan.Targets().Next(scan.Targets().First())), raw);
+    EXPECT_EQ(scan.Targets().Count(), 3);
+    EXPECT_EQ(scan.AddTarget(std::make_unique<FakeTarget>(Point{1, 1}), 57), -1);
+}
+
+struct KeyCase {
+    int32_t before;
+    bool faster;
+    int32_t after;
+};
+
+class ScanKeys : public ScanFixture, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(ScanKeys, NumericPadKeysMoveTheIntervalWithinBounds) {
+    scan.SetInterval(GetParam().before);
+    if (GetParam().faster) scan.SpeedUp();
+    else scan.SlowDown();
+    EXPECT_EQ(scan.Interval(), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, ScanKeys,
+                         ::testing::Values(KeyCase{390, false, 390}, KeyCase{375, false, 390},
+                                           KeyCase{600, false, 600}, KeyCase{30, true, 30},
+                                           KeyCase{45, true, 30}, KeyCase{600, true, 585}));
+
+struct HighlightDrawing : ScanFixture {
+    CDibG surface;
+    DirtyList dirty{{0, 0, 100, 100}};
+
+    void SetUp() override {
+        ScanFixture::SetUp();
+        CDibG::SetDibOrientation(kDibTopDown);
+        surface.Create(100, 100, nullptr);
+        surface.Fill(0);
+        // Highlight image: 8 x 6 of colour 7 with origin (2, 1).
+        std::fill(highlight.Pixels(), highlight.Pixels() + highlight.stride * highlight.height, uint8_t{7});
+        highlight.originX = 2;
+        highlight.originY = 1;
+        highlight.pixelsValid = 1;
+        scan.SetHighlight(&highlight, 3, 4);
+    }
+    int Painted() const {
+        int n = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) n += surface.GetPixelXY(x, y) == 7;
+        return n;
+    }
+};
+
+TEST_F(HighlightDrawing, DrawnAtTheCentrePlusOffsetWithItsOriginClippedToTheDirtyAreas) {
+    Add({40, 50});
+    scan.SetScanning(true);
+    EXPECT_EQ(scan.HighlightRect(), (Rect{41, 53, 49, 59}));
+    dirty.Add({0, 0, 45, 100});
+    scan.DrawHighlight(surface, dirty);
+    EXPECT_EQ(surface.GetPixelXY(41, 53), 7);
+    EXPECT_EQ(surface.GetPixelXY(44, 58), 7);
+    EXPECT_EQ(surface.GetPixelXY(45, 53), 0);
+    EXPECT_EQ(surface.GetPixelXY(40, 53), 0);
+    EXPECT_EQ(Painted(), 4 * 6);
+}
+
+TEST_F(HighlightDrawing, NothingIsDrawnWhileOffOrWhenTheAreaIsClean) {
+    Add({40, 50});
+    dirty.Add({0, 0, 100, 100});
+    scan.DrawHighlight(surface, dirty);
+    EXPECT_EQ(Painted(), 0);
+    scan.SetScanning(true);
+    DirtyList elsewhere{{0, 0, 100, 100}};
+    elsewhere.Add({0, 0, 10, 10});
+    scan.DrawHighlight(surface, elsewhere);
+    EXPECT_EQ(Painted(), 0);
+    scan.DrawHighlight(surface, dirty);
+    EXPECT_EQ(Painted(), 8 * 6);
+}
+
+TEST_F(HighlightDrawing, TheRemapTableColoursTheHighlight) {
+    Add({40, 50});
+    scan.SetScanning(true);
+    std::vector<uint8_t> table(256);
+    for (int i = 0; i < 256; ++i) table[i] = static_cast<uint8_t>(i);
+    table[7] = 9;
+    scan.SetRemap(table);
+    dirty.Add({0, 0, 100, 100});
+    scan.DrawHighlight(surface, dirty);
+    EXPECT_EQ(surface.GetPixelXY(41, 53), 9);
+}
+
+}  // namespace

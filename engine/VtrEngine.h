@@ -159,8 +159,8 @@ public:
     void EndBusy();
     bool KeyHeld(uint32_t key);
 
-    // Pieces of later parts, called where the module runner and the frame loop need
-    // them; each does nothing until its part is in the engine (engine/LaterPieces.cpp).
+    // The object lists and the scanner as the module runner and the frame loop use
+    // them (engine/ObjectHooks.cpp); each is safe while its object is not made.
     void AdvanceAnimations();                             // animation list
     bool AnimationsFinished();
     bool ClickAnimations(Point point, bool near);

@@ -1,6 +1,6 @@
-// Calls from the module runner and the frame loop into parts of the engine that
-// are not here yet. Each body is empty (or answers "nothing there") until its part
-// lands; the part then fills in the call here.
+// The module runner's and the frame loop's calls into the engine's object lists
+// (animations, hot spots, idle tasks, texts) and the switch scanner. Each is safe
+// before its list exists, so start-up and shut-down need no special order.
 
 #include "engine/VtrEngine.h"
 #include "sprites/ScanHost.h"

@@ -16,6 +16,21 @@ int EngineSoundHost::LegacyMixBufferSize() { return engine_.GetLegacyMixBufferSi
 
 VolumeSetting EngineSoundHost::Volume() { return engine_.SoundVolumePreference(); }
 
+// One waiting message goes to the program's normal handling; a left press or a
+// key press also ends the wait it came in.
 ISoundHost::Message EngineSoundHost::HandleOneMessage() {
-    return handleOneMessage ? handleOneMessage() : Message::None;
+    if (handleOneMessage) return handleOneMessage();
+    platform::IEventQueue* events = engine_.Platform().events.get();
+    if (!events) return Message::None;
+    auto message = events->Remove(platform::kAllEvents);
+    if (!message) return Message::None;
+    if (engine_.dispatchMessage) engine_.dispatchMessage(*message);
+    switch (message->type) {
+        case platform::EventType::MouseDown:
+        case platform::EventType::MouseDoubleClick:
+        case platform::EventType::KeyDown:
+            return Message::ClickOrKey;
+        default:
+            return Message::Other;
+    }
 }

@@ -24,8 +24,8 @@ public:
     Message HandleOneMessage() override;
 
     // Play-and-wait's message handling: takes one waiting message of the
-    // application, gives it to the normal handling and tells what it was. The
-    // message queue installs it; without it there is never a message to take.
+    // application, gives it to the normal handling (the engine's dispatchMessage)
+    // and tells what it was. A test may put its own in place of the event queue.
     std::function<Message()> handleOneMessage;
 
 private:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/MarbleknotTitle.h"
+#include "platform/HeadlessEvents.h"
 #include "platform/HeadlessPumpTimer.h"
 #include "platform/HeadlessWaveOut.h"
 #include "resources/ResFileWriter.h"
@@ -134,6 +135,36 @@ TEST_F(EngineSoundTest, PlayAndWaitEndsOnAClickThatStillReachesTheProgram) {
     EXPECT_EQ(clicksHandled, 1);
     EXPECT_TRUE(title->IsSoundPlaying(-1));
 }
+
+// Through the real event queue: every message taken is dispatched; a left press
+// or a key press ends the wait with the sound still playing, others do not.
+struct WaitMessageCase {
+    const char* name;
+    platform::EventType type;
+    bool endsTheWait;
+};
+
+class PlayAndWaitMessages : public EngineSoundTest, public ::testing::WithParamInterface<WaitMessageCase> {};
+
+TEST_P(PlayAndWaitMessages, AreDispatchedAndOnlyPressesEndTheWait) {
+    auto title = Start();
+    std::vector<platform::EventType> dispatched;
+    title->dispatchMessage = [&](const platform::Event& event) { dispatched.push_back(event.type); };
+    headless->events->Post(platform::Event{GetParam().type, {5, 5}, 'A'});
+    title->PlaySoundAndWait(4005, 100);
+    ASSERT_EQ(dispatched.size(), 1u);
+    EXPECT_EQ(dispatched[0], GetParam().type);
+    EXPECT_EQ(title->IsSoundPlaying(-1), GetParam().endsTheWait);
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, PlayAndWaitMessages,
+                         ::testing::Values(WaitMessageCase{"LeftPress", platform::EventType::MouseDown, true},
+                                           WaitMessageCase{"DoubleClick", platform::EventType::MouseDoubleClick, true},
+                                           WaitMessageCase{"Key", platform::EventType::KeyDown, true},
+                                           WaitMessageCase{"Move", platform::EventType::MouseMove, false},
+                                           WaitMessageCase{"RightPress", platform::EventType::RightDown, false},
+                                           WaitMessageCase{"KeyRelease", platform::EventType::KeyUp, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineSoundTest, PlayAndWaitTakesAnAbsoluteNumber) {
     auto title = Start();

@@ -37,6 +37,8 @@ CMainFrame::CMainFrame(CVtrEngine& engine, FrameOptions options)
     useFastDib = SourcesAllow(engine, "WING", "/W", "/w") && engine.Platform().display &&
                  engine.Platform().display->BitsPerPixel() == 8;
     CDibG::StaticInit(engine.Platform().display.get(), kProfileMessage, !useFastDib, 0);
+    // StaticExit below takes the beep away again before the engine can go.
+    CDibG::State().warningBeep = [&engine] { engine.sound.Beep(); };
 }
 
 CMainFrame::~CMainFrame() {

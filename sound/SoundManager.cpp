@@ -1,6 +1,10 @@
 #include "sound/SoundManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
+#include <vector>
 
 #include "resources/ResMgr.h"
 #include "resources/TagCode.h"
@@ -136,6 +140,31 @@ void SoundManager::PlayAndWait(int number, int32_t percent) {
         mixer_.Pump();
         if (mixer_.VoiceIdle(voice - 1)) return;
     }
+}
+
+namespace {
+
+// A 150 ms tone of 880 Hz with 10 ms ramps at both ends, so it starts and stops
+// without a click.
+std::vector<uint8_t> MakeBeepTone(int rate) {
+    const int samples = rate * 150 / 1000;
+    const int ramp = std::max(1, rate / 100);
+    std::vector<uint8_t> tone(static_cast<size_t>(samples));
+    for (int i = 0; i < samples; ++i) {
+        double gain = std::min({1.0, double(i) / ramp, double(samples - 1 - i) / ramp});
+        double wave = std::sin(2.0 * std::numbers::pi * 880.0 * i / rate);
+        tone[static_cast<size_t>(i)] = static_cast<uint8_t>(std::lround(128.0 + 56.0 * gain * wave));
+    }
+    return tone;
+}
+
+}  // namespace
+
+void SoundManager::Beep() {
+    if (!enabled_) return;
+    if (beepVoice_ >= 0 && !mixer_.VoiceIdle(beepVoice_)) return;
+    if (beepTone_.empty()) beepTone_ = MakeBeepTone(host_.MixerRate());
+    beepVoice_ = mixer_.QueueSegment(-1, beepTone_.data(), static_cast<int32_t>(beepTone_.size()));
 }
 
 bool SoundManager::OutputHasVolumeControl() {

@@ -78,6 +78,9 @@ public:
     void StopAndFreeAll();
     void PlayAndWait(int number, int32_t percent);
     bool OutputHasVolumeControl();
+    // The exclamation beep: a short tone on a free voice; while one is still
+    // sounding, another beep adds nothing.
+    void Beep();
 
     bool Enabled() const { return enabled_ != 0; }
     size_t CachedCount() const { return cache_.size(); }
@@ -91,4 +94,6 @@ private:
     MixerServices services_;
     int32_t enabled_ = 0;
     std::list<std::unique_ptr<LoadedSound>> cache_;
+    std::vector<uint8_t> beepTone_;  // made at the first beep; the mixer plays from it
+    int beepVoice_ = -1;
 };

@@ -8,6 +8,7 @@
 
 #include "engine/Exceptions.h"
 #include "engine/Strings.h"
+#include "graphics/DibG.h"
 #include "platform/HeadlessEvents.h"
 #include "platform/Windows.h"
 #include "tests/support/RunningTitle.h"
@@ -63,6 +64,16 @@ TEST_F(MainFrameTest, StartOpensTheWindowAndEntersTheHomeModule) {
     EXPECT_EQ(title->currentModule, 4);
     EXPECT_EQ(HandlerLog(), (std::vector<std::string>{"Enter", "Mode 1", "Run"}));
     EXPECT_TRUE(app->Frame()->useFastDib);
+}
+
+TEST_F(MainFrameTest, TheWarningBeepSoundsOnTheMixerWhileTheFrameLives) {
+    Start();
+    title->StopAllSounds();
+    ASSERT_TRUE(CDibG::State().warningBeep);
+    CDibG::State().warningBeep();
+    EXPECT_TRUE(title->IsSoundPlaying(-1));
+    app.reset();
+    EXPECT_FALSE(CDibG::State().warningBeep);
 }
 
 TEST_F(MainFrameTest, CtrlXIsTheExitCommandAndNeverReachesTheEngine) {

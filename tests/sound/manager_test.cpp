@@ -234,6 +234,25 @@ TEST_F(SoundManagerTest, OutputHasVolumeControlFollowsTheDevice) {
 
 // ---- play and wait ---------------------------------------------------------------
 
+TEST_F(SoundManagerTest, BeepIsAShortToneThatDoesNotPileUp) {
+    sound.Beep();  // sound off: nothing, and no crash
+    ASSERT_TRUE(Open());
+    sound.Beep();
+    EXPECT_TRUE(sound.IsPlaying(-1));
+    sound.Beep();  // the first still sounds: no second voice
+    EXPECT_TRUE(sound.IsPlaying(1));
+    EXPECT_FALSE(sound.IsPlaying(2));
+    PlayOut();
+    std::vector<uint8_t> played = Played();
+    auto loud = std::count_if(played.begin(), played.end(), [](uint8_t s) { return s < 100 || s > 156; });
+    EXPECT_GT(loud, 0);
+    // Well under a second of tone at 11025 samples a second.
+    auto heard = std::count_if(played.begin(), played.end(), [](uint8_t s) { return s != 128; });
+    EXPECT_LT(heard, 11025 / 4);
+    sound.Beep();  // once it has ended, the next beep sounds again
+    EXPECT_TRUE(sound.IsPlaying(-1));
+}
+
 TEST_F(SoundManagerTest, PlayAndWaitEndsOnAClickThatStillReachesTheProgram) {
     ASSERT_TRUE(Open());
     using M = ISoundHost::Message;

@@ -17,13 +17,13 @@ bool IsSwitchKey(uint32_t key) {
 }  // namespace
 
 void CVtrEngine::BeginBusy() {
-    if (++busyDepth != 0) platform_.cursor->Set(platform::CursorShape::Wait);
+    if (++busyDepth != 0) SetPointer(platform::CursorShape::Wait);
 }
 
 void CVtrEngine::EndBusy() {
     --busyDepth;
     platform_.events->Discard(kInputEvents);
-    if (busyDepth == 0) platform_.cursor->Set(platform::CursorShape::Arrow);
+    if (busyDepth == 0) SetPointer(platform::CursorShape::Arrow);
 }
 
 bool CVtrEngine::KeyHeld(uint32_t key) { return platform_.events->IsKeyHeld(key); }

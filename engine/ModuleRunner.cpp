@@ -46,7 +46,7 @@ void CVtrEngine::EnterModule(int m) {
     ApplyScanOptions();
     if (networkInstall && !DownloadResourceFile(*this, m, true)) {
         Quit();
-        platform_.cursor->Set(platform::CursorShape::Arrow);
+        SetPointer(platform::CursorShape::Arrow);
         return;
     }
     OpenResourceFile(m, true);

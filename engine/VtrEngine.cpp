@@ -92,6 +92,8 @@ bool CVtrEngine::FindResourceFolder() {
 }
 
 void CVtrEngine::EngineInit() {
+    // The wait pointer covers the whole start, the CD prompt included.
+    SetPointer(platform::CursorShape::Wait);
     desktopSwapFound = FindDesktopSwapFile(platform_, &desktopSwapPath, kPathCapacity);
     running = 0;
     screenLocked = 1;
@@ -113,7 +115,10 @@ void CVtrEngine::EngineInit() {
     spriteSource = [this](int number) -> SpritePicture* { return sprites ? sprites->GetSprite(number, 1) : nullptr; };
     shortCode = GetShortCode();
     exeDirectory = platform_.files->ProgramFolder();
-    if (!FindResourceFolder()) return;
+    if (!FindResourceFolder()) {
+        SetPointer(platform::CursorShape::Arrow);
+        return;
+    }
     dirtyList = std::make_unique<DirtyList>();
     LoadPreferences(*this);
     prefsLoaded = 1;
@@ -127,6 +132,11 @@ void CVtrEngine::EngineInit() {
     dirtyList->RemoveAll();
     SetScannerHighlight(1);
     screenLocked = 0;
+    SetPointer(platform::CursorShape::Arrow);
+}
+
+void CVtrEngine::SetPointer(platform::CursorShape shape) {
+    if (platform_.cursor) platform_.cursor->Set(shape);
 }
 
 void CVtrEngine::CreateScreen() {

@@ -157,6 +157,7 @@ public:
     // Busy sections: input is ignored inside; the end of each discards pending input.
     void BeginBusy();
     void EndBusy();
+    void SetPointer(platform::CursorShape shape);
     bool KeyHeld(uint32_t key);
 
     // The object lists and the scanner as the module runner and the frame loop use

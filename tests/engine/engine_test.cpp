@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/MarbleknotTitle.h"
+#include "platform/HeadlessEvents.h"
 #include "platform/HeadlessMessageBox.h"
 #include "resources/ResFileWriter.h"
 #include "resources/TagCode.h"
@@ -184,6 +185,17 @@ TEST(EngineLife, InitWithoutDataQuitsAndKeepsTheScreenLocked) {
     EXPECT_EQ(title.remapBase, 10);
     EXPECT_EQ(title.closeRequested, 1);
     EXPECT_EQ(title.screenLocked, 1);
+}
+
+TEST(EngineLife, TheWaitPointerCoversTheCdPromptAndTheArrowComesBack) {
+    auto headless = platform::MakeHeadlessPlatform();
+    std::vector<platform::CursorShape> duringPrompts;
+    headless->messageBox->onShow = [&](const auto&) { duringPrompts.push_back(headless->cursor->Shape()); };
+    CMarbleknotTitle title(headless->platform, "");
+    title.EngineInit();  // no data: the prompt is cancelled and the start ends
+    ASSERT_FALSE(duringPrompts.empty());
+    for (auto shape : duringPrompts) EXPECT_EQ(shape, platform::CursorShape::Wait);
+    EXPECT_EQ(headless->cursor->Shape(), platform::CursorShape::Arrow);
 }
 
 TEST(EngineLife, StartRunsAndShutdownClosesModuleZeroOnce) {

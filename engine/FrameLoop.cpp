@@ -36,14 +36,8 @@ void CVtrEngine::FrameStep() {
         if (message && dispatchMessage) dispatchMessage(*message);
     }
     if (handlers && !leaving && !backRequested && !inEnter && !inAdultOptions) {
-        uint32_t t = EngineTicks();
-        if (!inTick && lastTick < t) {
-            lastTick = t;
-            inTick = 1;
-            if (handlers->Tick) handlers->Tick();
-            inTick = 0;
-        }
-        if (ScanningOn()) ScannerTick(t);
+        RunTickHandler();
+        if (ScanningOn()) ScannerTick(EngineTicks());
         RunIdleTasks();
     }
     if (backRequested) {
@@ -125,4 +119,15 @@ void CVtrEngine::HandleClick(Point point) {
     if (ClickSpots(point)) return;
     if (ClickAnimations(point, true)) return;
     ClickStatics(point, true);
+}
+
+// The module's Tick handler, once per engine tick at most and never re-entered.
+void CVtrEngine::RunTickHandler() {
+    const uint32_t now = EngineTicks();
+    if (inTick || !(lastTick < now)) return;
+    lastTick = now;
+    if (!handlers || !handlers->Tick) return;
+    inTick = 1;
+    handlers->Tick();
+    inTick = 0;
 }

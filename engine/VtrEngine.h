@@ -151,6 +151,7 @@ public:
 
     // Frame loop and input dispatch.
     void FrameStep();
+    void RunTickHandler();
     void AnimateAndFlush();
     void HandleKey(uint32_t key);
     void HandleClick(Point point);

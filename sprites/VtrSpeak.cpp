@@ -54,15 +54,7 @@ public:
     }
     void SetSprite(CVtrAnim* anim, int number) override { VtrAnimSetSprite(anim, static_cast<int16_t>(number)); }
     void AnimateAndFlush() override { e_.AnimateAndFlush(); }
-    void Tick() override {
-        const uint32_t now = e_.EngineTicks();
-        if (e_.inTick || !(e_.lastTick < now)) return;
-        e_.lastTick = now;
-        if (!e_.handlers || !e_.handlers->Tick) return;
-        e_.inTick = 1;
-        e_.handlers->Tick();
-        e_.inTick = 0;
-    }
+    void Tick() override { e_.RunTickHandler(); }
     void ScanTick() override {
         if (e_.scanner && e_.scanner->IsScanning()) e_.scanner->ScanTick();
     }

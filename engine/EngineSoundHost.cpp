@@ -16,6 +16,8 @@ int EngineSoundHost::LegacyMixBufferSize() { return engine_.GetLegacyMixBufferSi
 
 VolumeSetting EngineSoundHost::Volume() { return engine_.SoundVolumePreference(); }
 
+void EngineSoundHost::Rest() { engine_.Rest(); }
+
 // One waiting message goes to the program's normal handling; a left press or a
 // key press also ends the wait it came in.
 ISoundHost::Message EngineSoundHost::HandleOneMessage() {

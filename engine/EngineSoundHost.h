@@ -22,6 +22,7 @@ public:
     int LegacyMixBufferSize() override;
     VolumeSetting Volume() override;
     Message HandleOneMessage() override;
+    void Rest() override;
 
     // Play-and-wait's message handling: takes one waiting message of the
     // application, gives it to the normal handling (the engine's dispatchMessage)

@@ -121,6 +121,8 @@ void CVtrEngine::HandleClick(Point point) {
     ClickStatics(point, true);
 }
 
+void CVtrEngine::Rest() { platform_.clock->Sleep(1); }
+
 // The module's Tick handler, once per engine tick at most and never re-entered.
 void CVtrEngine::RunTickHandler() {
     const uint32_t now = EngineTicks();

@@ -151,13 +151,17 @@ void CVtrEngine::WaitForIntro() {
             StopAllSounds();
             break;
         }
+        Rest();
     }
 }
 
 void CVtrEngine::LeaveModule(bool wait) {
     leaving = 1;
     if (wait && handlers && handlers->HoldLeave && handlers->HoldLeave() != 0) {
-        while (!AnimationsFinished()) AnimateAndFlush();
+        while (!AnimationsFinished()) {
+            AnimateAndFlush();
+            Rest();
+        }
     }
     ClearScannerHighlight();
     if (handlers && handlers->Leave) handlers->Leave();

@@ -42,8 +42,7 @@ void CVtrEngine::ServiceSound() { sound.Pump(); }
 void CVtrEngine::ActivateSound(bool active) { sound.Activate(active); }
 
 void CVtrEngine::WaitForSoundsSilently() {
-    while (sound.IsPlaying(-1)) {
-    }
+    while (sound.IsPlaying(-1)) Rest();
 }
 
 void CVtrEngine::QueueIntroSound(int module) {

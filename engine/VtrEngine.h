@@ -152,6 +152,9 @@ public:
     // Frame loop and input dispatch.
     void FrameStep();
     void RunTickHandler();
+    // One pass of a waiting loop is over: give the machine a millisecond, so a
+    // wait does not keep a processor core busy.
+    void Rest();
     void AnimateAndFlush();
     void HandleKey(uint32_t key);
     void HandleClick(Point point);

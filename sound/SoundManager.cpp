@@ -139,6 +139,7 @@ void SoundManager::PlayAndWait(int number, int32_t percent) {
         // The sound plays on after an early end; only the wait stops.
         mixer_.Pump();
         if (mixer_.VoiceIdle(voice - 1)) return;
+        host_.Rest();
     }
 }
 

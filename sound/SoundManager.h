@@ -46,6 +46,8 @@ public:
     // button press or a key press.
     enum class Message { None, Other, ClickOrKey };
     virtual Message HandleOneMessage() = 0;
+    // The end of one pass of play-and-wait's loop (the engine sleeps a millisecond).
+    virtual void Rest() {}
 };
 
 // The volume percentage as a device volume: (p / 100) × 65535, truncated, in both halves.

@@ -51,8 +51,7 @@ int16_t Speak(ISpeechHost& host, CVtrAnim* anim, bool interruptible, bool remove
 
     if (!interruptible) host.BeginBusy();
     for (size_t i = first; i < list.size(); ++i) host.PreloadSound(list[i]);
-    while (host.AnySoundPlaying()) {
-    }
+    while (host.AnySoundPlaying()) host.Rest();
     host.DiscardInput();
 
     std::vector<Cue> cues;
@@ -94,6 +93,7 @@ int16_t Speak(ISpeechHost& host, CVtrAnim* anim, bool interruptible, bool remove
             host.AnimateAndFlush();
             host.Tick();
             host.ScanTick();
+            host.Rest();
         }
         const bool listEnded = i + 1 >= list.size();
         if (!continuous || listEnded || interrupted) {

@@ -61,6 +61,8 @@ public:
     virtual void Tick() = 0;
     // The scanner's tick while scanning is on.
     virtual void ScanTick() = 0;
+    // The end of one pass of a waiting loop (the engine sleeps a millisecond).
+    virtual void Rest() {}
     virtual void Skip(CVtrAnim* anim) = 0;
     // Animates and flushes until the animation has finished.
     virtual void WaitDone(CVtrAnim* anim) = 0;

@@ -100,7 +100,10 @@ void VtrAnimWaitDone(CVtrAnim* anim) {
     if (!anim || IsAll(anim) || !e.anims) return;
     // An endless program never reports finished; waiting for it would hang the title,
     // as would waiting for an animation that a handler deleted meanwhile.
-    while (e.anims->Contains(anim) && anim->Status() != 1 && anim->Status() != -1) e.AnimateAndFlush();
+    while (e.anims->Contains(anim) && anim->Status() != 1 && anim->Status() != -1) {
+        e.AnimateAndFlush();
+        e.Rest();
+    }
 }
 
 void VtrAnimSkip(CVtrAnim* anim) {

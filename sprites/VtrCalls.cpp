@@ -37,7 +37,10 @@ int16_t VtrRefreshTransition(int16_t transition) {
 void VtrWait(uint32_t ticks) {
     CVtrEngine& e = Engine();
     const uint32_t start = e.EngineTicks();
-    while (e.EngineTicks() - start < ticks) e.FrameStep();
+    while (e.EngineTicks() - start < ticks) {
+        e.FrameStep();
+        e.Rest();
+    }
 }
 
 void VtrSeedRandom(uint32_t milliseconds) {

@@ -55,6 +55,7 @@ public:
     void SetSprite(CVtrAnim* anim, int number) override { VtrAnimSetSprite(anim, static_cast<int16_t>(number)); }
     void AnimateAndFlush() override { e_.AnimateAndFlush(); }
     void Tick() override { e_.RunTickHandler(); }
+    void Rest() override { e_.Rest(); }
     void ScanTick() override {
         if (e_.scanner && e_.scanner->IsScanning()) e_.scanner->ScanTick();
     }

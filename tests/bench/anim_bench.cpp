@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/HeadlessDisplay.h"
 #include "platform/Platform.h"
+#include "sprites/VtrCalls.h"
 
 namespace {
 
@@ -93,5 +94,17 @@ void BM_StepOnly(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_StepOnly)->Arg(100);
+
+// What an activity's wait costs the machine: VtrWait for 6 ticks (100 ms) on the
+// real clock with 10 animations moving. CPU time close to the wall time means the
+// wait keeps a core busy the whole while.
+void BM_WaitOnTheRealClock(benchmark::State& state) {
+    AnimScene scene(10);
+    auto virtualClock = std::move(scene.headless->platform.clock);  // the queue still reads it
+    scene.headless->platform.clock = std::make_unique<platform::SystemClock>();
+    for (auto _ : state) VtrWait(6);
+    scene.headless->platform.clock = std::move(virtualClock);
+}
+BENCHMARK(BM_WaitOnTheRealClock)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

@@ -10,27 +10,17 @@
 #include "platform/HeadlessDisplay.h"
 #include "platform/Platform.h"
 #include "sprites/VtrCalls.h"
+#include "tests/bench/BenchScene.h"
 
 namespace {
 
 constexpr int kSpriteId = 4005;
 constexpr uint32_t kTimerMs = 55;
 
-// An engine with its screen made by hand and n animations on a grid, each moving
-// 2 pixels right and back every 3 ticks for ever.
-struct AnimScene {
-    explicit AnimScene(int n) : headless(platform::MakeHeadlessPlatform()), engine(headless->platform, "") {
-        CDibG::StaticInit(headless->display, nullptr, true, 0);
-        engine.GetScreenSize(&engine.screenWidth, &engine.screenHeight);
-        engine.dirtyList = std::make_unique<DirtyList>(engine.ScreenRect());
-        engine.palette = std::make_unique<PaletteItem>(0);
-        std::array<uint8_t, 768> colours;
-        for (size_t i = 0; i < colours.size(); ++i) colours[i] = static_cast<uint8_t>(i * 7);
-        engine.palette->GetPalette().CreateFromBGR(colours);
-        engine.workSurface.Create(640, 480, &engine.palette->GetPalette());
-        engine.backdropSurface.Create(640, 480, &engine.palette->GetPalette());
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x) engine.backdropSurface.SetPixelXY(x, y, static_cast<uint8_t>(x ^ y));
+// The common scene with n animations on a grid, each moving 2 pixels right and
+// back every 3 ticks for ever.
+struct AnimScene : BenchScene {
+    explicit AnimScene(int n) {
         engine.sprites = std::make_unique<CSpriteCache>();
         engine.sprites->Init(CSpriteCache::kBuckets);
         auto* sprite = new CSprite(kSpriteId);
@@ -47,17 +37,12 @@ struct AnimScene {
             a->AddInstr(AI_WAIT, 3);
             a->AddInstr(AI_RESTART, 0);
         }
-        engine.running = 1;
-        engine.screenLocked = 0;
         engine.Compose(nullptr, 0);
     }
     ~AnimScene() {
         engine.anims.reset();
         engine.sprites.reset();
-        CDibG::StaticExit();
     }
-    std::unique_ptr<platform::HeadlessPlatform> headless;
-    CMarbleknotTitle engine;
 };
 
 // The frame loop's way: step, then compose and present the dirty rectangles.

@@ -10,31 +10,12 @@
 #include "graphics/PaletteEffects.h"
 #include "platform/HeadlessDisplay.h"
 #include "platform/Platform.h"
+#include "tests/bench/BenchScene.h"
 #include "platform/SdlDisplay.h"
 
 namespace {
 
-// An engine with its screen made by hand (no resource files), ready to compose.
-struct Scene {
-    Scene() : headless(platform::MakeHeadlessPlatform()), engine(headless->platform, "") {
-        CDibG::StaticInit(headless->display, nullptr, true, 0);
-        engine.GetScreenSize(&engine.screenWidth, &engine.screenHeight);
-        engine.dirtyList = std::make_unique<DirtyList>(engine.ScreenRect());
-        engine.palette = std::make_unique<PaletteItem>(0);
-        std::array<uint8_t, 768> colours;
-        for (size_t i = 0; i < colours.size(); ++i) colours[i] = static_cast<uint8_t>(i * 7);
-        engine.palette->GetPalette().CreateFromBGR(colours);
-        engine.workSurface.Create(640, 480, &engine.palette->GetPalette());
-        engine.backdropSurface.Create(640, 480, &engine.palette->GetPalette());
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x) engine.backdropSurface.SetPixelXY(x, y, static_cast<uint8_t>(x ^ y));
-        engine.running = 1;
-        engine.screenLocked = 0;
-    }
-    ~Scene() { CDibG::StaticExit(); }
-    std::unique_ptr<platform::HeadlessPlatform> headless;
-    CMarbleknotTitle engine;
-};
+using Scene = BenchScene;
 
 // n separate 32 x 32 rectangles on a 40-pixel grid.
 void BM_ComposeRects(benchmark::State& state) {

@@ -16,6 +16,7 @@
 #include "platform/Platform.h"
 #include "resources/ByteOrder.h"
 #include "resources/ResFileWriter.h"
+#include "tests/support/RunningTitle.h"
 #include "tests/support/TestSupport.h"
 
 namespace gfx_test {
@@ -102,20 +103,13 @@ inline std::string RowOrderName(const ::testing::TestParamInfo<int>& info) {
     return info.param == kDibBottomUp ? "BottomUp" : "TopDown";
 }
 
-class TestTitle final : public CMarbleknotTitle {
+class TestTitle final : public test::FolderTitle {
 public:
     TestTitle(platform::Platform& platform, std::string folder, double gamma)
-        : CMarbleknotTitle(platform, ""), folder_(std::move(folder)), gamma_(gamma) {}
+        : FolderTitle(platform, std::move(folder)), gamma_(gamma) {}
     double GetPaletteGamma(int /*palette*/) override { return gamma_; }
 
-protected:
-    bool FindResourceFolder() override {
-        resourcePath = folder_;
-        return OpenResourceFile(0, false);
-    }
-
 private:
-    std::string folder_;
     double gamma_;
 };
 

@@ -9,25 +9,12 @@
 #include "platform/HeadlessWaveOut.h"
 #include "resources/ResFileWriter.h"
 #include "tests/sound/SoundFixtures.h"
+#include "tests/support/RunningTitle.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-// The title, with its resource folder given instead of searched for.
-class TestTitle : public CMarbleknotTitle {
-public:
-    TestTitle(platform::Platform& platform, std::string folder)
-        : CMarbleknotTitle(platform, ""), folder_(std::move(folder)) {}
-
-protected:
-    bool FindResourceFolder() override {
-        resourcePath = folder_;
-        return OpenResourceFile(0, false);
-    }
-
-private:
-    std::string folder_;
-};
+using TestTitle = test::FolderTitle;
 
 std::vector<uint8_t> Tone(size_t size, uint8_t low, uint8_t high) {
     std::vector<uint8_t> v(size);

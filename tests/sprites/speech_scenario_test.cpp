@@ -124,6 +124,15 @@ int16_t ScanningClicked(CVtrAnim* anim, int /*sprite*/) {
 
 void ScanningModeChanged(uint32_t code) { logged->modeChanges.push_back(code); }
 
+// Three scan targets made on entry, whose clicks and mode changes are logged.
+ModuleHandlers ScanningHandlers() {
+    ModuleHandlers handlers;
+    handlers.Enter = ScanningEnter;
+    handlers.SpriteClicked = ScanningClicked;
+    handlers.ModeChanged = ScanningModeChanged;
+    return handlers;
+}
+
 platform::HeadlessClock* scenarioClock = nullptr;
 void ScanningKeyDown(uint32_t) { logged->keyTimes.push_back(scenarioClock->Peek()); }
 
@@ -251,10 +260,7 @@ TEST_F(ActivityScenario, TheHighlightMovesOverThreeTargetsAndTheSpaceBarActivate
     prefs.scanRate = 3;  // 450 ms
     prefs.autoProgression = 1;
     WritePrefs(prefs);
-    ModuleHandlers handlers;
-    handlers.Enter = ScanningEnter;
-    handlers.SpriteClicked = ScanningClicked;
-    handlers.ModeChanged = ScanningModeChanged;
+    ModuleHandlers handlers = ScanningHandlers();
     handlers.KeyDown = ScanningKeyDown;
 
     // Watch the view every 50 ms through the script's own waits.
@@ -315,10 +321,7 @@ TEST_F(ActivityScenario, CtrlAltSTurnsScanningOnAndOffAndTellsTheModule) {
     GeneralPrefs prefs;
     prefs.switchInput = 1;
     WritePrefs(prefs);
-    ModuleHandlers handlers;
-    handlers.Enter = ScanningEnter;
-    handlers.SpriteClicked = ScanningClicked;
-    handlers.ModeChanged = ScanningModeChanged;
+    ModuleHandlers handlers = ScanningHandlers();
     ASSERT_EQ(Run(handlers, "wait 1500\nkey s ctrl alt\nwait 100\nkey space\nwait 100\nkey s ctrl shift\nwait 100\n"), 0);
     EXPECT_EQ(log.modeChanges, (std::vector<uint32_t>{1, 3, 2}));
     // While off, the space bar was no switch press.

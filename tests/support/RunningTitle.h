@@ -33,6 +33,23 @@ public:
     int16_t adultAnswer = 1;
 };
 
+// A title whose resource folder is given rather than searched for; module 0's file
+// must be in it.
+class FolderTitle : public CMarbleknotTitle {
+public:
+    FolderTitle(platform::Platform& platform, std::string folder)
+        : CMarbleknotTitle(platform, ""), folder_(std::move(folder)) {}
+
+protected:
+    bool FindResourceFolder() override {
+        resourcePath = folder_;
+        return OpenResourceFile(0, false);
+    }
+
+private:
+    std::string folder_;
+};
+
 class RunningTitle {
 public:
     // Writes the small title, runs EngineInit and, with start set, EngineStart (which

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Exceptions.h"
+#include "platform/Exceptions.h"
 #include "platform/HeadlessEvents.h"
 #include "platform/Keys.h"
 #include "tests/support/RunningTitle.h"

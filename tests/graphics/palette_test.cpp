@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Exceptions.h"
+#include "platform/Exceptions.h"
 #include "graphics/PalId.h"
 #include "graphics/PaletteEffects.h"
 #include "graphics/PaletteItem.h"

@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-#include "engine/Exceptions.h"
+#include "platform/Exceptions.h"
 #include "engine/Strings.h"
 #include "graphics/DibG.h"
 #include "platform/HeadlessEvents.h"

@@ -7,10 +7,10 @@
 #include <functional>
 #include <vector>
 
-#include "resources/ByteOrder.h"
-#include "sprites/AnimList.h"
-#include "sprites/Idle.h"
-#include "sprites/SpotList.h"
+#include "platform/ByteOrder.h"
+#include "sprites/core/AnimList.h"
+#include "sprites/spots/Idle.h"
+#include "sprites/spots/SpotList.h"
 #include "tests/support/TitleData.h"
 
 namespace test {

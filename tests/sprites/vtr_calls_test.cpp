@@ -6,13 +6,13 @@
 
 #include <set>
 
-#include "engine/Colours.h"
+#include "graphics/Colours.h"
 #include "platform/Events.h"
 #include "platform/HeadlessEvents.h"
 #include "tests/sprites/AnimFixture.h"
-#include "sprites/ScanHost.h"
-#include "sprites/SwitchScan.h"
-#include "sprites/VtrCalls.h"
+#include "engine/EngineScanHost.h"
+#include "sprites/scan/SwitchScan.h"
+#include "sprites/calls/VtrCalls.h"
 
 namespace {
 

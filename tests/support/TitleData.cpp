@@ -2,8 +2,8 @@
 
 #include <zlib.h>
 
-#include "resources/ByteOrder.h"
-#include "sprites/Sprite.h"
+#include "platform/ByteOrder.h"
+#include "sprites/core/Sprite.h"
 
 namespace test {
 

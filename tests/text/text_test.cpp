@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/MarbleknotTitle.h"
+#include "shell/MarbleknotTitle.h"
 #include "graphics/DibG.h"
 #include "graphics/PalId.h"
 #include "platform/FreeTypeFonts.h"

@@ -193,7 +193,7 @@ TEST_F(MainFrameTest, WindowedRunNeverChangesTheMode) {
 
 TEST_F(MainFrameTest, ADoubleClickIsTwoClicks) {
     Start();
-    auto picture = std::make_unique<CVtrStatic>();
+    auto picture = std::make_unique<CVtrStatic>(&title->spriteHost);
     picture->Setup({200, 200}, 4100, 0);
     title->statics->Add(std::move(picture));
     HandlerLog().clear();

@@ -55,9 +55,9 @@ protected:
         fx.title->currentModule = 4;
     }
     void SetUp() override {
-        fx.title->anims = std::make_unique<CAnimList>();
-        fx.title->spots = std::make_unique<CSpotList>();
-        fx.title->idleTasks = std::make_unique<CIdleList>();
+        fx.title->anims = std::make_unique<CAnimList>(fx.title->spriteHost);
+        fx.title->spots = std::make_unique<CSpotList>(fx.title->spriteHost);
+        fx.title->idleTasks = std::make_unique<CIdleList>(fx.title->Platform().clock.get());
         fx.title->handlers = &handlers;
     }
     CAnimList& anims() { return *fx.title->anims; }

@@ -74,7 +74,8 @@ run_ctest build/ci
 
 # --- 2. clang, AddressSanitizer + UndefinedBehaviorSanitizer, libFuzzer targets.
 # -O1 keeps the sanitizers' slowdown small and compiles faster than -O2; the test
-# programs' own sources, run once, are compiled at -O0. Asserts stay on.
+# programs' own sources, run once, are compiled at -O0 with a precompiled GoogleTest
+# header. Asserts stay on.
 if [ "${SKIP_SANITIZE:-0}" != 1 ] || [ "${SKIP_FUZZ:-0}" != 1 ]; then
   fuzz=ON tests=ON
   [ "${SKIP_FUZZ:-0}" = 1 ] && fuzz=OFF
@@ -82,7 +83,7 @@ if [ "${SKIP_SANITIZE:-0}" != 1 ] || [ "${SKIP_FUZZ:-0}" != 1 ]; then
   stage "build: clang, ASan + UBSan + fuzz targets"
   CC=clang CXX=clang++ configure build/asan -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" \
-    -DMK_TEST_COMPILE_OPTIONS=-O0 -DMK_SANITIZE=ON -DMK_FUZZ=$fuzz -DMK_TESTS=$tests
+    -DMK_TEST_COMPILE_OPTIONS=-O0 -DMK_PCH=ON -DMK_SANITIZE=ON -DMK_FUZZ=$fuzz -DMK_TESTS=$tests
   cmake --build build/asan -j "$JOBS"
 fi
 

@@ -181,7 +181,7 @@ TEST(TitlePaletteTest, RemapKeepsTransparencyAndUsesRemapEntriesOnlyForTheirExac
 }
 
 TEST(TitlePaletteTest, DitheringMixesNeighbouringEntriesForAColourBetweenThem) {
-    RgbaImage art = Solid(32, 32, Rgba{128, 128, 128, 255});
+    RgbaImage art = Solid(32, 32, Rgba{64, 64, 68, 255});  // between black and grey
     std::vector<const RgbaImage*> pictures = {};
     TitlePalette palette = TitlePalette::FromPictures(pictures);  // only the fixed colours
     PictureOptions dither;

@@ -23,8 +23,10 @@ public:
         if (!seen_.insert({tag, number}).second) return;
         items_.push_back(RequiredItem{tag, number, owner, why});
     }
-    // Module 4's items by their module-relative numbers.
+    // Module 4's items by their module-relative numbers. A table's number outside
+    // 0..999 names another module's item (or none) and is not followed.
     void Local(const std::string& tag, int number, Owner owner, const std::string& why) {
+        if (number < 0 || number > 999) return;
         Add(tag, kModule4 + number, owner, why);
     }
     void LocalRange(const std::string& tag, int first, int last, Owner owner, const std::string& why) {

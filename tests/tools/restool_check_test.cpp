@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "resources/ByteOrder.h"
+#include "platform/ByteOrder.h"
 #include "resources/ResFileWriter.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestSupport.h"

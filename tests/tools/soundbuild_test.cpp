@@ -350,11 +350,23 @@ TEST(Tables, UnknownSpeakerStopsTheBuild) {
     db::SoundBuildOptions options;
     options.contentDir = dir.Path();
     try {
-        db::BuildSounds(options);
+        db::BuildSpeech(options);
         ADD_FAILURE();
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("\"Z\""), std::string::npos) << e.what();
     }
+}
+
+TEST(Tables, MarbleNamesFollowTheColourOrder) {
+    const std::vector<std::string> names = {"red", "orange"};
+    std::vector<db::SpeechLine> speech = {{4, 841, "B", "the Red marble!"}, {4, 842, "B", "the orange marble!"}};
+    std::vector<db::ClueString> clues = {{800, 1, "Red marble"}, {800, 2, "Orange marble"}, {801, 2, "North 2"}};
+    EXPECT_EQ(db::ColourNameMismatch(speech, clues, names), "");
+    speech[1].words = "the blue marble!";
+    EXPECT_EQ(db::ColourNameMismatch(speech, clues, names), "speech 842 does not say \"orange\"");
+    speech[1].words = "the orange marble!";
+    clues[0].text = "Blue marble";
+    EXPECT_EQ(db::ColourNameMismatch(speech, clues, names), "'IST' 800 string 1 does not say \"red\"");
 }
 
 TEST(Tables, StringListsReadBackThroughTheEngine) {

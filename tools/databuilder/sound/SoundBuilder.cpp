@@ -1,10 +1,10 @@
 #include "tools/databuilder/sound/SoundBuilder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <stdexcept>
 
-#include "platform/WavFile.h"
 #include "tools/databuilder/sound/AudioConvert.h"
 #include "tools/databuilder/sound/EffectSynth.h"
 #include "tools/databuilder/sound/SndEncoders.h"
@@ -28,26 +28,26 @@ std::vector<uint8_t> Finish(std::vector<float> samples, int rate, float peak, fl
     return ToUnsigned8(out);
 }
 
-void WriteListeningCopy(const SoundBuildOptions& options, int module, int number, const std::vector<uint8_t>& samples) {
-    if (options.wavDir.empty()) return;
-    std::filesystem::create_directories(options.wavDir);
-    auto path = options.wavDir / (std::to_string(module) + "-" + std::to_string(number) + ".wav");
-    if (!platform::WriteWav8Mono(path.string(), samples, kMixerRate)) {
-        throw std::runtime_error("cannot write " + path.string());
-    }
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
 }
 
-void AddSpeech(const SoundBuildOptions& options, std::vector<BuiltItem>& items) {
+bool Says(const std::string& text, const std::string& name) { return Lower(text).find(Lower(name)) != std::string::npos; }
+
+constexpr int kFirstMarbleName = 841;
+constexpr int kGoalLines = 800;
+
+void AddSpeech(const SoundBuildOptions& options, const std::vector<SpeechLine>& lines, std::vector<BuiltItem>& items) {
     const auto voices = ReadVoices(options.contentDir / "voices.tsv");
     SpeechSynth synth;
-    for (const SpeechLine& line : ReadSpeech(options.contentDir / "speech.tsv")) {
+    for (const SpeechLine& line : lines) {
         auto speaker = voices.find(line.speaker);
         if (speaker == voices.end()) {
             throw std::runtime_error("speech.tsv: sound " + std::to_string(line.number) + " has an unknown speaker \"" +
                                      line.speaker + "\"");
         }
         SpokenSound sound = MakeSpokenSound(synth, line.words, speaker->second);
-        WriteListeningCopy(options, line.module, line.number, sound.samples);
         items.push_back({line.module, "SND", line.number, EncodeBlockCodedSnd(sound.samples)});
         if (speaker->second.lipSync) items.push_back({line.module, "CUE", line.number, EncodeCueTable(sound.cues)});
     }
@@ -64,14 +64,12 @@ void AddMusicAndEffects(const SoundBuildOptions& options, std::vector<BuiltItem>
             auto path = options.contentDir / "music" / s.source;
             samples = MakeMusic(*renderer, ParseScore(ReadTextFile(path), path.string()), s.peak);
         }
-        WriteListeningCopy(options, s.module, s.number, samples);
         items.push_back({s.module, "SND", s.number,
                          s.kind == SoundKind::Music ? EncodeZlibSnd(samples) : EncodeRawSnd(samples)});
     }
 }
 
-void AddClueLines(const SoundBuildOptions& options, std::vector<BuiltItem>& items) {
-    const auto clues = ReadClueStrings(options.contentDir / "clues.tsv");
+void AddClueLines(const std::vector<ClueString>& clues, std::vector<BuiltItem>& items) {
     std::vector<int> lists;
     for (const ClueString& c : clues) {
         if (std::find(lists.begin(), lists.end(), c.list) == lists.end()) lists.push_back(c.list);
@@ -103,11 +101,39 @@ std::vector<uint8_t> MakeEffect(const std::string& name, double peak) {
     return Finish(SynthesiseEffect(effect, kRenderRate), kRenderRate, static_cast<float>(peak), 0.002f);
 }
 
-std::vector<BuiltItem> BuildSounds(const SoundBuildOptions& options) {
+std::string ColourNameMismatch(const std::vector<SpeechLine>& speech, const std::vector<ClueString>& clues,
+                               const std::vector<std::string>& colourNames) {
+    for (size_t c = 0; c < colourNames.size(); ++c) {
+        const int sound = kFirstMarbleName + static_cast<int>(c);
+        for (const SpeechLine& line : speech) {
+            if (line.number == sound && !Says(line.words, colourNames[c])) {
+                return "speech " + std::to_string(sound) + " does not say \"" + colourNames[c] + "\"";
+            }
+        }
+        for (const ClueString& clue : clues) {
+            if (clue.list == kGoalLines && clue.index == static_cast<int>(c) + 1 && !Says(clue.text, colourNames[c])) {
+                return "'IST' 800 string " + std::to_string(c + 1) + " does not say \"" + colourNames[c] + "\"";
+            }
+        }
+    }
+    return {};
+}
+
+std::vector<BuiltItem> BuildSpeech(const SoundBuildOptions& options) {
+    const auto lines = ReadSpeech(options.contentDir / "speech.tsv");
+    const auto clues = ReadClueStrings(options.contentDir / "clues.tsv");
+    if (auto mismatch = ColourNameMismatch(lines, clues, options.colourNames); !mismatch.empty()) {
+        throw std::runtime_error("marble colour names out of order: " + mismatch);
+    }
     std::vector<BuiltItem> items;
-    AddSpeech(options, items);
+    AddSpeech(options, lines, items);
+    AddClueLines(clues, items);
+    return items;
+}
+
+std::vector<BuiltItem> BuildMusicAndEffects(const SoundBuildOptions& options) {
+    std::vector<BuiltItem> items;
     AddMusicAndEffects(options, items);
-    AddClueLines(options, items);
     return items;
 }
 

@@ -17,9 +17,9 @@ namespace databuilder {
 struct SoundBuildOptions {
     std::filesystem::path contentDir;
     std::string soundFont = kDefaultSoundFont;
-    // When not empty, every sound is also written there as "<module>-<number>.wav",
-    // for listening.
-    std::filesystem::path wavDir;
+    // Marble colour c's name, which sound 841 + c and 'IST' 800 string c + 1 must
+    // say; none checked when empty.
+    std::vector<std::string> colourNames;
 };
 
 struct BuiltItem {
@@ -41,8 +41,18 @@ SpokenSound MakeSpokenSound(SpeechSynth& synth, const std::string& words, const 
 std::vector<uint8_t> MakeMusic(MusicRenderer& renderer, const Score& score, double peak);
 std::vector<uint8_t> MakeEffect(const std::string& name, double peak);
 
-// Every item, in the tables' order. Throws std::runtime_error naming the source
-// of any problem (a missing file, a bad line, an unknown speaker or effect).
-std::vector<BuiltItem> BuildSounds(const SoundBuildOptions& options);
+// The spoken lines (block-coded, with a "CUE" table for speakers with lip sync)
+// and the clue strings ('IST'), in the tables' order. Throws std::runtime_error
+// naming the source of any problem (a missing file, a bad line, an unknown
+// speaker, a colour named out of order).
+std::vector<BuiltItem> BuildSpeech(const SoundBuildOptions& options);
+
+// Music (zlib-coded), chimes and effects (raw), in the table's order; throws as above.
+std::vector<BuiltItem> BuildMusicAndEffects(const SoundBuildOptions& options);
+
+// The first place where a goal marble's spoken or written name does not hold its
+// colour's name (e.g. "speech 843 does not say \"yellow\""), or "" when all do.
+std::string ColourNameMismatch(const std::vector<SpeechLine>& speech, const std::vector<ClueString>& clues,
+                               const std::vector<std::string>& colourNames);
 
 }  // namespace databuilder

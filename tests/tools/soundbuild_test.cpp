@@ -347,6 +347,7 @@ TEST(Tables, UnknownSpeakerStopsTheBuild) {
     test::TempDir dir;
     std::ofstream(dir.File("voices.tsv")) << "B\ten-us+f4\t135\t72\t65\tyes\n";
     std::ofstream(dir.File("speech.tsv")) << "4\t25\tZ\tHello\n";
+    std::ofstream(dir.File("clues.tsv")) << "800\t1\tRed marble\n";
     db::SoundBuildOptions options;
     options.contentDir = dir.Path();
     try {

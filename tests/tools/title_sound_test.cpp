@@ -144,10 +144,15 @@ TEST(TitleSounds, TheHeadlessTitlePlaysItsEntryJingle) {
     auto jingle = BuiltModule(4).Sound(4991, &encoding);
     ASSERT_TRUE(jingle);
     ASSERT_GT(recording.size(), jingle->size());
-    // The jingle plays alone, so the recording holds its samples unchanged.
-    auto found = std::search(recording.begin(), recording.end(), jingle->begin(), jingle->end());
+    // The jingle plays alone, so the recording holds its samples unchanged, at
+    // least up to its last audible sample (the output may be reset while the
+    // faint end of its ring-out still waits in the device's buffers).
+    auto audibleEnd = std::find_if(jingle->rbegin(), jingle->rend(), [](uint8_t v) { return std::abs(v - 128) > 2; });
+    const auto audible = std::span(jingle->data(), static_cast<size_t>(jingle->rend() - audibleEnd));
+    ASSERT_GT(audible.size(), jingle->size() * 9 / 10);
+    auto found = std::search(recording.begin(), recording.end(), audible.begin(), audible.end());
     ASSERT_NE(found, recording.end()) << "the entry jingle is not in the recording";
-    EXPECT_GT(Rms(std::span(&*found, jingle->size())), 8.0);
+    EXPECT_GT(Rms(std::span(&*found, audible.size())), 8.0);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ std::vector<float> Resample(std::span<const float> samples, int fromRate, int to
     data.data_out = out.data();
     data.output_frames = static_cast<long>(out.size());
     data.src_ratio = ratio;
-    if (int error = src_simple(&data, SRC_SINC_BEST_QUALITY, 1); error != 0) {
+    if (int error = src_simple(&data, SRC_SINC_MEDIUM_QUALITY, 1); error != 0) {
         throw std::runtime_error(std::string("resampling failed: ") + src_strerror(error));
     }
     out.resize(static_cast<size_t>(data.output_frames_gen));

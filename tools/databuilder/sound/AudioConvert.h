@@ -10,7 +10,8 @@ namespace databuilder {
 
 inline constexpr int kMixerRate = 11025;
 
-// Band-limited conversion (libsamplerate's best sinc converter). Throws
+// Band-limited conversion (libsamplerate's medium sinc converter: its pass band
+// of 90% is far above what 8-bit samples at 11025 Hz keep). Throws
 // std::runtime_error when the converter fails.
 std::vector<float> Resample(std::span<const float> samples, int fromRate, int toRate);
 

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "tools/databuilder/sound/ChildProcess.h"
+
 namespace databuilder {
 
 struct MusicRenderer::Synth {
@@ -50,34 +52,27 @@ void Silence(int level, const char*, void*) { (void)level; }
 }  // namespace
 
 MusicRenderer::MusicRenderer(const std::string& soundFontPath, int sampleRate)
-    : soundFont_(soundFontPath), sampleRate_(sampleRate) {
+    : synth_(std::make_unique<Synth>()), sampleRate_(sampleRate) {
     for (int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, Silence, nullptr);
-    Start();  // reports a missing font at once
-}
-
-// A new synthesiser for every score: reverb tails and voice states never carry
-// from one sound into the next, so each sound depends only on its own score.
-void MusicRenderer::Start() {
-    synth_ = std::make_unique<Synth>();
     synth_->settings = new_fluid_settings();
     if (!synth_->settings) throw std::runtime_error("FluidSynth could not start");
-    fluid_settings_setnum(synth_->settings, "synth.sample-rate", sampleRate_);
+    fluid_settings_setnum(synth_->settings, "synth.sample-rate", sampleRate);
     fluid_settings_setint(synth_->settings, "synth.cpu-cores", 1);
     fluid_settings_setint(synth_->settings, "synth.chorus.active", 0);
     fluid_settings_setnum(synth_->settings, "synth.gain", 0.5);
     synth_->synth = new_fluid_synth(synth_->settings);
     if (!synth_->synth) throw std::runtime_error("FluidSynth could not start");
-    synth_->font = fluid_synth_sfload(synth_->synth, soundFont_.c_str(), 1);
+    synth_->font = fluid_synth_sfload(synth_->synth, soundFontPath.c_str(), 1);
     if (synth_->font == FLUID_FAILED) {
-        throw std::runtime_error("cannot read the sound font " + soundFont_ +
+        throw std::runtime_error("cannot read the sound font " + soundFontPath +
                                  " (Debian's timgm6mb-soundfont; scripts/install-deps.sh installs it)");
     }
 }
 
 MusicRenderer::~MusicRenderer() = default;
 
-std::vector<float> MusicRenderer::Render(const Score& score) {
-    if (!synth_) Start();
+// Runs in a child process on a copy of the untouched synthesiser (see Render).
+std::vector<float> MusicRenderer::Play(const Score& score) {
     fluid_synth_t* s = synth_->synth;
     fluid_synth_reverb_on(s, -1, score.reverb > 0);
     if (score.reverb > 0) {
@@ -104,9 +99,29 @@ std::vector<float> MusicRenderer::Render(const Score& score) {
         else fluid_synth_noteoff(s, e.channel, e.key);
     }
     renderTo(total);
-    synth_.reset();
     std::vector<float> mono(static_cast<size_t>(total));
     for (size_t i = 0; i < mono.size(); ++i) mono[i] = 0.5f * (left[i] + right[i]);
+    return mono;
+}
+
+// Every score is played by a child process on its copy of the synthesiser as it
+// stood after loading the font: reverb tails and voice states never carry from
+// one sound into the next, and the font is read only once.
+std::vector<float> MusicRenderer::Render(const Score& score) {
+    const std::string bytes = RunInChild(
+        [&](const std::function<bool(std::span<const uint8_t>)>& send) {
+            const auto mono = Play(score);
+            const auto* data = reinterpret_cast<const uint8_t*>(mono.data());
+            return send(BytesOf(mono.size())) && send({data, mono.size() * sizeof(float)}) ? 0 : 1;
+        },
+        [](int) { return std::string("FluidSynth could not play a score"); });
+    ByteReader in(bytes);
+    size_t count = 0;
+    if (!in.Read(count) || count != in.Left() / sizeof(float) || in.Left() % sizeof(float) != 0) {
+        throw std::runtime_error("FluidSynth's player sent a damaged sound");
+    }
+    std::vector<float> mono(count);
+    in.ReadBytes(mono.data(), count * sizeof(float));
     return mono;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Plays a Score through FluidSynth and a General MIDI sound font, off line and
-// deterministically (one synthesis thread, no audio device), into mono samples.
+// deterministically (one synthesis thread, no audio device, a fresh synthesiser
+// for every score), into mono samples.
 
 #include <memory>
 #include <string>
@@ -28,10 +29,9 @@ public:
 
 private:
     struct Synth;
-    void Start();
+    std::vector<float> Play(const Score& score);
 
-    std::unique_ptr<Synth> synth_;  // the next score's synthesiser
-    std::string soundFont_;
+    std::unique_ptr<Synth> synth_;  // never played in this process, only copied
     int sampleRate_;
 };
 

@@ -70,13 +70,16 @@ struct GroupTrial {
     int last = 0;  // the current value after the group
 };
 
-GroupTrial TryGroup(GroupMode mode, int step, int current, std::span<const uint8_t> targets) {
+// Follows the targets greedily; stops early (its error then above giveUpAbove)
+// once a sample misses by more than giveUpAbove.
+GroupTrial TryGroup(GroupMode mode, int step, int current, std::span<const uint8_t> targets, int giveUpAbove) {
     GroupTrial trial{mode, step, 0, {}, current};
     for (size_t i = 0; i < targets.size(); ++i) {
         int code = BestCode(mode, step, trial.last, targets[i]);
         trial.codes[i] = static_cast<uint8_t>(code);
         trial.last = std::clamp(trial.last + DeltaOf(mode, step, code), 0, 255);
         trial.maxError = std::max(trial.maxError, std::abs(targets[i] - trial.last));
+        if (trial.maxError > giveUpAbove) break;
     }
     return trial;
 }
@@ -86,7 +89,8 @@ GroupTrial ChooseGroup(int current, std::span<const uint8_t> targets) {
     GroupTrial closest;
     for (GroupMode mode : {GroupMode::Bits, GroupMode::Pairs, GroupMode::Nibbles}) {
         for (int step = 1; step <= 16; ++step) {
-            GroupTrial trial = TryGroup(mode, step, current, targets);
+            const int giveUp = mode == GroupMode::Nibbles ? closest.maxError - 1 : kBlockCoderTolerance;
+            GroupTrial trial = TryGroup(mode, step, current, targets, std::max(giveUp, kBlockCoderTolerance));
             if (trial.maxError <= kBlockCoderTolerance) return trial;
             if (mode == GroupMode::Nibbles && trial.maxError < closest.maxError) closest = trial;
         }

@@ -14,7 +14,7 @@ namespace databuilder {
 namespace {
 
 constexpr float kSpeechPeak = 0.85f;
-constexpr int kRenderRate = 44100;
+constexpr int kRenderRate = 22050;  // twice the mixer rate: little to resample
 // Speech and music end this long after they fall quiet, so that nothing is cut
 // and nothing waits in silence.
 constexpr double kTailSeconds = 0.06;

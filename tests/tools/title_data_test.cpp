@@ -9,11 +9,11 @@
 #include <map>
 #include <sstream>
 
-#include "resources/ByteOrder.h"
+#include "platform/ByteOrder.h"
 #include "resources/ResMgr.h"
 #include "resources/TagCode.h"
-#include "sprites/AnimInstr.h"
-#include "sprites/Sprite.h"
+#include "sprites/core/AnimInstr.h"
+#include "sprites/core/Sprite.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestSupport.h"
 #include "tools/databuilder/CharacterScripts.h"
@@ -277,6 +277,35 @@ TEST(CharacterScriptsTest, EveryScriptEndsInThePoseAndPlaceTheActivityLeavesItsC
             }
         }
     }
+}
+
+// Jumps of loops and of "while the sound plays" stay inside their script, and the
+// talking loops go back to their first mouth shape.
+TEST(CharacterScriptsTest, JumpsLeadBackToTheStartOfTheirBlock) {
+    BuiltFile file(kDataDir + "MrblKnt4.res");
+    int talking = 0;
+    for (const NumberedScript& script : CharacterScripts()) {
+        const int number = 4000 + script.number;
+        auto item = file.Item("ANI", number);
+        ASSERT_TRUE(item) << number;
+        std::vector<AniRecord> records = ParseAniItem(*item);
+        for (size_t pc = 0; pc < records.size(); ++pc) {
+            int target = -1;
+            if (records[pc].opcode == AI_LOOP) target = static_cast<int>(pc) + LoopOperand::From(records[pc].operand).jump + 1;
+            if (records[pc].opcode == AI_IF_SOUND_JUMP) {
+                target = static_cast<int>(pc) + static_cast<int32_t>(records[pc].operand) + 1;
+                ASSERT_GE(target, 1) << "script " << number;
+                EXPECT_EQ(records[static_cast<size_t>(target) - 1].opcode, AI_PLAY_SOUND) << "script " << number;
+                EXPECT_EQ(records[static_cast<size_t>(target)].opcode, AI_SET_SPRITE) << "script " << number;
+                ++talking;
+            }
+            if (target != -1) {
+                EXPECT_GE(target, 0) << "script " << number;
+                EXPECT_LT(target, static_cast<int>(pc)) << "script " << number;
+            }
+        }
+    }
+    EXPECT_GE(talking, 4);  // B's four nudges
 }
 
 struct Shot {

@@ -10,7 +10,7 @@
 #include <numbers>
 
 #include "sound/SndDecoder.h"
-#include "sprites/Speech.h"
+#include "sprites/speech/Speech.h"
 #include "tests/support/TestSupport.h"
 #include "text/ListString.h"
 #include "tools/databuilder/sound/AudioConvert.h"

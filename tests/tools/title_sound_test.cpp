@@ -12,7 +12,7 @@
 #include "resources/ResMgr.h"
 #include "resources/TagCode.h"
 #include "sound/SndDecoder.h"
-#include "sprites/Speech.h"
+#include "sprites/speech/Speech.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestSupport.h"
 #include "text/ListString.h"

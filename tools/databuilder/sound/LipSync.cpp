@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "resources/ByteOrder.h"
+#include "platform/ByteOrder.h"
 
 namespace databuilder {
 

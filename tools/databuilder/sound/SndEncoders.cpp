@@ -8,7 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "resources/ByteOrder.h"
+#include "platform/ByteOrder.h"
 
 namespace databuilder {
 

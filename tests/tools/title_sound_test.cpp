@@ -104,6 +104,28 @@ TEST(TitleSounds, MusicIsZlibCodedAndEffectsRaw) {
     EXPECT_TRUE(module0.Item("SND", 575));
 }
 
+TEST(TitleSounds, NothingThatTheSoundsMakeIsMissing) {
+    test::RunResult r = test::RunProgram(RESTOOL_PATH, {"check", kDataDir});
+    ASSERT_TRUE(r.status == 0 || r.status == 1) << r.err;
+    EXPECT_EQ(r.out.find("(sound:"), std::string::npos) << r.out;
+}
+
+// The build's own run and a second run give the same files, the help page and its
+// pictures included.
+TEST(TitleSounds, ASecondBuildWritesTheSameFiles) {
+    test::TempDir dir;
+    test::RunResult r = test::RunProgram(DATABUILDER_PATH, {CONTENT_DIR, dir.Path()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    int compared = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_EQ(test::ReadBytes(entry.path().string()), test::ReadBytes(kDataDir + name)) << name;
+        ++compared;
+    }
+    EXPECT_GE(compared, 3);  // both module files and the help page at least
+    EXPECT_TRUE(std::filesystem::exists(dir.File("Zozoziv4.html")));
+}
+
 TEST(TitleSounds, ClueListsHoldTheGoalAndStepLines) {
     BuiltModule module4(4);
     auto goals = module4.Item("IST", 4800);

@@ -14,6 +14,7 @@
 #include "tests/support/TestSupport.h"
 #include "text/ListString.h"
 #include "tools/databuilder/sound/AudioConvert.h"
+#include "tools/databuilder/sound/ChildProcess.h"
 #include "tools/databuilder/sound/EffectSynth.h"
 #include "tools/databuilder/sound/LipSync.h"
 #include "tools/databuilder/sound/MusicRenderer.h"
@@ -208,6 +209,33 @@ TEST(LipSync, TableReadsBackThroughTheEngine) {
     EXPECT_EQ(parsed[1].sprite, 802);
     EXPECT_EQ(parsed[2].ticks, 74);
     EXPECT_EQ(parsed[2].sprite, 800);
+}
+
+// ---- work in a child process -----------------------------------------------------
+
+TEST(ChildProcess, BringsBackTheBytesOrTheFailure) {
+    using Send = std::function<bool(std::span<const uint8_t>)>;
+    auto describe = [](int code) { return "failed with " + std::to_string(code); };
+    const std::string bytes = db::RunInChild(
+        [](const Send& send) {
+            const std::vector<uint8_t> big(200000, 7);  // more than a pipe holds at once
+            return send(big) && send(std::vector<uint8_t>{1, 2}) ? 0 : 9;
+        },
+        describe);
+    ASSERT_EQ(bytes.size(), 200002u);
+    EXPECT_EQ(bytes[199999], 7);
+    EXPECT_EQ(bytes.back(), 2);
+    auto failure = [&](const std::function<int(const Send&)>& work) {
+        try {
+            db::RunInChild(work, describe);
+        } catch (const std::runtime_error& e) {
+            return std::string(e.what());
+        }
+        return std::string("no failure");
+    };
+    EXPECT_EQ(failure([](const Send&) { return 7; }), "failed with 7");
+    // An exception in the child ends the child, not the test.
+    EXPECT_EQ(failure([](const Send&) -> int { throw std::runtime_error("in the child"); }), "failed with 1");
 }
 
 // ---- the title's speech ----------------------------------------------------------

@@ -53,8 +53,15 @@ std::string RunInChild(const std::function<int(const std::function<bool(std::spa
         throw std::runtime_error("cannot start a synthesiser: no process");
     }
     if (child == 0) {
+        // Nothing may leave the child but its exit code: an exception unwinding
+        // here would run the parent's code a second time.
         close(fds[0]);
-        const int code = work([&](std::span<const uint8_t> bytes) { return WriteAll(fds[1], bytes); });
+        int code = 1;
+        try {
+            code = work([&](std::span<const uint8_t> bytes) { return WriteAll(fds[1], bytes); });
+        } catch (...) {
+            code = 1;
+        }
         close(fds[1]);
         _exit(code);
     }

@@ -1,8 +1,29 @@
 #include "tools/databuilder/Canvas.h"
 
+#include <cmath>
+#include <numbers>
 #include <stdexcept>
 
 namespace databuilder {
+
+void AddEllipse(cairo_t* cr, double x, double y, double rx, double ry) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, rx, ry);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
+    cairo_restore(cr);
+}
+
+void AddStar(cairo_t* cr, double x, double y, double outer, double inner, int points, double turn) {
+    cairo_new_sub_path(cr);
+    for (int i = 0; i < 2 * points; ++i) {
+        double a = turn - std::numbers::pi / 2 + i * std::numbers::pi / points;
+        double r = i % 2 ? inner : outer;
+        cairo_line_to(cr, x + r * std::cos(a), y + r * std::sin(a));
+    }
+    cairo_close_path(cr);
+}
 
 Canvas::Canvas(int width, int height)
     : width_(width), height_(height), surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)) {

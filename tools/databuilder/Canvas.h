@@ -19,6 +19,13 @@ constexpr Colour Hex(unsigned rgb, double alpha = 1.0) {
     return {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha};
 }
 
+inline Colour FromRgba(Rgba c) { return {c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0}; }
+
+// Path pieces: an ellipse, and a star of `points` points whose first points up
+// (turned by `turn` radians).
+void AddEllipse(cairo_t* cr, double x, double y, double rx, double ry);
+void AddStar(cairo_t* cr, double x, double y, double outer, double inner, int points = 5, double turn = 0);
+
 class Canvas {
 public:
     Canvas(int width, int height);

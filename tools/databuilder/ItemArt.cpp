@@ -12,7 +12,6 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr Colour kInk = Hex(0x33241a);
 
-Colour FromRgba(Rgba c) { return {c.r / 255.0, c.g / 255.0, c.b / 255.0, 1}; }
 
 // A canvas with the outline width that keeps outlines about one and a half screen
 // pixels wide whatever the size (in design units).
@@ -24,20 +23,12 @@ struct Pen {
     void FillAndOutline(Colour fill, Colour outline, double width) const { canvas.FillAndOutline(fill, outline, width); }
 };
 
-void Ellipse(cairo_t* cr, double x, double y, double rx, double ry) {
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, rx, ry);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
-}
 
 void Shape(const Pen& c, Colour fill) { c.FillAndOutline(fill, kInk, c.line); }
 
 void Dot(const Pen& c, double x, double y, double r, Colour colour) {
     cairo_new_path(c.Cr());
-    Ellipse(c.Cr(), x, y, r, r);
+    AddEllipse(c.Cr(), x, y, r, r);
     c.SetColour(colour);
     cairo_fill(c.Cr());
 }
@@ -51,15 +42,15 @@ void DrawMarble(const Pen& c) {
     cairo_antialias_t before = cairo_get_antialias(cr);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_new_path(cr);
-    Ellipse(cr, 50, 50, 48, 48);
+    AddEllipse(cr, 50, 50, 48, 48);
     c.SetColour(main);
     cairo_fill(cr);
     cairo_new_path(cr);
-    Ellipse(cr, 42, 40, 30, 28);
+    AddEllipse(cr, 42, 40, 30, 28);
     c.SetColour(light);
     cairo_fill(cr);
     cairo_new_path(cr);
-    Ellipse(cr, 50, 50, 48, 48);
+    AddEllipse(cr, 50, 50, 48, 48);
     c.SetColour(kInk);
     cairo_set_line_width(cr, c.line);
     cairo_stroke(cr);
@@ -72,30 +63,30 @@ void DrawTeddy(const Pen& c) {
     Colour fur = Hex(0xb0733a);
     Colour belly = Hex(0xf0c890);
     cairo_new_path(cr);
-    Ellipse(cr, 30, 92, 13, 9);
-    Ellipse(cr, 70, 92, 13, 9);
+    AddEllipse(cr, 30, 92, 13, 9);
+    AddEllipse(cr, 70, 92, 13, 9);
     Shape(c, fur);
     cairo_new_path(cr);
-    Ellipse(cr, 50, 72, 27, 25);
+    AddEllipse(cr, 50, 72, 27, 25);
     Shape(c, fur);
     cairo_new_path(cr);
-    Ellipse(cr, 50, 76, 15, 14);
+    AddEllipse(cr, 50, 76, 15, 14);
     Shape(c, belly);
     cairo_new_path(cr);
-    Ellipse(cr, 22, 64, 8, 13);
-    Ellipse(cr, 78, 64, 8, 13);
+    AddEllipse(cr, 22, 64, 8, 13);
+    AddEllipse(cr, 78, 64, 8, 13);
     Shape(c, fur);
     cairo_new_path(cr);
-    Ellipse(cr, 30, 14, 10, 10);
-    Ellipse(cr, 70, 14, 10, 10);
+    AddEllipse(cr, 30, 14, 10, 10);
+    AddEllipse(cr, 70, 14, 10, 10);
     Shape(c, fur);
     Dot(c, 30, 14, 5, belly);
     Dot(c, 70, 14, 5, belly);
     cairo_new_path(cr);
-    Ellipse(cr, 50, 32, 24, 22);
+    AddEllipse(cr, 50, 32, 24, 22);
     Shape(c, fur);
     cairo_new_path(cr);
-    Ellipse(cr, 50, 40, 11, 8);
+    AddEllipse(cr, 50, 40, 11, 8);
     Shape(c, belly);
     Dot(c, 41, 27, 3.5, kInk);
     Dot(c, 59, 27, 3.5, kInk);
@@ -173,7 +164,7 @@ void DrawDrum(const Pen& c) {
     cairo_set_line_width(cr, c.line);
     cairo_stroke(cr);
     cairo_new_path(cr);
-    Ellipse(cr, 50, 42, 36, 11);
+    AddEllipse(cr, 50, 42, 36, 11);
     Shape(c, Hex(0xfbf0d6));
     // Two drumsticks resting on top.
     for (double dir : {-1.0, 1.0}) {
@@ -187,7 +178,7 @@ void DrawDrum(const Pen& c) {
         cairo_set_line_width(cr, c.line * 1.2);
         cairo_stroke(cr);
         cairo_new_path(cr);
-        Ellipse(cr, 50 + dir * 31, 16, 5, 5);
+        AddEllipse(cr, 50 + dir * 31, 16, 5, 5);
         Shape(c, Hex(0xfbf0d6));
     }
 }
@@ -209,7 +200,7 @@ void DrawDuck(const Pen& c) {
     cairo_close_path(cr);
     Shape(c, Hex(0xf3b61c));
     cairo_new_path(cr);
-    Ellipse(cr, 66, 34, 21, 20);
+    AddEllipse(cr, 66, 34, 21, 20);
     Shape(c, yellow);
     cairo_new_path(cr);
     cairo_move_to(cr, 84, 36);

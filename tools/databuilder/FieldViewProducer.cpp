@@ -41,10 +41,14 @@ void AddGroundsAndWalls(ModuleData& module) {
         }
         for (int d = 0; d < kWallDistances; ++d) {
             int slot = d + 3 * phase;
-            module.AddPicture(kNearWall + slot, PaintFences(camera, {.ahead = FenceOffset(d, phase)}), GroundLayer());
-            module.AddPicture(kRightWall + slot, PaintFences(camera, {.right = d + 0.5}),
+            FenceLines ahead, right, left;
+            ahead.ahead = FenceOffset(d, phase);
+            right.right = d + 0.5;
+            left.left = -(d + 0.5);
+            module.AddPicture(kNearWall + slot, PaintFences(camera, ahead), GroundLayer());
+            module.AddPicture(kRightWall + slot, PaintFences(camera, right),
                               GroundLayer(kSideWallPlaceX[d] - FieldCamera::kViewLeft));
-            module.AddPicture(kLeftWall + slot, PaintFences(camera, {.left = -(d + 0.5)}), GroundLayer());
+            module.AddPicture(kLeftWall + slot, PaintFences(camera, left), GroundLayer());
         }
     }
 }

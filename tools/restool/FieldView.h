@@ -63,9 +63,7 @@ private:
         int stride = 0;
         std::vector<uint8_t> pixels;
     };
-    struct Distances {
-        int left, ahead, right, behind;
-    };
+    struct Distances;
     struct Painter;
 
     const Sprite* SpriteOf(int number, std::vector<int>* missing) const;

@@ -263,9 +263,9 @@ void Draw(const Pen& pen, ItemKind kind) {
 
 double ItemHeightInCells(ItemKind kind) {
     switch (kind) {
-        case ItemKind::kMarble: return 0.2;
-        case ItemKind::kRock: return 0.45;
-        default: return 0.34;
+        case ItemKind::kMarble: return 0.26;
+        case ItemKind::kRock: return 0.5;
+        default: return 0.4;
     }
 }
 

@@ -49,6 +49,17 @@ public:
 
     bool Has(std::string_view tag, int number) const;
 
+    // An origin for the module's "HT#" table of a sprite that lives in another file:
+    // the shared sprite 1 of module 0 gets its origin from the running module's table.
+    void AddOrigin(int number, int x, int y);
+
+    struct Origin {
+        int number = 0;
+        int x = 0;
+        int y = 0;
+    };
+    const std::vector<Origin>& ExtraOrigins() const { return extraOrigins_; }
+
     struct Item {
         std::string tag;
         int number = 0;
@@ -66,6 +77,7 @@ private:
     int module_;
     std::vector<Item> items_;
     std::vector<Picture> pictures_;
+    std::vector<Origin> extraOrigins_;
 };
 
 }  // namespace databuilder

@@ -87,7 +87,7 @@ bool FieldViewData::Load(const std::string& moduleFile, std::string* error) {
     files_ = std::make_unique<CResMgr>();
     if (!files_->Open(moduleFile)) return fail(moduleFile + ": " + DescribeResOpenError(files_->LastOpenError()));
     for (int number : {210, 220, 230, 250}) {
-        auto bytes = ReadItem(*files_, tags::IN, number);
+        auto bytes = ReadItem(*files_, tags::IN, kModule * 1000 + number);
         if (!bytes) return fail(moduleFile + ": no table IN# " + std::to_string(number));
         tables_[number] = IntTable(*bytes);
     }

@@ -15,7 +15,10 @@ std::vector<char> Bytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-test::RunResult View(const std::vector<std::string>& args) { return test::RunProgram(RESTOOL_PATH, args); }
+test::RunResult View(std::vector<std::string> args) {
+    args.insert(args.begin(), "view");
+    return test::RunProgram(RESTOOL_PATH, args);
+}
 
 TEST(RestoolView, DrawsAMarbleThatIsInSight) {
     test::TempDir dir;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <set>
 
@@ -240,6 +241,43 @@ TEST_F(FieldViewData, ItemPicturesGrowWithTheirSizeStep) {
             ASSERT_TRUE(sprite) << first + step;
             EXPECT_GT(sprite->height, previous) << first + step;
             previous = sprite->height;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// How many pixels of a sprite hold each palette index.
+std::map<int, int> IndexCounts(const FieldDataFile::Sprite& s) {
+    std::map<int, int> counts;
+    for (int y = 0; y < s.height; ++y) {
+        for (int x = 0; x < s.width; ++x) ++counts[s.At(x, y)];
+    }
+    return counts;
+}
+
+// Colour remaps move entries 26/27 (a marble's pair) and 46/47 (the trail): the
+// pictures that must change colour are painted in exactly those entries, and in no
+// other remappable entry.
+TEST_F(FieldViewData, RecolouredPicturesUseTheRemappedEntries) {
+    struct Case {
+        int sprite;
+        int main;
+    };
+    std::vector<Case> cases = {{60, 26}, {270, 26}, {271, 26}, {67, 26}, {951, 46}, {952, 46}};
+    for (int step = 2; step <= 13; ++step) cases.push_back({66 + step, 26});
+    for (int footprint = 180; footprint <= 187; ++footprint) cases.push_back({footprint, 46});
+    for (const Case& c : cases) {
+        auto sprite = file.SpriteOf(c.sprite);
+        ASSERT_TRUE(sprite) << c.sprite;
+        std::map<int, int> counts = IndexCounts(*sprite);
+        EXPECT_GT(counts[c.main], 0) << "sprite " << c.sprite;
+        // The other marble pairs (28..43) and the trail's two pairs (46..49).
+        for (int other = 26; other <= 49; ++other) {
+            if (other == c.main || other == c.main + 1 || other == 44 || other == 45) continue;
+            EXPECT_EQ(counts[other], 0) << "sprite " << c.sprite << " uses entry " << other;
         }
     }
 }

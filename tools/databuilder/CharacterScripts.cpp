@@ -55,6 +55,16 @@ AniScript APointsAtMap() {
     return s.SetSprite(kAPoint).Wait(20).MoveTo(kAGuidedAt.x, kAGuidedAt.y).SetSprite(kAGuided);
 }
 
+// B says one of its friendly nudges (sound `sound`), its mouth moving while the
+// sound plays, then makes a gesture.
+AniScript BNudges(int sound, int gesture, int ticks) {
+    AniScript s;
+    s.PlaySound(sound);
+    s.SetSprite(kBRest + 2).Wait(6).SetSprite(kBRest + 6).Wait(5).SetSprite(kBRest + 3).Wait(6);
+    s.SetSprite(kBRest + 1).Wait(4).IfSoundJump(-9);  // back to the first mouth while it plays
+    return s.Append(Hold(gesture, ticks, kBRest));
+}
+
 AniScript BCheersAndWaves() {
     AniScript s = Hold(kBCheer, 25, kBRest);
     return s.Wait(6).Append(Alternate(kBWave, kBRest, 10, 2, kBRest));
@@ -87,10 +97,10 @@ std::vector<NumberedScript> CharacterScripts() {
     scripts.push_back({942, Alternate(kAWave1, kAWave2, 9, 3, kAGuided)});
     scripts.push_back({943, APointsAtMap()});
 
-    scripts.push_back({945, Hold(kBPoint, 60, kBRest)});
-    scripts.push_back({946, Alternate(kBWave, kBRest, 12, 2, kBRest)});
-    scripts.push_back({947, Hold(kBWave, 30, kBRest)});
-    scripts.push_back({948, Hold(kBCheer, 30, kBRest)});
+    scripts.push_back({945, BNudges(945, kBPoint, 50)});
+    scripts.push_back({946, BNudges(946, kBWave, 30)});
+    scripts.push_back({947, BNudges(947, kBWave, 24)});
+    scripts.push_back({948, BNudges(948, kBCheer, 30)});
     return scripts;
 }
 

@@ -52,7 +52,7 @@ struct NumberedScript {
 
 // Scripts 801..803 (clues), 920..925 (A's praise), 930..935 (B's praise), 940..943
 // (A's idle prompts; 942 also greets at the start of guided walk) and 945..948 (B's
-// idle prompts).
+// idle prompts: each says its nudge, sound 945..948, with a moving mouth).
 std::vector<NumberedScript> CharacterScripts();
 
 }  // namespace databuilder

@@ -17,6 +17,9 @@ constexpr std::array<Rgba, kMarbleColourCount> kMarbleLights = {
     kOpaque(198, 146, 96),
 };
 
+constexpr Rgba kTrailColour = kOpaque(238, 112, 24);
+constexpr Rgba kTrailLightColour = kOpaque(255, 214, 120);
+
 std::vector<FixedColour> MakeFixedColours() {
     // The colour codes' colours, each a step away from the static colour it matches.
     std::vector<FixedColour> fixed = {
@@ -30,8 +33,8 @@ std::vector<FixedColour> MakeFixedColours() {
         fixed.push_back({kMarbleMain + 2 * c, kMarbleMains[c], kMarbleColourNames[c]});
         fixed.push_back({kMarbleLight + 2 * c, kMarbleLights[c], kMarbleColourNames[c]});
     }
-    fixed.push_back({kTrailMain, kOpaque(238, 112, 24), "trail"});
-    fixed.push_back({kTrailLight, kOpaque(255, 214, 120), "trail light"});
+    fixed.push_back({kTrailMain, kTrailColour, "trail"});
+    fixed.push_back({kTrailLight, kTrailLightColour, "trail light"});
     fixed.push_back({kWalkedTrailMain, kOpaque(150, 140, 128), "walked trail"});
     fixed.push_back({kWalkedTrailLight, kOpaque(208, 202, 192), "walked trail light"});
     return fixed;
@@ -41,7 +44,7 @@ std::vector<FixedColour> MakeFixedColours() {
 
 Rgba MarbleMainColour(int colour) { return kMarbleMains.at(static_cast<size_t>(colour)); }
 Rgba MarbleLightColour(int colour) { return kMarbleLights.at(static_cast<size_t>(colour)); }
-Rgba TrailColour(bool light) { return light ? kOpaque(255, 214, 120) : kOpaque(238, 112, 24); }
+Rgba TrailColour(bool light) { return light ? kTrailLightColour : kTrailColour; }
 
 const std::vector<FixedColour>& FixedColours() {
     static const std::vector<FixedColour> fixed = MakeFixedColours();

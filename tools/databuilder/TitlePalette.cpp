@@ -43,6 +43,7 @@ std::map<uint32_t, unsigned> Histogram(std::span<const RgbaImage* const> picture
 }
 
 std::vector<Rgba> Quantise(const std::map<uint32_t, unsigned>& counts, int freeEntries) {
+    if (counts.empty()) return {};  // no art: the fixed colours alone
     std::unique_ptr<liq_attr, LiqDeleter> attr(liq_attr_create());
     liq_set_max_colors(attr.get(), freeEntries + static_cast<int>(FixedColours().size()));
     liq_set_speed(attr.get(), 3);

@@ -6,14 +6,23 @@
 // --pictures, also every sprite as a PNG (through the title palette) for looking at.
 // The same sources give byte-identical files on every run.
 
-#include <omp.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#endif
+#endif
 
 #include "platform/Files.h"
 #include "platform/PngFile.h"
@@ -50,6 +59,30 @@ void WritePictures(const std::string& dir, const ModuleData& module, const Title
             throw std::runtime_error("cannot write " + path);
         }
     }
+}
+
+// The palette quantiser spreads its sums over OpenMP threads, whose number would
+// change its results from one machine to another: it runs on one thread. The
+// thread count is read when the library loads, so the builder starts itself again
+// with it set (no shell; the same program and arguments).
+void RunOnOneThread(char** argv) {
+    const char* threads = std::getenv("OMP_NUM_THREADS");
+    if (threads && std::string(threads) == "1") return;
+    setenv("OMP_NUM_THREADS", "1", 1);
+    execv("/proc/self/exe", argv);
+    std::fprintf(stderr, "databuilder: cannot restart on one thread; building anyway\n");
+}
+
+// Fontconfig and pango, under librsvg, keep caches for the life of the process; a
+// leak-checking build would report them when the builder ends.
+void IgnoreLibraryCaches() {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    __lsan_disable();
+#endif
+#endif
 }
 
 int Build(const std::string& contentDir, const std::string& outputDir, const std::string& picturesDir) {
@@ -92,9 +125,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: databuilder CONTENT_DIR OUTPUT_DIR [--pictures DIR]\n");
         return 2;
     }
-    // One thread: the quantiser then sums in one fixed order, so its palette is the
-    // same on every machine and run.
-    omp_set_num_threads(1);
+    RunOnOneThread(argv);
+    IgnoreLibraryCaches();
     auto start = std::chrono::steady_clock::now();
     try {
         Build(args[0], args[1], picturesDir);

@@ -1,9 +1,9 @@
 #include "tests/tools/FieldDataFile.h"
 
 #include "graphics/PaletteItem.h"
-#include "resources/ByteOrder.h"
+#include "platform/ByteOrder.h"
 #include "resources/TagCode.h"
-#include "sprites/Sprite.h"
+#include "sprites/core/Sprite.h"
 
 namespace test {
 

@@ -6,8 +6,8 @@
 #include <set>
 #include <stdexcept>
 
-#include "sprites/AnimInstr.h"
-#include "sprites/Sprite.h"
+#include "sprites/core/AnimInstr.h"
+#include "sprites/core/Sprite.h"
 #include "tests/support/TestSupport.h"
 #include "tools/databuilder/AniScript.h"
 #include "tools/databuilder/FixedColours.h"

@@ -10,9 +10,9 @@
 #include <random>
 #include <set>
 
-#include "resources/ByteOrder.h"
+#include "platform/ByteOrder.h"
 #include "resources/TagCode.h"
-#include "sprites/AnimInstr.h"
+#include "sprites/core/AnimInstr.h"
 #include "tests/tools/FieldDataFile.h"
 
 namespace {

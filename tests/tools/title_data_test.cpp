@@ -9,11 +9,11 @@
 #include <map>
 #include <sstream>
 
-#include "resources/ByteOrder.h"
+#include "platform/ByteOrder.h"
 #include "resources/ResMgr.h"
 #include "resources/TagCode.h"
-#include "sprites/AnimInstr.h"
-#include "sprites/Sprite.h"
+#include "sprites/core/AnimInstr.h"
+#include "sprites/core/Sprite.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestSupport.h"
 #include "tools/databuilder/CharacterScripts.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "sprites/AnimInstr.h"
+#include "sprites/core/AnimInstr.h"
 
 namespace databuilder {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "resources/ByteOrder.h"
+#include "platform/ByteOrder.h"
 
 namespace databuilder {
 namespace {

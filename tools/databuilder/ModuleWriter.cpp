@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "resources/ByteOrder.h"
+#include "platform/ByteOrder.h"
 
 namespace databuilder {
 

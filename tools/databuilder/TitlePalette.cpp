@@ -7,7 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "resources/ByteOrder.h"
+#include "platform/ByteOrder.h"
 #include "tools/databuilder/FixedColours.h"
 
 namespace databuilder {

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "graphics/PaletteItem.h"
-#include "resources/ByteOrder.h"
+#include "platform/ByteOrder.h"
 #include "resources/ResMgr.h"
 #include "resources/TagCode.h"
-#include "sprites/Sprite.h"
+#include "sprites/core/Sprite.h"
 
 namespace restool {
 namespace {

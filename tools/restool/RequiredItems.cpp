@@ -3,9 +3,9 @@
 #include <set>
 #include <utility>
 
-#include "resources/ByteOrder.h"
-#include "sprites/AnimInstr.h"
-#include "sprites/Speech.h"
+#include "platform/ByteOrder.h"
+#include "sprites/core/AnimInstr.h"
+#include "sprites/speech/Speech.h"
 
 namespace restool {
 

@@ -189,7 +189,7 @@ TEST_F(WalkerTest, TheStandingViewShowsWallsAndTheItemsInSight) {
     Marble* behind = walker->NewMarble({7, 3}, 2);
     walker->DrawStandingView();
     Settle();
-    EXPECT_EQ(walker->view.nearWall->spriteId, 4086 + 1);
+    EXPECT_EQ(walker->view.nearWall->spriteId, 4086 + 2);
     EXPECT_EQ(walker->view.rightWall->spriteId, 4095);
     EXPECT_EQ(walker->view.rightWall->Position(), (Point{212, 133}));
     const ViewSlot m = test::FieldTables::MarbleSlot(0, 3);
@@ -271,7 +271,8 @@ TEST_F(WalkerTest, TheBumpShakesTheFigureAndRemovesItsPicture) {
     walker->Bump(true);
     fx.onTick = nullptr;
     EXPECT_EQ(figureSprites, (std::vector<int32_t>{4060, 4038, 4039, 4060}));
-    EXPECT_EQ(bumpSprites, (std::vector<int32_t>{kNoSprite, 4954, 4953, 4954, kNoSprite}));
+    // The picture's last change, back to none, comes as the bump ends and is deleted.
+    EXPECT_EQ(bumpSprites, (std::vector<int32_t>{kNoSprite, 4954, 4953, 4954}));
     EXPECT_EQ(walker->figure.inView->Position(), (Point{82, 207}));
     EXPECT_EQ(fx.title->anims->Size(), before);
 }

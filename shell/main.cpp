@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/MarbleknotTitle.h"
+#include "shell/MarbleknotTitle.h"
 #include "platform/FileSystem.h"
 #include "platform/HeadlessMessageBox.h"
 #include "platform/HeadlessWaveOut.h"

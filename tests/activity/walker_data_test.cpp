@@ -33,7 +33,7 @@ protected:
         walker.reset();
     }
 
-    test::FieldTitle fx{TITLE_DATA_DIR};
+    test::FieldTitle fx{std::string(TITLE_DATA_DIR)};
     std::unique_ptr<Walker> walker;
     std::set<int32_t> missing;
 };

@@ -57,4 +57,7 @@ public:
     static constexpr int16_t kMapSprite = 844;
     static constexpr int16_t kViewSpriteBase = 845;
     Blocker();
+    // AI_SET_SPRITE operands are view sizes: -100 shows nothing, v shows sprite
+    // 845 + v.
+    void QueueOnView(int16_t opcode, uint32_t operand) override;
 };

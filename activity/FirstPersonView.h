@@ -32,7 +32,6 @@ public:
     static constexpr int16_t kViewY = 50;
     static constexpr int16_t kGroundY = 133;
     static constexpr std::array<Point, 3> kSideWallPlaces{Point{212, 133}, Point{250, 133}, Point{287, 133}};
-    static constexpr int kSignal = 1;
 
     explicit FirstPersonView(ViewTables tables);
     ~FirstPersonView();
@@ -68,11 +67,21 @@ private:
         Point rightPlace = kSideWallPlaces[0];
     };
     Walls WallsFor(int phase) const;
-    void ShowWalls(const Walls& walls, bool behindSignal);
-    // One queued frame: layers, then every item.
-    void QueueFrame(Field& field, Cell at, int phase, int viewIndex, int facingBefore, bool right);
-    void QueueGround(int phase, int viewIndex, int facing, int facingBefore, bool right);
-    void QueueItems(Field& field, Cell at, int phase, int viewIndex);
+    void ShowWalls(const Walls& walls);
+    // One queued frame: drawing phase (0..5), view index (0..27), the facing it
+    // shows the walls and ground for, the facing before the quarter turn it belongs
+    // to, and the side of that turn.
+    struct Frame {
+        int phase = 0;
+        int viewIndex = 0;
+        int facing = 0;
+        int turnFrom = 0;
+        bool right = false;
+    };
+    void QueueFrame(Field& field, Cell at, const Frame& frame);
+    void QueueGround(const Frame& frame);
+    void QueueWalls(const Frame& frame);
+    void QueueItems(Field& field, Cell at, const Frame& frame);
     void NewDistances(Cell at, int facing);
     void Layer(CVtrAnim* layer, int16_t sprite);
     void LayerAt(CVtrAnim* layer, int16_t sprite, Point place);

@@ -10,8 +10,6 @@
 
 class WalkerFigure {
 public:
-    static constexpr int kMarkerSignal = 2;
-    static constexpr int kIndicatorSignal = 4;
     static constexpr int16_t kMarkerSprite = 40;   // + marker angle 0..15
     static constexpr int16_t kFigureSprite = 60;
     static constexpr Point kFigurePlace{82, 207};
@@ -47,7 +45,6 @@ public:
 // The scrolling compass strip above the view; its x position says the facing.
 class Compass {
 public:
-    static constexpr int kSignal = 3;
     static constexpr int16_t kY = 18;
 
     Compass();

@@ -164,7 +164,6 @@ std::optional<ScriptCommand> ParseScriptLine(const std::string& line, std::strin
 int RunScript(CVtfApp& app, platform::HeadlessPlatform& headless, std::istream& script, const std::string& name) {
     platform::HeadlessEventQueue& events = *headless.events;
     platform::HeadlessClock& clock = *headless.clock;
-    const uint32_t start = clock.Peek();
     std::optional<TimedShots> timed;
     if (headless.display) timed.emplace(*headless.display, clock);
     std::string line;
@@ -210,7 +209,7 @@ int RunScript(CVtfApp& app, platform::HeadlessPlatform& headless, std::istream& 
                     status = 2;
                     break;
                 }
-                timed->Add(start + command->milliseconds, command->path);
+                timed->Add(command->milliseconds, command->path);
                 break;
         }
     }

@@ -63,6 +63,13 @@ void WriteActivityModule(const std::string& folder) {
     for (int n = 113; n <= 119; ++n) m4.Add("SPR", 4000 + n, test::SolidSprite(10, 10, 50));
     for (int n : {800, 810, 811, 819, 820}) m4.Add("SPR", 4000 + n, test::SolidSprite(20, 30, 60));
     m4.Add("SPR", 4067, test::SolidSprite(8, 8, 70));
+    // The walker's in-view figure in its shirt colour (the marble colour pair's first
+    // entry), and a colour effect that holds it for a second.
+    m4.Add("SPR", 4060, test::SolidSprite(kFigureSize, kFigureSize, kShirtIndex));
+    std::vector<uint8_t> effect;
+    le::AppendS16(effect, 3);  // AI_WAIT
+    le::AppendU32(effect, 60);
+    m4.Add("ANI", 4780, effect);
     m4.Add("SP#", 4000, SpotList({4001, 4002, 4003, 4004}));
     for (const SpotPlace& spot : kSpots) m4.Add("SPT", 4000 + spot.number, SpotRecord(spot.rect));
     AddSound(m4, 1, 300, 140);
@@ -71,7 +78,8 @@ void WriteActivityModule(const std::string& folder) {
     AddSound(m4, 20, 500, 170);
     AddSound(m4, 21, kHelpSamples, kHelpValue);
     for (int n : {22, 23, 24, 25, 877}) AddSound(m4, n, 500, 180);
-    for (int n : {30, 50, 52, 53, 54, 58}) AddSound(m4, n, 300, 190);
+    for (int n : {30, 52, 53, 54, 58}) AddSound(m4, n, 300, 190);
+    AddSound(m4, 50, kCollectSamples, kCollectValue);
     m4.WriteFile(folder + "MrblKnt4.res");
 }
 

@@ -34,6 +34,13 @@ inline constexpr int kButtonSize = 24;
 inline constexpr size_t kHelpSamples = 22050;
 inline constexpr uint8_t kHelpValue = 210;
 
+// The collect sound's length and sample value.
+inline constexpr size_t kCollectSamples = 3000;
+inline constexpr uint8_t kCollectValue = 222;
+// The in-view figure: a square of the shirt's palette index.
+inline constexpr int kFigureSize = 30;
+inline constexpr uint8_t kShirtIndex = 26;
+
 // Module 0 and 4 of the test title in folder.
 void WriteActivityModule(const std::string& folder);
 

@@ -111,7 +111,9 @@ void CVtrEngine::EngineInit() {
     texts.clear();
     sprites = std::make_unique<CSpriteCache>();
     CreateScanner();
-    VtrSeedRandom(platform_.clock->Milliseconds());
+    // A seed given on the command line makes a run repeatable; otherwise the clock seeds.
+    if (randomSeed) VtrSetRandomState(*randomSeed);
+    else VtrSeedRandom(platform_.clock->Milliseconds());
     spriteSource = [this](int number) -> SpritePicture* { return sprites ? sprites->GetSprite(number, 1) : nullptr; };
     shortCode = GetShortCode();
     exeDirectory = platform_.files->ProgramFolder();

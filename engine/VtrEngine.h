@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,8 @@ public:
     std::string fontFilePath;
 
     std::string commandLine;
+    // The random generator's state at start-up when fixed (--seed); else the clock seeds it.
+    std::optional<uint32_t> randomSeed;
     // Where static pictures and buttons get sprites by number: the sprite cache's
     // GetSprite(number, load) once sprites exist; none gives no picture.
     std::function<SpritePicture*(int number)> spriteSource;

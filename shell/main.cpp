@@ -109,6 +109,7 @@ int RunHeadless(const Options& options) {
     if (folder.back() != '/') folder += '/';
     headless->files->SetProgramFolder(folder);
     CMarbleknotTitle title(headless->platform, options.commandLine);
+    title.randomSeed = options.seed;
     CVtfApp app(title, FrameOptions{});
     if (!app.InitInstance()) return app.ExitStatus();
     int status = RunScript(app, *headless, script, options.script);
@@ -122,6 +123,7 @@ int RunHeadless(const Options& options) {
 int RunDesktop(const Options& options) {
     auto desktop = platform::MakeDesktopPlatform();
     CMarbleknotTitle title(*desktop, options.commandLine);
+    title.randomSeed = options.seed;
     CVtfApp app(title, FrameOptions{options.windowed});
     if (!app.InitInstance()) return app.ExitStatus();
     return app.Run();

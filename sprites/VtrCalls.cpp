@@ -47,6 +47,8 @@ void VtrSeedRandom(uint32_t milliseconds) {
     randomState = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(milliseconds & 0xFFFF)));
 }
 
+void VtrSetRandomState(uint32_t state) { randomState = state; }
+
 int16_t VtrRandom(int16_t n) {
     if (n == 0) return 0;
     randomState = randomState * 214013u + 2531011u;

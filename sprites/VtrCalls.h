@@ -40,6 +40,8 @@ void VtrWait(uint32_t ticks);
 int16_t VtrRandom(int16_t n);
 // Seeds the generator with the low 16 bits of a millisecond clock value, sign-extended.
 void VtrSeedRandom(uint32_t milliseconds);
+// Sets the generator's whole state (a repeatable run's seed).
+void VtrSetRandomState(uint32_t state);
 void VtrFlushInput();
 void VtrBeginBusy();
 void VtrEndBusy();

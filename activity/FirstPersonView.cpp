@@ -37,16 +37,18 @@ Distances DistancesFor(Cell at, int facing) {
 }
 
 FirstPersonView::FirstPersonView(ViewTables viewTables) : tables(std::move(viewTables)) {
+    // Drawn in this order: the near wall's pictures hold the meadow beyond the
+    // fence, which hides a side fence's far end at a corner.
     horizon = VtrCreateAnim(kViewX, kViewY, kHorizonSprite);
-    nearWall = VtrCreateAnim(kViewX, kGroundY, kNoSprite);
+    ground = VtrCreateAnim(kViewX, kGroundY, kGroundSprite);
     rightWall = VtrCreateAnim(kViewX, kGroundY, kNoSprite);
     leftWall = VtrCreateAnim(kViewX, kGroundY, kNoSprite);
-    ground = VtrCreateAnim(kViewX, kGroundY, kGroundSprite);
-    for (CVtrAnim* layer : {horizon, nearWall, rightWall, leftWall, ground}) VtrAnimClip(layer, &kViewRect);
+    nearWall = VtrCreateAnim(kViewX, kGroundY, kNoSprite);
+    for (CVtrAnim* layer : {horizon, ground, rightWall, leftWall, nearWall}) VtrAnimClip(layer, &kViewRect);
 }
 
 FirstPersonView::~FirstPersonView() {
-    for (CVtrAnim* layer : {ground, leftWall, rightWall, nearWall, horizon}) VtrDeleteAnim(layer);
+    for (CVtrAnim* layer : {nearWall, leftWall, rightWall, ground, horizon}) VtrDeleteAnim(layer);
 }
 
 void FirstPersonView::Layer(CVtrAnim* layer, int16_t sprite) { Queue(layer, AI_SET_SPRITE, static_cast<uint16_t>(sprite)); }

@@ -1,6 +1,6 @@
 #pragma once
 // The picture of what the walker sees, on the left of the scene: five layered
-// animations (horizon, near wall, right wall, left wall, ground) plus the view
+// animations (horizon, ground, right wall, left wall, near wall) plus the view
 // animations of the items in sight, composed from the module's view tables.
 //
 // A standing view is shown at once. Turns and steps are queued as frames: each

@@ -71,6 +71,10 @@ public:
     int16_t x = 0;
     int16_t y = 0;
     int facing = kNorth;
+    // Created first, so that it stands first in the animation list: the pictures it
+    // releases with a signal are stepped after it in the same frame step and all
+    // change in the same frame.
+    Conductor conductor;
     WalkerFigure figure;
     FirstPersonView view;
     Field field;
@@ -79,7 +83,6 @@ public:
     int16_t trailStepsShown = 0;
     int16_t trailShown = 0;
     Compass compass;
-    Conductor conductor;
 
 private:
     // Turns by quarter turns (+ right, - left; 2 a half turn to a random side),

@@ -65,7 +65,16 @@ std::vector<int16_t> GroundTable() {
     return values;
 }
 
-void WriteFieldModule(const std::string& folder) {
+// Ground and walls fill the view below the horizon; the turning horizons are wider
+// than the view; marbles grow with their size step.
+std::vector<uint8_t> FullSizePicture(int number) {
+    if (number >= 80 && number <= 112) return SolidSprite(329, 163, 11);
+    if (number >= 120 && number <= 127) return SolidSprite(number < 124 ? 329 : 493, 83, 10);
+    if (number >= 68 && number <= 79) return SolidSprite(2 * number - 120, 2 * number - 120, 16);
+    return SolidSprite(4, 4, 16);
+}
+
+void WriteFieldModule(const std::string& folder, bool fullSize) {
     WriteSmallTitle(folder);
     std::vector<Rgb> scene(256, Rgb{0, 0, 0});
     scene[10] = SmallTitle::kSky;
@@ -77,7 +86,7 @@ void WriteFieldModule(const std::string& folder) {
     for (int i = 100; i <= 103; ++i) m4.Add("SPR", 4000 + i, SolidSprite(SmallTitle::kButtonSize, SmallTitle::kButtonSize, 12));
     // Every picture of the walker and its views: 4 x 4 squares (16 is a marble's
     // recolourable index).
-    for (int i = 38; i <= 130; ++i) m4.Add("SPR", 4000 + i, SolidSprite(4, 4, 16));
+    for (int i = 38; i <= 130; ++i) m4.Add("SPR", 4000 + i, fullSize ? FullSizePicture(i) : SolidSprite(4, 4, 16));
     for (int i = 300; i <= 600; ++i) m4.Add("SPR", 4000 + i, SolidSprite(4, 4, 17));
     for (int i = 844; i <= 860; ++i) m4.Add("SPR", 4000 + i, SolidSprite(4, 4, 18));
     for (int i = 953; i <= 954; ++i) m4.Add("SPR", 4000 + i, SolidSprite(4, 4, 19));
@@ -110,9 +119,9 @@ std::vector<ViewOffset> FieldTables::Cells(int v) {
     return cells;
 }
 
-FieldTitle::FieldTitle() : headless(platform::MakeHeadlessPlatform()) {
+FieldTitle::FieldTitle(bool fullSizePictures) : headless(platform::MakeHeadlessPlatform()) {
     HandlerLog().clear();
-    WriteFieldModule(dir.Path());
+    WriteFieldModule(dir.Path(), fullSizePictures);
     headless->files->SetProgramFolder(dir.Path());
     headless->clock->Set(100000);
     title = std::make_unique<RecordingTitle>(headless->platform, "");

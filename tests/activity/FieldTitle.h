@@ -34,7 +34,9 @@ struct FieldTables {
 
 class FieldTitle {
 public:
-    FieldTitle();
+    // With full-size pictures the view's layers are as large as the view (the cost
+    // a frame really has); otherwise every picture is a 4 x 4 square.
+    explicit FieldTitle(bool fullSizePictures = false);
     ~FieldTitle();
 
     // Runs one frame step per headless millisecond for the given ticks.

@@ -28,7 +28,19 @@ std::ostream& operator<<(std::ostream& out, const Look& l) {
     return out << l.sprite << "@(" << l.at.x << "," << l.at.y << ")";
 }
 
-// The changes of a few animations, tick by tick.
+// The conductor's program while it runs: the opcodes and operands of its signals
+// and waits, in order ("S1" signal 1, "W10" wait 10).
+std::vector<std::string> ConductorProgram(const CVtrAnim* conductor) {
+    std::vector<std::string> program;
+    for (const CAnimInstr& i : conductor->instructions) {
+        if (i.opcode == AI_SIGNAL) program.push_back("S" + std::to_string(i.Value()));
+        if (i.opcode == AI_WAIT) program.push_back("W" + std::to_string(i.Value()));
+    }
+    return program;
+}
+
+// The changes of a few animations, tick by tick, and the conductor's program as it
+// stood when it started.
 class Recorder {
 public:
     explicit Recorder(test::FieldTitle& fx) : fx_(fx) {
@@ -37,6 +49,7 @@ public:
                 const Look now{anim->spriteId, anim->Position()};
                 if (track.empty() || track.back().second != now) track.emplace_back(t, now);
             }
+            if (conductor && program.empty() && conductor->Count() > 0) program = ConductorProgram(conductor);
         };
     }
     ~Recorder() { fx_.onTick = nullptr; }
@@ -58,6 +71,9 @@ public:
         return look;
     }
 
+    CVtrAnim* conductor = nullptr;
+    std::vector<std::string> program;
+
 private:
     test::FieldTitle& fx_;
     std::map<CVtrAnim*, std::vector<std::pair<uint32_t, Look>>> tracks_;
@@ -76,12 +92,32 @@ protected:
         const FirstPersonView& v = walker->view;
         return {v.horizon, v.nearWall, v.rightWall, v.leftWall, v.ground};
     }
-    // Every tracked view picture changes only on the frame ticks, which lie 10 apart.
+    // Every tracked view picture changes only on the frame ticks, which lie about 10
+    // ticks apart. (The headless clock moves a millisecond on every read, so a frame
+    // step takes a few milliseconds and a wait ends up to one frame step late; the
+    // tick a change is seen at is the next frame step's.)
     void ExpectInStep(const Recorder& rec, const std::vector<CVtrAnim*>& pictures, const std::vector<uint32_t>& frames) {
-        for (size_t k = 1; k < frames.size(); ++k) EXPECT_EQ(frames[k] - frames[k - 1], 10u) << k;
+        for (size_t k = 1; k < frames.size(); ++k) {
+            EXPECT_GE(frames[k] - frames[k - 1], 9u) << k;
+            EXPECT_LE(frames[k] - frames[k - 1], 13u) << k;
+        }
         for (CVtrAnim* anim : pictures)
             for (uint32_t t : rec.ChangeTicks(anim))
                 EXPECT_NE(std::find(frames.begin(), frames.end(), t), frames.end()) << "changed at " << t;
+    }
+
+    // The marker changes once per frame, on the frame's tick or a frame step after
+    // it (a turn signals the marker after a wait of 0); its looks, in order.
+    std::vector<Look> MarkerLooks(const Recorder& rec, const std::vector<uint32_t>& frames) {
+        const std::vector<uint32_t> ticks = rec.ChangeTicks(walker->figure.marker);
+        EXPECT_EQ(ticks.size(), frames.size());
+        std::vector<Look> looks;
+        for (size_t k = 0; k < ticks.size() && k < frames.size(); ++k) {
+            EXPECT_GE(ticks[k], frames[k]) << k;
+            EXPECT_LE(ticks[k], frames[k] + 2) << k;
+            looks.push_back(rec.At(walker->figure.marker, ticks[k]));
+        }
+        return looks;
     }
 
     test::FieldTitle fx;
@@ -100,8 +136,11 @@ TEST_F(ViewTest, AStepShowsThreeFramesWithTheMarkerSlidingAlong) {
     rec.Track(ahead->viewAnim);
     rec.Track(walker->figure.marker);
     rec.Track(walker->compass.anim);
+    rec.conductor = walker->conductor.anim;
     ASSERT_EQ(walker->Move(kButtonForward), 1);
     fx.RunTicks(2);
+    EXPECT_EQ(rec.program, (std::vector<std::string>{"W0", "W0", "W0", "S1", "S2", "S3", "W10", "S1", "S2", "S3", "W10",
+                                                     "S1", "S2", "S3", "W10"}));
 
     const std::vector<uint32_t> frames = rec.ChangeTicks(walker->view.ground);
     ASSERT_EQ(frames.size(), 3u);
@@ -123,13 +162,10 @@ TEST_F(ViewTest, AStepShowsThreeFramesWithTheMarkerSlidingAlong) {
         EXPECT_EQ(rec.At(v.nearWall, t).sprite, kNone) << k;
         EXPECT_EQ(rec.At(v.rightWall, t).sprite, kNone) << k;
         EXPECT_EQ(rec.At(ahead->viewAnim, t), marble[k]) << k;
-        EXPECT_EQ(rec.At(walker->figure.marker, t).at, (Point{map.x - 17, markerY[k]})) << k;
     }
-    // The marker slides on the view's frames (or the step right after), the
-    // compass and horizon stay.
-    for (uint32_t t : rec.ChangeTicks(walker->figure.marker))
-        EXPECT_TRUE(std::find(frames.begin(), frames.end(), t) != frames.end() ||
-                    std::find(frames.begin(), frames.end(), t - 1) != frames.end());
+    // The marker slides with the view's frames; the compass and horizon stay.
+    const std::vector<Look> marker = MarkerLooks(rec, frames);
+    for (size_t k = 0; k < marker.size(); ++k) EXPECT_EQ(marker[k].at, (Point{map.x - 17, markerY[k]})) << k;
     EXPECT_TRUE(rec.ChangeTicks(walker->compass.anim).empty());
     EXPECT_TRUE(rec.ChangeTicks(v.horizon).empty());
     EXPECT_EQ(walker->Position(), (Cell{2, 3}));
@@ -163,8 +199,14 @@ TEST_P(QuarterTurn, ShowsFourFramesInStepAndEndsFacingTheNewWay) {
     for (CVtrAnim* anim : {before->viewAnim, afterwards->viewAnim, walker->figure.marker, walker->compass.anim,
                            walker->figure.turnIndicator})
         rec.Track(anim);
+    rec.conductor = walker->conductor.anim;
     ASSERT_EQ(walker->Move(c.button), arrow ? 0 : 1);
     fx.RunTicks(2);
+    const std::vector<std::string> frame{"S1", "S3", "W0", "S2", "W10"};
+    std::vector<std::string> program{"W0", "W0", "W0", "S4"};
+    for (int k = 0; k < 4; ++k) program.insert(program.end(), frame.begin(), frame.end());
+    program.push_back("S4");
+    EXPECT_EQ(rec.program, program);
     EXPECT_EQ(walker->Facing(), after);
     EXPECT_EQ(walker->Position(), c.at);
 
@@ -188,7 +230,6 @@ TEST_P(QuarterTurn, ShowsFourFramesInStepAndEndsFacingTheNewWay) {
         if (!right && c.facing == kNorth && k == 0) compass = -103;
         if (right && c.facing == kWest && k == 3) compass = 129;
         EXPECT_EQ(rec.At(walker->compass.anim, t).at.x, compass) << k;
-        EXPECT_EQ(rec.At(walker->figure.marker, t).sprite, 4040 + (4 * c.facing + (right ? 1 : -1) * int(k + 1) + 16) % 16) << k;
         if (k < 3) {
             const int p = phases[k];
             EXPECT_EQ(rec.At(v.ground, t).sprite, 4000 + parity * 85 + FieldTables::TurnGround(p - 2, first, second)) << k;
@@ -196,6 +237,9 @@ TEST_P(QuarterTurn, ShowsFourFramesInStepAndEndsFacingTheNewWay) {
             for (CVtrAnim* wall : {v.nearWall, v.rightWall, v.leftWall}) EXPECT_EQ(rec.At(wall, t).sprite, kNone) << k;
         }
     }
+    const std::vector<Look> marker = MarkerLooks(rec, frames);
+    for (size_t k = 0; k < marker.size(); ++k)
+        EXPECT_EQ(marker[k].sprite, 4040 + (4 * c.facing + (right ? 1 : -1) * int(k + 1) + 16) % 16) << k;
     // The last frame is the standing view of the new facing.
     const uint32_t end = frames[3] + 1;
     EXPECT_EQ(rec.At(v.ground, end).sprite, 4080 + after % 2);
@@ -238,7 +282,7 @@ TEST_F(ViewTest, AHalfTurnShowsTwoTurningAndTwoStandingFrames) {
         std::vector<CVtrAnim*> pictures = Layers();
         pictures.push_back(walker->compass.anim);
         ExpectInStep(rec, pictures, frames);
-        const bool right = rec.At(walker->compass.anim, frames[0] + 1).at.x < 129;
+        const bool right = rec.At(walker->compass.anim, frames[0] + 1).at.x == 98;
         const int middle = right ? kEast : kWest;
         const Distances north = DistancesFor({3, 0}, kNorth);
         const Distances mid = DistancesFor({3, 0}, middle);
@@ -256,8 +300,10 @@ TEST_F(ViewTest, AHalfTurnShowsTwoTurningAndTwoStandingFrames) {
             EXPECT_EQ(rec.At(v.horizon, t), horizons[k]) << seed << " " << k;
             EXPECT_EQ(rec.At(v.ground, t).sprite, grounds[k]) << seed << " " << k;
             EXPECT_EQ(rec.At(walker->compass.anim, t).at.x, compass[k][right ? 0 : 1]) << seed << " " << k;
-            EXPECT_EQ(rec.At(walker->figure.marker, t).sprite, 4040 + (right ? 2 * int(k + 1) : 16 - 2 * int(k + 1)) % 16);
         }
+        const std::vector<Look> marker = MarkerLooks(rec, frames);
+        for (size_t k = 0; k < marker.size(); ++k)
+            EXPECT_EQ(marker[k].sprite, 4040 + (right ? 2 * int(k + 1) : 16 - 2 * int(k + 1)) % 16) << seed << " " << k;
         EXPECT_EQ(walker->Facing(), kSouth);
         EXPECT_EQ(walker->Position(), (Cell{3, 0}));
     }

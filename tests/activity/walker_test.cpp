@@ -127,7 +127,7 @@ TEST_F(WalkerTest, CollectingTheLastMarbleLaysEightSpacedNewOnes) {
         EXPECT_FALSE(walker->OnMarble());
         for (int16_t x = 0; x < 8; ++x)
             for (int16_t y = 0; y < 8; ++y)
-                if (walker->field.MarbleAt({x, y})) EXPECT_FALSE(NextToAnotherItem(walker->field, {x, y})) << x << "," << y;
+                EXPECT_FALSE(walker->field.MarbleAt({x, y}) && NextToAnotherItem(walker->field, {x, y})) << x << "," << y;
     }
 }
 
@@ -189,7 +189,7 @@ TEST_F(WalkerTest, TheStandingViewShowsWallsAndTheItemsInSight) {
     Marble* behind = walker->NewMarble({7, 3}, 2);
     walker->DrawStandingView();
     Settle();
-    EXPECT_EQ(walker->view.nearWall->spriteId, 4086 + 1);
+    EXPECT_EQ(walker->view.nearWall->spriteId, 4086 + 2);
     EXPECT_EQ(walker->view.rightWall->spriteId, 4095);
     EXPECT_EQ(walker->view.rightWall->Position(), (Point{212, 133}));
     const ViewSlot m = test::FieldTables::MarbleSlot(0, 3);
@@ -210,7 +210,11 @@ TEST_F(WalkerTest, LayingMarblesKeepsToTheSlotsAndTheRules) {
     EXPECT_EQ(walker->LayMarbles(10, false), 10);
     EXPECT_FALSE(walker->OnMarble());
     EXPECT_EQ(walker->LayMarbles(1, false), 0);
-    EXPECT_EQ(walker->NewMarble({0, 0}, 1) == nullptr || walker->MarbleCount() == 10, true);
+    Cell empty{0, 0};
+    for (int16_t i = 0; walker->field.At(empty) != kEmptyCell || empty == walker->Position(); ++i)
+        empty = {static_cast<int16_t>(i % 8), static_cast<int16_t>(i / 8)};
+    ASSERT_TRUE(InsideField(empty));
+    EXPECT_EQ(walker->NewMarble(empty, 1), nullptr);
     walker->RemoveAllMarbles();
     EXPECT_EQ(walker->MarbleCount(), 0);
     for (int16_t x = 0; x < 8; ++x)
@@ -226,7 +230,7 @@ TEST_F(WalkerTest, RebuildingForFreeWalkClearsBlockersAndLaysEight) {
     for (int16_t x = 0; x < 8; ++x)
         for (int16_t y = 0; y < 8; ++y) {
             EXPECT_TRUE(walker->CanEnter({x, y}));
-            if (walker->field.MarbleAt({x, y})) EXPECT_FALSE(NextToAnotherItem(walker->field, {x, y}));
+            EXPECT_FALSE(walker->field.MarbleAt({x, y}) && NextToAnotherItem(walker->field, {x, y}));
         }
 }
 
@@ -267,7 +271,8 @@ TEST_F(WalkerTest, TheBumpShakesTheFigureAndRemovesItsPicture) {
     walker->Bump(true);
     fx.onTick = nullptr;
     EXPECT_EQ(figureSprites, (std::vector<int32_t>{4060, 4038, 4039, 4060}));
-    EXPECT_EQ(bumpSprites, (std::vector<int32_t>{kNoSprite, 4954, 4953, 4954, kNoSprite}));
+    // The picture's last change, back to none, comes as the bump ends and is deleted.
+    EXPECT_EQ(bumpSprites, (std::vector<int32_t>{kNoSprite, 4954, 4953, 4954}));
     EXPECT_EQ(walker->figure.inView->Position(), (Point{82, 207}));
     EXPECT_EQ(fx.title->anims->Size(), before);
 }

@@ -12,14 +12,14 @@ namespace {
 
 constexpr uint32_t kTimerMs = 55;
 
-struct Field {
-    Field() {
+struct FieldScene {
+    FieldScene() : fx(true) {
         walker = std::make_unique<Walker>();
         walker->SetPosition({4, 4}, kNorth);
         walker->RebuildForFreeWalk();
         fx.RunTicks(2);
     }
-    ~Field() { walker.reset(); }
+    ~FieldScene() { walker.reset(); }
     void Frame() {
         fx.headless->clock->Advance(kTimerMs);
         fx.title->FrameStep();
@@ -37,7 +37,7 @@ struct Field {
 };
 
 void BM_FrameWhileAStepPlays(benchmark::State& state) {
-    Field field;
+    FieldScene field;
     for (auto _ : state) {
         if (VtrAnimStatus(VtrAllAnims()) != 0) {
             state.PauseTiming();
@@ -50,7 +50,7 @@ void BM_FrameWhileAStepPlays(benchmark::State& state) {
 BENCHMARK(BM_FrameWhileAStepPlays);
 
 void BM_FrameWhileIdle(benchmark::State& state) {
-    Field field;
+    FieldScene field;
     for (auto _ : state) field.Frame();
 }
 BENCHMARK(BM_FrameWhileIdle);

@@ -18,18 +18,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         *parts[k] = IntTable::Parse(bytes.subspan(std::min(at, size), length));
         at += length + 1;
     }
-    long sum = 0;
+    // Every lookup stays inside the tables, and one outside the ranges finds nothing.
     for (int v = -1; v <= ViewTables::kViewIndexes; ++v)
-        for (int e = -1; e <= ViewTables::kEntries; ++e)
-            if (auto cell = tables.CellOf(v, e)) sum += cell->dx + cell->dy;
+        for (int e = -1; e <= ViewTables::kEntries; ++e) {
+            const bool outside = v < 0 || v >= ViewTables::kViewIndexes || e < 0 || e >= ViewTables::kEntries;
+            if (tables.CellOf(v, e) && outside) __builtin_trap();
+        }
     for (int phase = -1; phase <= 6; ++phase)
-        for (int e = -1; e <= ViewTables::kEntries; ++e)
-            sum += tables.MarbleSlot(phase, e).sprite + tables.BlockerSlot(phase, e).x;
+        for (int e = -1; e <= ViewTables::kEntries; ++e) {
+            const bool outside = phase < 0 || e < 0 || e >= ViewTables::kEntries;
+            const ViewSlot marble = tables.MarbleSlot(phase, e);
+            const ViewSlot blocker = tables.BlockerSlot(phase, e);
+            if (outside && (marble.sprite != ViewTables::kNoSprite || blocker.sprite != ViewTables::kNoSprite))
+                __builtin_trap();
+        }
     for (int phase = 2; phase <= 6; ++phase)
         for (int a = -1; a <= 8; ++a)
-            for (int b = -1; b <= 8; ++b) sum += tables.TurnGround(phase, a, b);
-    for (int r = -1; r <= 64; ++r) sum += tables.TrailRecord(r).sprite;
-    static volatile long sink = 0;
-    sink = sum;
+            for (int b = -1; b <= 8; ++b) {
+                const bool outside = phase < 3 || phase > 5 || a < 0 || a > 7 || b < 0 || b > 7;
+                if (outside && tables.TurnGround(phase, a, b) != ViewTables::kNoSprite) __builtin_trap();
+            }
+    for (int r = -1; r <= 64; ++r) (void)tables.TrailRecord(r);
     return 0;
 }

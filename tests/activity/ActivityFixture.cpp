@@ -63,6 +63,10 @@ void WriteActivityModule(const std::string& folder) {
     for (int n = 113; n <= 119; ++n) m4.Add("SPR", 4000 + n, test::SolidSprite(10, 10, 50));
     for (int n : {800, 810, 811, 819, 820}) m4.Add("SPR", 4000 + n, test::SolidSprite(20, 30, 60));
     m4.Add("SPR", 4067, test::SolidSprite(8, 8, 70));
+    // The view's horizon for each facing and its near walls, so that the view shows
+    // where the walker looks.
+    for (int d = 0; d < 4; ++d) m4.Add("SPR", 4120 + d, test::SolidSprite(329, 83, static_cast<uint8_t>(100 + d)));
+    for (int n = 86; n <= 94; ++n) m4.Add("SPR", 4000 + n, test::SolidSprite(329, 60, static_cast<uint8_t>(24 + n)));
     // The walker's in-view figure in its shirt colour (the marble colour pair's first
     // entry), and a colour effect that holds it for a second.
     m4.Add("SPR", 4060, test::SolidSprite(kFigureSize, kFigureSize, kShirtIndex));

@@ -289,13 +289,13 @@ TEST_F(ActivityScenario, ClickingTheButtonsWalksOntoAMarbleWhichIsCollected) {
     const std::string d = dir.Path();
     auto script = [&](const std::string& timed) {
         std::ostringstream s;
-        s << "wait 3000\nshot " << d << "start.png\n";
+        s << timed << "wait 3000\nshot " << d << "start.png\n";
         for (size_t i = 0; i < walk.buttons.size(); ++i) {
             const Point p = ButtonPoint(d, walk.buttons[i]);
             s << "click " << p.x << " " << p.y << "\nwait 200\n";
             if (i == 1) s << "shot " << d << "turned.png\n";
         }
-        s << "wait 1000\nshot " << d << "end.png\n" << timed << "key q ctrl\n";
+        s << "wait 1000\nshot " << d << "end.png\nwait 4000\nkey q ctrl\n";
         return s.str();
     };
     ProgramRun first = RunScript(d, "walk", script(""), seed);

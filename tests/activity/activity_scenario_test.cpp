@@ -393,6 +393,21 @@ TEST_F(ActivityScenario, ASeededRunRepeatsItsTraceAndPicturesExactly) {
     EXPECT_EQ(a.Events("move").size(), 2u);
 }
 
+TEST(ActivityExit, TheExitButtonEndsTheProgramAndSavesThePreferences) {
+    test::TempDir dir;
+    acttest::WriteActivityModule(dir.Path());
+    const int middle = acttest::kButtonSize / 2;
+    ProgramRun run = RunScript(dir.Path(), "exit",
+                               "wait 3000\nclick " + std::to_string(9 + middle) + " " + std::to_string(437 + middle) +
+                                   "\nwait 3000\nshot " + dir.File("never.png") + "\n",
+                               1);
+    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    EXPECT_FALSE(fs::exists(dir.File("never.png")));
+    EXPECT_EQ(test::ReadBytes(dir.File("Zozoziv.PRF")).size(), 284u + 44u);
+    ASSERT_FALSE(run.trace.empty());
+    EXPECT_EQ(Field(run.trace.back(), "event"), "leave");
+}
+
 TEST(ActivityCommandLine, ATraceThatCannotBeWrittenOrABadSeedStopsTheProgram) {
     test::TempDir dir;
     std::ofstream(dir.File("s.script")) << "wait 10\n";

@@ -1,6 +1,6 @@
 #include "activity/Conductor.h"
 
-#include "sprites/AnimInstr.h"
+#include "sprites/core/AnimInstr.h"
 
 #include "activity/Signals.h"
 

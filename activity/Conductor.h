@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "sprites/VtrCalls.h"
+#include "sprites/calls/VtrCalls.h"
 
 class Conductor {
 public:

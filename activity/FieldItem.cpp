@@ -1,7 +1,7 @@
 #include "activity/FieldItem.h"
 
 #include "activity/FirstPersonView.h"
-#include "sprites/AnimInstr.h"
+#include "sprites/core/AnimInstr.h"
 
 FieldItem::FieldItem(int16_t sprite, int16_t offsetX, int16_t offsetY)
     : mapSprite(sprite), mapOffsetX(offsetX), mapOffsetY(offsetY) {

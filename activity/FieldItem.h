@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "sprites/VtrCalls.h"
+#include "sprites/calls/VtrCalls.h"
 
 class FieldItem {
 public:

@@ -1,7 +1,7 @@
 #include "activity/FirstPersonView.h"
 
 #include "activity/Signals.h"
-#include "sprites/AnimInstr.h"
+#include "sprites/core/AnimInstr.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "activity/PanelButton.h"
 
-#include "sprites/VtrCalls.h"
+#include "sprites/calls/VtrCalls.h"
 
 namespace {
 constexpr int16_t kNoSprite = 2;

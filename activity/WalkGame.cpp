@@ -5,7 +5,7 @@
 #include "activity/WalkTrace.h"
 #include "activity/Walker.h"
 #include "platform/Keys.h"
-#include "sprites/VtrCalls.h"
+#include "sprites/calls/VtrCalls.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "activity/WalkTrace.h"
 
-#include "sprites/VtrTrace.h"
+#include "sprites/calls/VtrTrace.h"
 
 namespace {
 

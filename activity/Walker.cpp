@@ -2,7 +2,7 @@
 
 #include "activity/Signals.h"
 #include "activity/Waits.h"
-#include "sprites/AnimInstr.h"
+#include "sprites/core/AnimInstr.h"
 
 namespace {
 

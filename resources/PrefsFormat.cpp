@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "resources/ByteOrder.h"
+#include "platform/ByteOrder.h"
 
 namespace {
 

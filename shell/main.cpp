@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/MarbleknotTitle.h"
+#include "shell/MarbleknotTitle.h"
 #include "platform/FileSystem.h"
 #include "platform/HeadlessMessageBox.h"
 #include "platform/HeadlessWaveOut.h"
@@ -16,7 +16,7 @@
 #include "shell/Paths.h"
 #include "shell/ScriptRun.h"
 #include "shell/VtfApp.h"
-#include "sprites/VtrTrace.h"
+#include "sprites/calls/VtrTrace.h"
 
 namespace {
 
@@ -58,23 +58,6 @@ struct Options {
     std::optional<uint32_t> seed;
 };
 
-// Opens the trace file and routes the activity's trace to it for the object's life.
-class TraceRoute {
-public:
-    bool Open(const std::string& path) {
-        if (path.empty()) return true;
-        if (!file_.Open(path)) {
-            std::fprintf(stderr, "marbleknot: cannot write the trace %s\n", path.c_str());
-            return false;
-        }
-        VtrSetTrace(&file_);
-        return true;
-    }
-    ~TraceRoute() { VtrSetTrace(nullptr); }
-
-private:
-    TraceFile file_;
-};
 
 bool ParseSeed(const char* text, std::optional<uint32_t>* out) {
     char* end = nullptr;
@@ -96,7 +79,7 @@ int PrintPaths(const std::string& commandLine) {
     return report.resourceFolderFound ? 0 : 1;
 }
 
-int RunHeadless(const Options& options) {
+int RunHeadless(const Options& options, TraceFile* trace) {
     std::ifstream script(options.script);
     if (!script) {
         std::fprintf(stderr, "marbleknot: cannot read the script %s\n", options.script.c_str());
@@ -109,7 +92,8 @@ int RunHeadless(const Options& options) {
     if (folder.back() != '/') folder += '/';
     headless->files->SetProgramFolder(folder);
     CMarbleknotTitle title(headless->platform, options.commandLine);
-    title.randomSeed = options.seed;
+    title.calls.seed = options.seed;
+    title.calls.trace = trace;
     CVtfApp app(title, FrameOptions{});
     if (!app.InitInstance()) return app.ExitStatus();
     int status = RunScript(app, *headless, script, options.script);
@@ -120,10 +104,11 @@ int RunHeadless(const Options& options) {
     return status;
 }
 
-int RunDesktop(const Options& options) {
+int RunDesktop(const Options& options, TraceFile* trace) {
     auto desktop = platform::MakeDesktopPlatform();
     CMarbleknotTitle title(*desktop, options.commandLine);
-    title.randomSeed = options.seed;
+    title.calls.seed = options.seed;
+    title.calls.trace = trace;
     CVtfApp app(title, FrameOptions{options.windowed});
     if (!app.InitInstance()) return app.ExitStatus();
     return app.Run();
@@ -174,14 +159,18 @@ int main(int argc, char** argv) {
         }
     }
     if (options.paths) return PrintPaths(options.commandLine);
-    TraceRoute trace;
-    if (!trace.Open(options.trace)) return 2;
+    TraceFile trace;
+    if (!options.trace.empty() && !trace.Open(options.trace)) {
+        std::fprintf(stderr, "marbleknot: cannot write the trace %s\n", options.trace.c_str());
+        return 2;
+    }
+    TraceFile* traceOut = trace.IsOpen() ? &trace : nullptr;
     if (options.headless || !options.script.empty()) {
         if (options.script.empty() || !options.headless) {
             std::fprintf(stderr, "marbleknot: --headless and --script FILE go together\n");
             return 2;
         }
-        return RunHeadless(options);
+        return RunHeadless(options, traceOut);
     }
-    return RunDesktop(options);
+    return RunDesktop(options, traceOut);
 }

@@ -6,7 +6,7 @@
 #include "activity/WalkGame.h"
 #include "platform/HeadlessEvents.h"
 #include "platform/HeadlessMessageBox.h"
-#include "resources/ByteOrder.h"
+#include "platform/ByteOrder.h"
 #include "tests/sound/SoundFixtures.h"
 #include "tests/support/TitleData.h"
 
@@ -106,8 +106,8 @@ ActivityRun::ActivityRun() : headless(platform::MakeHeadlessPlatform()) {
     headless->files->SetProgramFolder(dir.Path());
     headless->clock->Set(100000);
     trace.Open(dir.File("trace.jsonl"));
-    VtrSetTrace(&trace);
     title = std::make_unique<ActivityTitle>(headless->platform, "/LM");
+    title->calls.trace = &trace;
     title->EngineInit();
     title->EngineStart();
 }
@@ -115,7 +115,6 @@ ActivityRun::ActivityRun() : headless(platform::MakeHeadlessPlatform()) {
 ActivityRun::~ActivityRun() {
     TickHook() = nullptr;
     title.reset();
-    VtrSetTrace(nullptr);
 }
 
 WalkGame& ActivityRun::Game() const { return *RunningWalkGame(); }

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/MarbleknotTitle.h"
+#include "shell/MarbleknotTitle.h"
 #include "platform/Platform.h"
-#include "sprites/VtrTrace.h"
+#include "sprites/calls/VtrTrace.h"
 #include "tests/support/TestSupport.h"
 
 class WalkGame;

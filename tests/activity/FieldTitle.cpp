@@ -1,8 +1,8 @@
 #include "tests/activity/FieldTitle.h"
 
-#include "resources/ByteOrder.h"
-#include "sprites/AnimInstr.h"
-#include "sprites/VtrCalls.h"
+#include "platform/ByteOrder.h"
+#include "sprites/core/AnimInstr.h"
+#include "sprites/calls/VtrCalls.h"
 #include "tests/sound/SoundFixtures.h"
 #include "tests/support/TitleData.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "activity/Walker.h"
-#include "engine/MarbleknotTitle.h"
+#include "shell/MarbleknotTitle.h"
 #include "platform/Platform.h"
 #include "tests/support/RunningTitle.h"
 

@@ -15,7 +15,7 @@
 #include <sstream>
 
 #include "activity/PanelButton.h"
-#include "resources/ByteOrder.h"
+#include "platform/ByteOrder.h"
 #include "resources/PrefsFormat.h"
 #include "resources/ResMgr.h"
 #include "resources/TagCode.h"

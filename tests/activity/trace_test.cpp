@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "activity/WalkTrace.h"
-#include "sprites/VtrTrace.h"
-#include "tests/support/TestSupport.h"
+#include "sprites/calls/VtrTrace.h"
+#include "tests/support/TitleData.h"
 
 namespace {
 
@@ -23,6 +23,7 @@ TEST(WalkTrace, StringsAreEscaped) {
 }
 
 TEST(WalkTrace, EachLineReachesTheFileAtOnceAndNothingWithoutATrace) {
+    test::TitleFixture fx;  // the engine holds the route to the trace
     test::TempDir dir;
     TraceFile file;
     ASSERT_TRUE(file.Open(dir.File("t.jsonl")));

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "activity/Walker.h"
-#include "sprites/VtrAnim.h"
+#include "sprites/core/VtrAnim.h"
 #include "tests/activity/FieldTitle.h"
 
 namespace {

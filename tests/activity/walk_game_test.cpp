@@ -11,10 +11,10 @@
 #include "engine/VtrEngine.h"
 #include "platform/HeadlessEvents.h"
 #include "platform/Keys.h"
-#include "sprites/ScanTarget.h"
-#include "sprites/SwitchScan.h"
-#include "sprites/VtrAnim.h"
-#include "sprites/VtrCalls.h"
+#include "sprites/scan/ScanTarget.h"
+#include "sprites/scan/SwitchScan.h"
+#include "sprites/core/VtrAnim.h"
+#include "sprites/calls/VtrCalls.h"
 #include "tests/activity/ActivityFixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "activity/Walker.h"
-#include "sprites/VtrAnim.h"
+#include "sprites/core/VtrAnim.h"
 #include "tests/activity/FieldTitle.h"
 
 namespace {

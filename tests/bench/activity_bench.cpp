@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "activity/Walker.h"
-#include "sprites/VtrCalls.h"
+#include "sprites/calls/VtrCalls.h"
 #include "tests/activity/FieldTitle.h"
 
 namespace {

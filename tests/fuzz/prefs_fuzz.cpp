@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/MarbleknotTitle.h"
+#include "shell/MarbleknotTitle.h"
 #include "platform/Files.h"
-#include "resources/Preferences.h"
+#include "engine/Preferences.h"
 #include "resources/PrefsFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "sprites/Sprite.h"
+#include "sprites/core/Sprite.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CSprite sprite(4010);

@@ -31,9 +31,29 @@ using acttest::Field;
 
 // ---- The title data ----
 
+// An item of a module 4 file.
+std::vector<uint8_t> ItemOf(const std::string& path, const char* tag, int number) {
+    CResMgr file;
+    if (!file.Open(path)) return {};
+    ResEntry* entry = file.Find(TagCode(tag), number);
+    if (!entry) return {};
+    std::vector<uint8_t> bytes(entry->size);
+    entry->position = 0;
+    if (!file.Read(bytes.data(), *entry, entry->size)) return {};
+    return bytes;
+}
+
+// The default data is built next to the program; it is played here once it holds
+// what the walk shows and sounds (while the data is still being completed, the
+// scenarios play the test module instead, and say so).
 bool DefaultDataBuilt() {
     const fs::path folder = fs::path(MARBLEKNOT_PATH).parent_path();
-    return fs::exists(folder / "MrblKnt0.res") && fs::exists(folder / "MrblKnt4.res");
+    if (!fs::exists(folder / "MrblKnt0.res") || !fs::exists(folder / "MrblKnt4.res")) return false;
+    const std::string m4 = (folder / "MrblKnt4.res").string();
+    for (auto [tag, number] : {std::pair{"SND", 4050}, {"SPR", 4060}, {"IN#", 4210}, {"SPR", 4034}, {"SP#", 4000}}) {
+        if (ItemOf(m4, tag, number).empty()) return false;
+    }
+    return true;
 }
 
 // Copies the default data into folder (the run saves its preferences beside the
@@ -51,14 +71,7 @@ void PrepareData(const std::string& folder) {
 
 // An item of the data's module 4 file.
 std::vector<uint8_t> Item(const std::string& folder, const char* tag, int number) {
-    CResMgr file;
-    if (!file.Open(folder + "MrblKnt4.res")) return {};
-    ResEntry* entry = file.Find(TagCode(tag), number);
-    if (!entry) return {};
-    std::vector<uint8_t> bytes(entry->size);
-    entry->position = 0;
-    if (!file.Read(bytes.data(), *entry, entry->size)) return {};
-    return bytes;
+    return ItemOf(folder + "MrblKnt4.res", tag, number);
 }
 
 Rgb PaletteColour(const std::string& folder, int index) {

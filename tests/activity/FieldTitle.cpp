@@ -1,5 +1,7 @@
 #include "tests/activity/FieldTitle.h"
 
+#include <cstdio>
+
 #include "platform/ByteOrder.h"
 #include "sprites/core/AnimInstr.h"
 #include "sprites/calls/VtrCalls.h"
@@ -120,8 +122,23 @@ std::vector<ViewOffset> FieldTables::Cells(int v) {
 }
 
 FieldTitle::FieldTitle(bool fullSizePictures) : headless(platform::MakeHeadlessPlatform()) {
-    HandlerLog().clear();
     WriteFieldModule(dir.Path(), fullSizePictures);
+    Start();
+}
+
+FieldTitle::FieldTitle(const std::string& titleDataFolder) : headless(platform::MakeHeadlessPlatform()) {
+    for (const char* name : {"MrblKnt0.res", "MrblKnt4.res", "QORNFNT1.FON"}) {
+        const std::string from = titleDataFolder + "/" + name;
+        if (FILE* probe = std::fopen(from.c_str(), "rb")) {
+            std::fclose(probe);
+            WriteBytes(dir.File(name), ReadBytes(from));
+        }
+    }
+    Start();
+}
+
+void FieldTitle::Start() {
+    HandlerLog().clear();
     headless->files->SetProgramFolder(dir.Path());
     headless->clock->Set(100000);
     title = std::make_unique<RecordingTitle>(headless->platform, "");

@@ -37,6 +37,9 @@ public:
     // With full-size pictures the view's layers are as large as the view (the cost
     // a frame really has); otherwise every picture is a 4 x 4 square.
     explicit FieldTitle(bool fullSizePictures = false);
+    // Over copies of the title data's module files (MrblKnt0.res, MrblKnt4.res)
+    // found in a folder.
+    explicit FieldTitle(const std::string& titleDataFolder);
     ~FieldTitle();
 
     // Runs one frame step per headless millisecond for the given ticks.
@@ -47,6 +50,11 @@ public:
 
     TempDir dir;
     std::unique_ptr<platform::HeadlessPlatform> headless;
+
+private:
+    void Start();
+
+public:
     std::unique_ptr<RecordingTitle> title;
     ModuleHandlers handlers;
 };

@@ -177,6 +177,10 @@ struct TurnCase {
     int facing;
 };
 
+void PrintTo(const TurnCase& c, std::ostream* out) {
+    *out << "button " << c.button << " at (" << c.at.x << ", " << c.at.y << ") facing " << c.facing;
+}
+
 class QuarterTurn : public ViewTest, public ::testing::WithParamInterface<TurnCase> {};
 
 TEST_P(QuarterTurn, ShowsFourFramesInStepAndEndsFacingTheNewWay) {

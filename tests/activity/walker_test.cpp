@@ -40,6 +40,10 @@ struct ForwardCase {
     bool allowed;
 };
 
+void PrintTo(const ForwardCase& c, std::ostream* out) {
+    *out << "(" << c.from.x << ", " << c.from.y << ") facing " << c.facing;
+}
+
 class ForwardAtTheEdge : public WalkerTest, public ::testing::WithParamInterface<ForwardCase> {};
 
 TEST_P(ForwardAtTheEdge, StepsOnlyOntoTheField) {

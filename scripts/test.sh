@@ -63,11 +63,12 @@ configure() {
   cmake -S . -B "$@" -G Ninja -DMK_BENCH=OFF >/dev/null
 }
 
-# --- 1. gcc, warnings as errors. -O2 as a release build has it: some warnings
+# --- 1. gcc, warnings as errors, benchmarks compiled (not run) so they keep
+# building. -O2 as a release build has it: some warnings
 # (maybe-uninitialized, array bounds) need the optimizer.
 stage "build: gcc, warnings as errors"
 configure build/ci -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-  -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DMK_WERROR=ON
+  -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DMK_WERROR=ON -DMK_BENCH=ON
 cmake --build build/ci -j "$JOBS"
 stage "tests: gcc (all)"
 run_ctest build/ci

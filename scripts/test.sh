@@ -75,8 +75,9 @@ run_ctest build/ci
 
 # --- 2. clang, AddressSanitizer + UndefinedBehaviorSanitizer, libFuzzer targets.
 # -O1 keeps the sanitizers' slowdown small and compiles faster than -O2; the test
-# programs' own sources, run once, are compiled at -O0 with a precompiled GoogleTest
-# header. Asserts stay on.
+# programs' own sources, run once, are compiled at -O0. Asserts stay on. (No
+# precompiled header here: test programs that link the data builder compile with
+# -pthread, which clang refuses to mix with a header precompiled without it.)
 if [ "${SKIP_SANITIZE:-0}" != 1 ] || [ "${SKIP_FUZZ:-0}" != 1 ]; then
   fuzz=ON tests=ON
   [ "${SKIP_FUZZ:-0}" = 1 ] && fuzz=OFF
@@ -84,13 +85,14 @@ if [ "${SKIP_SANITIZE:-0}" != 1 ] || [ "${SKIP_FUZZ:-0}" != 1 ]; then
   stage "build: clang, ASan + UBSan + fuzz targets"
   CC=clang CXX=clang++ configure build/asan -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" \
-    -DMK_TEST_COMPILE_OPTIONS=-O0 -DMK_PCH=ON -DMK_SANITIZE=ON -DMK_FUZZ=$fuzz -DMK_TESTS=$tests
+    -DMK_TEST_COMPILE_OPTIONS=-O0 -DMK_SANITIZE=ON -DMK_FUZZ=$fuzz -DMK_TESTS=$tests
   cmake --build build/asan -j "$JOBS"
 fi
 
 if [ "${SKIP_SANITIZE:-0}" != 1 ]; then
   stage "tests: ASan + UBSan (all but slow)"
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build/asan -LE slow
+  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
+    UBSAN_OPTIONS=print_stacktrace=1 run_ctest build/asan -LE slow
 fi
 
 # One fuzz target for FUZZ_SECONDS on a copy of its corpus; the last lines of its

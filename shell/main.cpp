@@ -97,6 +97,9 @@ int RunHeadless(const Options& options, TraceFile* trace) {
     CVtfApp app(title, FrameOptions{});
     if (!app.InitInstance()) return app.ExitStatus();
     int status = RunScript(app, *headless, script, options.script);
+    // What the run asked the help viewer to show, for whoever reads the run's log.
+    for (const std::string& path : headless->helpViewer->Requests())
+        std::fprintf(stderr, "marbleknot: help shown: %s\n", path.c_str());
     if (!options.recordAudio.empty() && !headless->waveOut->WriteRecording(options.recordAudio)) {
         std::fprintf(stderr, "marbleknot: cannot save the recording %s\n", options.recordAudio.c_str());
         if (status == 0) status = 2;

@@ -3,11 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/HeadlessEvents.h"
-#include "platform/Files.h"
-#include "platform/Windows.h"
 #include "engine/Preferences.h"
+#include "platform/Files.h"
+#include "platform/HeadlessEvents.h"
+#include "platform/Windows.h"
 #include "resources/TagCode.h"
+#include "sprites/core/SpriteCache.h"
 #include "tests/support/RunningTitle.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "engine/VtrEngine.h"
 #include "sprites/core/AnimList.h"
 #include "sprites/core/SpriteCache.h"
+#include "sprites/scan/SwitchScan.h"
 #include "sprites/spots/Idle.h"
 #include "sprites/spots/SpotList.h"
 

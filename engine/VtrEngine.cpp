@@ -14,6 +14,8 @@
 #include "platform/Files.h"
 #include "sprites/core/AnimList.h"
 #include "sprites/core/SpriteCache.h"
+#include "sprites/spots/Idle.h"
+#include "sprites/spots/SpotList.h"
 #include "sprites/scan/SwitchScan.h"
 #include "text/FontTable.h"
 

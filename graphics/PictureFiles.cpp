@@ -4,9 +4,11 @@
 
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "graphics/DibG.h"
 #include "graphics/PalId.h"
+#include "graphics/PictureError.h"
 #include "platform/Files.h"
 #include "platform/ByteOrder.h"
 
@@ -56,21 +58,49 @@ struct PcxHeader {
     int width = 0;
     int height = 0;
     int bytesPerLine = 0;
+    bool runLength = true;  // encoding 1; encoding 0 stores rows as they are
 };
 
-// Checks a PCX header: 8 bits, one plane, sane sizes, and enough coded bytes for
-// every row (each coded byte gives at most 63 pixels, each row needs one byte).
+constexpr uint8_t kPcxRaw = 0;
+constexpr uint8_t kPcxRunLength = 1;
+
+// Checks a PCX header: 8 bits, one plane, a known encoding, sane sizes, and
+// enough data for every row (run-length: each coded byte gives at most 63 pixels
+// and each row needs one byte; raw: bytes per line for every row).
 PcxHeader CheckPcxHeader(std::span<const uint8_t> image, size_t codedBytes) {
     if (image.size() < kPcxHeader) CDibG::ThrowResource();
     PcxHeader h;
     h.width = le::S16(image, 8) - le::S16(image, 4) + 1;
     h.height = le::S16(image, 10) - le::S16(image, 6) + 1;
     h.bytesPerLine = le::S16(image, 66);
+    if (image[2] != kPcxRaw && image[2] != kPcxRunLength) {
+        throw CPictureFormatError("unknown PCX encoding (neither 0, uncompressed, nor 1, run-length)");
+    }
+    h.runLength = image[2] == kPcxRunLength;
     if (image[3] != 8 || image[65] != 1) CDibG::ThrowResource();
     if (h.width <= 0 || h.height <= 0 || h.bytesPerLine < h.width) CDibG::ThrowResource();
-    const uint64_t leastCoded = uint64_t(h.height) * ((uint64_t(h.bytesPerLine) + 62) / 63);
-    if (leastCoded > codedBytes) CDibG::ThrowResource();
+    const uint64_t rowBytes = h.runLength ? (uint64_t(h.bytesPerLine) + 62) / 63 : uint64_t(h.bytesPerLine);
+    if (uint64_t(h.height) * rowBytes > codedBytes) CDibG::ThrowResource();
     return h;
+}
+
+// Uncompressed rows in the run-length form the decoder reads: a byte that would
+// read as a run count (0xC0 and up) becomes a run of one. The decoder then writes
+// exactly the bytes of the raw rows, with its row and cut rules.
+std::vector<uint8_t> RawAsRunLength(std::span<const uint8_t> raw) {
+    std::vector<uint8_t> coded;
+    coded.reserve(raw.size() * 2);
+    for (uint8_t b : raw) {
+        if ((b & 0xC0) == 0xC0) coded.push_back(0xC1);
+        coded.push_back(b);
+    }
+    return coded;
+}
+
+// The coded rows as the decoder reads them.
+std::vector<uint8_t> DecoderInput(std::span<const uint8_t> coded, const PcxHeader& h) {
+    if (h.runLength) return {coded.begin(), coded.end()};
+    return RawAsRunLength(coded);
 }
 
 }  // namespace
@@ -139,7 +169,10 @@ void CDibG::ReadPcx(const std::string& path, CPalId* palette, bool create) {
     if (bytes.size() < kPcxHeader + 1 + kPcxPalette) ThrowResource();
     const size_t paletteAt = bytes.size() - kPcxPalette;
     if (bytes[paletteAt - 1] != 0x0C) ThrowResource();  // no 256-colour palette at the end
-    const std::span<const uint8_t> coded = std::span(bytes).subspan(kPcxHeader, paletteAt - kPcxHeader);
+    std::span<const uint8_t> coded = std::span(bytes).subspan(kPcxHeader, paletteAt - kPcxHeader);
+    // Uncompressed rows end before the palette's marker byte: a short picture must
+    // not take the marker for its last pixel.
+    if (bytes[2] == kPcxRaw) coded = coded.first(coded.size() - 1);
     const PcxHeader h = CheckPcxHeader(bytes, coded.size());
     CheckTarget(*this, create, h.width, h.height);
     std::array<uint8_t, kColourBytes> quads{};
@@ -150,7 +183,7 @@ void CDibG::ReadPcx(const std::string& path, CPalId* palette, bool create) {
     }
     TakePalette(palette, quads);
     if (create) Create(h.width, h.height, palette);
-    DecodePcxInto(coded, h.bytesPerLine);
+    DecodePcxInto(DecoderInput(coded, h), h.bytesPerLine);
 }
 
 void CDibG::DecodePcx(std::span<const uint8_t> image, std::span<const uint8_t> paletteBytes, CPalId* palette) {
@@ -168,7 +201,7 @@ void CDibG::DecodePcx(std::span<const uint8_t> image, std::span<const uint8_t> p
         TakePalette(palette, quads);
     }
     Create(h.width, h.height, palette);
-    DecodePcxInto(coded, h.bytesPerLine);
+    DecodePcxInto(DecoderInput(coded, h), h.bytesPerLine);
 }
 
 void CDibG::DecodePcxInto(std::span<const uint8_t> data, int bytesPerLine) {

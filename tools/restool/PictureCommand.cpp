@@ -7,6 +7,7 @@
 #include "platform/Exceptions.h"
 #include "graphics/DibG.h"
 #include "graphics/PalId.h"
+#include "graphics/PictureError.h"
 #include "platform/Files.h"
 #include "platform/PngFile.h"
 #include "tools/restool/Commands.h"
@@ -40,6 +41,9 @@ int Picture(Args args) {
         }
     } catch (const CVtrExceptionMemory&) {
         std::fprintf(stderr, "restool: %s: picture too large\n", in.c_str());
+        return 1;
+    } catch (const CPictureFormatError& e) {
+        std::fprintf(stderr, "restool: %s: %s\n", in.c_str(), e.Reason());
         return 1;
     } catch (const CVtrExceptionResource&) {
         std::fprintf(stderr, "restool: %s: cannot read as an 8-bit BMP or PCX picture (missing, damaged or another kind)\n",

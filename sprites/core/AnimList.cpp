@@ -35,6 +35,8 @@ void CAnimList::Delete(CVtrAnim* anim) {
     if (it == anims_.end()) return;
     std::unique_ptr<CVtrAnim> owned = std::move(*it);
     anims_.erase(it);
+    // Its picture leaves the screen with it.
+    owned->Invalidate();
     owned->ClearInstr();
     owned->Release();
     if (walking_ > 0) {

@@ -298,7 +298,9 @@ protected:
 TEST_F(ActivityScenario, ClickingTheButtonsWalksOntoAMarbleWhichIsCollected) {
     auto chosen = ChooseWalk();
     ASSERT_TRUE(chosen) << "no seed gave a plain walk to a marble";
-    const auto& [seed, walk] = *chosen;
+    // Plain variables, not a structured binding: clang 14 cannot capture bindings in lambdas.
+    const uint32_t seed = chosen->first;
+    const Walk& walk = chosen->second;
     const std::string d = dir.Path();
     auto script = [&](const std::string& timed) {
         std::ostringstream s;
@@ -352,7 +354,9 @@ TEST_F(ActivityScenario, ClickingTheButtonsWalksOntoAMarbleWhichIsCollected) {
 TEST_F(ActivityScenario, TheSameWalkWithTheSpaceBarAloneWhileScanning) {
     auto chosen = ChooseWalk();
     ASSERT_TRUE(chosen);
-    const auto& [seed, walk] = *chosen;
+    // Plain variables, not a structured binding: clang 14 cannot capture bindings in lambdas.
+    const uint32_t seed = chosen->first;
+    const Walk& walk = chosen->second;
     GeneralPrefs prefs;
     prefs.switchInput = 1;
     prefs.scanRate = 8;  // 1200 ms a target

@@ -9,18 +9,25 @@
 //   lay      x y colour | object a marble (or a puzzle's object) laid on the field
 //   collect  x y colour          a marble collected
 //   idle-prompt number           an idle prompt played
+//   clue     sounds              the sounds of a clue character B began to say
+//   reward   number              the reward scene played
+//   praise   number              the praise said after a solved puzzle
 // Building a line costs nothing while no trace is open.
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 
 struct TraceValue {
     TraceValue(const char* name, int number) : name(name), number(number) {}
     TraceValue(const char* name, const char* text) : name(name), text(text) {}
+    TraceValue(const char* name, std::span<const int16_t> list) : name(name), list(list), isList(true) {}
     const char* name;
     int number = 0;
     const char* text = nullptr;  // a string value when set
+    std::span<const int16_t> list;  // an array of numbers when isList
+    bool isList = false;
 };
 
 // The JSON line (without its newline) of an event at time t.

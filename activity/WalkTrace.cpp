@@ -42,7 +42,8 @@ std::string TraceLine(uint32_t t, const char* event, std::initializer_list<Trace
         AppendString(out, v.name);
         out += ':';
         if (v.text) AppendString(out, v.text);
-        else if (v.isList) AppendList(out, v.list);
+        else if (v.kind == TraceValue::Kind::kFlag) out += v.number ? "true" : "false";
+        else if (v.kind == TraceValue::Kind::kList) AppendList(out, v.list);
         else out += std::to_string(v.number);
     }
     out += '}';

@@ -5,6 +5,7 @@
 #include "activity/ActivityModule.h"
 #include "platform/Exceptions.h"
 #include "engine/Preferences.h"
+#include "shell/options/OptionsActions.h"
 
 CMarbleknotTitle::CMarbleknotTitle(platform::Platform& platform, std::string commandLine)
     : CVtrEngine(platform, std::move(commandLine)) {
@@ -56,7 +57,7 @@ void CMarbleknotTitle::Quit() {
     Platform().events->Post(platform::Event{platform::EventType::Close});
 }
 
-int16_t CMarbleknotTitle::RunAdultOptions() { return 1; }
+int16_t CMarbleknotTitle::RunAdultOptions() { return RunAdultOptionsDialog(*this, titlePrefs); }
 
 void* CMarbleknotTitle::GetTitlePrefs(size_t* size) {
     if (size) *size = titlePrefs.bytes.size();

@@ -10,6 +10,7 @@
 #include "platform/HeadlessWaveOut.h"
 #include "platform/Keys.h"
 #include "shell/options/AdultOptions.h"
+#include "sprites/scan/SwitchScan.h"
 #include "tests/support/RunningTitle.h"
 
 namespace {

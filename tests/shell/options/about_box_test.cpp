@@ -86,9 +86,13 @@ TEST(OptionsTemplatesTest, ControlsLieInsideTheirDialogsWithDistinctIds) {
         for (const ControlTemplate& c : dialog.controls) {
             EXPECT_LE(c.rect.x + c.rect.width, dialog.width) << dialog.caption << " " << c.text;
             EXPECT_LE(c.rect.y + c.rect.height, dialog.height) << dialog.caption << " " << c.text;
-            if (c.id != -1) EXPECT_TRUE(ids.insert(c.id).second) << c.id;
+            if (c.id != -1) {
+                EXPECT_TRUE(ids.insert(c.id).second) << c.id;
+            }
             // Every radio group begins with a button that starts it.
-            if (c.kind == ControlKind::RadioButton && !inRadioGroup) EXPECT_TRUE(c.groupStart) << c.text;
+            if (c.kind == ControlKind::RadioButton && !inRadioGroup) {
+                EXPECT_TRUE(c.groupStart) << c.text;
+            }
             inRadioGroup = c.kind == ControlKind::RadioButton;
         }
     }

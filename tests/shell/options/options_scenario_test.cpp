@@ -1,8 +1,8 @@
 // The adult options in the whole program, driven by scripted headless runs over the
 // default title data: Ctrl+Shift+A during free walk, single-switch input turned on
 // and its scan rate set in "Options...", OK; the module comes back scanning at that
-// rate (a space press in the middle of a target's turn takes that target, as the
-// trace shows), and the preference file keeps the values after the program ends.
+// rate (a space press in the middle of a late target's turn takes that target, as
+// the trace shows), and the preference file keeps the values after the program ends.
 // Once with the mouse, once with the keyboard alone.
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ void CopyTitleData(const std::string& folder) {
         fs::copy_file(built / name, fs::path(folder) / name);
 }
 
-struct Run {
+struct ProgramRun {
     test::RunResult result;
     std::vector<std::string> trace;
     // Trace lines of an event ("move", ...).
@@ -77,10 +77,10 @@ class OptionsScenario : public ::testing::Test {
 protected:
     void SetUp() override { CopyTitleData(dir.Path()); }
 
-    Run RunScript(const std::string& name, const std::string& script) {
+    ProgramRun RunScript(const std::string& name, const std::string& script) {
         const std::string d = dir.Path();
         std::ofstream(d + name + ".script") << script;
-        Run run;
+        ProgramRun run;
         run.result = test::RunProgram(MARBLEKNOT_PATH, {"--headless", "--script", d + name + ".script", "--data", d,
                                                         "--trace", d + name + ".jsonl", "--seed", "7"});
         std::ifstream in(d + name + ".jsonl");
@@ -88,11 +88,12 @@ protected:
         return run;
     }
     // After the dialog: scanning off and on again starts the scan at its first target
-    // (held 3 s longer than the others while the interval is under 2 s); the press
-    // comes in the middle of the turn of target 2, the forward button, at 1200 ms a
-    // target. At the stored 600 ms it would land on target 5.
-    static std::string PressForwardByScanning() {
-        return "wait 3000\nkey s ctrl alt\nkey s ctrl alt\nwait " + std::to_string(3000 + 1200 * 2 + 600) +
+    // (hot spot 1, held 3 s longer than the others while the interval is under 2 s),
+    // then turn left, forward, turn right, west, north, south, east. The press comes
+    // in the middle of the turn of target 5, north, at 1200 ms a target; at 1050 or
+    // 1350 ms it would land on south or west, at the stored 600 ms further on.
+    static std::string PressNorthByScanning() {
+        return "wait 3000\nkey s ctrl alt\nkey s ctrl alt\nwait " + std::to_string(3000 + 1200 * 5 + 600) +
                "\nkey space\nwait 1500\n";
     }
     GeneralPrefs StoredPrefs() {
@@ -101,15 +102,15 @@ protected:
         if (!bytes || bytes->size() < kGeneralPrefsSize) return {};
         return DecodeGeneralPrefs(*bytes);
     }
-    void ExpectScanningForwardAt1200(const Run& run) {
+    void ExpectScanningNorthAt1200(const ProgramRun& run) {
         ASSERT_EQ(run.result.status, 0) << run.result.err;
         EXPECT_TRUE(fs::exists(dir.File("dialog.png")));
         EXPECT_TRUE(fs::exists(dir.File("sub.png")));
-        // The press took the forward button: a step, or one refused by a wall ahead.
+        // The press took the north button: a step, or one refused by a wall.
         auto presses = run.Events("move");
         for (const std::string& refused : run.Events("refused")) presses.push_back(refused);
         ASSERT_EQ(presses.size(), 1u) << run.result.err;
-        EXPECT_NE(presses[0].find("\"button\":" + std::to_string(DirectionButton::kForward) + ","), std::string::npos)
+        EXPECT_NE(presses[0].find("\"button\":" + std::to_string(DirectionButton::kNorth) + ","), std::string::npos)
             << presses[0];
         const GeneralPrefs prefs = StoredPrefs();
         EXPECT_EQ(prefs.switchInput, 1);
@@ -130,8 +131,8 @@ TEST_F(OptionsScenario, SwitchInputAndScanRateWithTheMouse) {
     // From the stored 4 to 8: four clicks on the track right of the thumb.
     for (int i = 0; i < 4; ++i) s << Click(at.OnTrack(sub, kScanRateSlider, 0.97));
     s << "shot " << dir.File("sub-8.png") << "\n"
-      << Click(at.Centre(sub, kOk)) << Click(at.Centre(main, kOk)) << PressForwardByScanning();
-    ExpectScanningForwardAt1200(RunScript("mouse", s.str()));
+      << Click(at.Centre(sub, kOk)) << Click(at.Centre(main, kOk)) << PressNorthByScanning();
+    ExpectScanningNorthAt1200(RunScript("mouse", s.str()));
 }
 
 TEST_F(OptionsScenario, TheSameWithTheKeyboardAlone) {
@@ -146,8 +147,8 @@ TEST_F(OptionsScenario, TheSameWithTheKeyboardAlone) {
     for (int i = 0; i < 4; ++i) s << "key right\n";
     s << "key return\n";
     // Back on "Options...": Tab wraps to OK.
-    s << "key tab\nkey return\n" << PressForwardByScanning();
-    ExpectScanningForwardAt1200(RunScript("keys", s.str()));
+    s << "key tab\nkey return\n" << PressNorthByScanning();
+    ExpectScanningNorthAt1200(RunScript("keys", s.str()));
 }
 
 TEST_F(OptionsScenario, CancelKeepsTheStoredSettings) {
@@ -155,7 +156,7 @@ TEST_F(OptionsScenario, CancelKeepsTheStoredSettings) {
     s << "wait 3000\nkey a ctrl shift\nwait 500\n";
     for (int i = 0; i < 7; ++i) s << "key tab\n";
     s << "key up\nkey escape\nwait 2000\n";
-    Run run = RunScript("cancel", s.str());
+    ProgramRun run = RunScript("cancel", s.str());
     ASSERT_EQ(run.result.status, 0) << run.result.err;
     // The program's end saves the preferences as they were.
     EXPECT_EQ(StoredPrefs().switchInput, 0);
@@ -167,7 +168,7 @@ TEST_F(OptionsScenario, ExitSavesAndEndsTheProgram) {
     s << "wait 3000\nkey a ctrl shift\nwait 500\n";
     for (int i = 0; i < 7; ++i) s << "key tab\n";
     s << "key up\nkey x alt\nwait 3000\nshot " << dir.File("never.png") << "\n";
-    Run run = RunScript("exit", s.str());
+    ProgramRun run = RunScript("exit", s.str());
     ASSERT_EQ(run.result.status, 0) << run.result.err;
     EXPECT_FALSE(fs::exists(dir.File("never.png")));
     EXPECT_EQ(StoredPrefs().switchInput, 1);

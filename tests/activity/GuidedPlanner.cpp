@@ -127,6 +127,7 @@ std::optional<Puzzle> LastPuzzle(const std::vector<std::string>& trace) {
     p.facing = Num(line, "facing");
     p.set = Num(line, "set");
     p.level = Num(line, "level");
+    p.fromEvent = !acttest::Field(line, "layout").empty();
     p.layout = Num(line, "layout");
     p.category = Num(line, "category");
     const std::vector<int> blockers = ListField(line, "blockers");
@@ -141,6 +142,26 @@ std::optional<Puzzle> LastPuzzle(const std::vector<std::string>& trace) {
         }
     }
     return p;
+}
+
+void CompleteFromTables(Puzzle& p, std::span<const int16_t> setTable, std::span<const int16_t> blockerTable) {
+    if (p.fromEvent) return;
+    constexpr size_t kRecord = 13, kPlaces = 6;
+    for (size_t r = 0; r + kRecord <= setTable.size(); r += kRecord) {
+        if (setTable[r] != p.number) continue;
+        p.layout = setTable[r + 10];
+        p.category = setTable[r + 12];
+        const size_t places = blockerTable.size() / kPlaces;
+        if (setTable[r + 9] == 0 || places == 0) return;
+        const size_t record = static_cast<size_t>(((p.number - 88) % static_cast<int>(places) + static_cast<int>(places)) %
+                                                  static_cast<int>(places));
+        for (size_t k = 0; k < 3; ++k) {
+            const int16_t x = blockerTable[record * kPlaces + 2 * k];
+            if (x == -100) break;
+            p.blockers.push_back({x, blockerTable[record * kPlaces + 2 * k + 1]});
+        }
+        return;
+    }
 }
 
 std::vector<int> SolvingPresses(const Puzzle& p) { return p.type == 0 ? GoToPresses(p) : RoutePresses(p); }

@@ -108,10 +108,10 @@ Looks TurningHintByRoute(const HintFacts& f) {
 }
 
 Looks TurningHintByGoal(const HintFacts& f) {
-    const bool ahead = Expected(f.expected, f.facing);
-    if (!ahead) return TurningLooks(Look::kDisabled, Look::kEnabled, Look::kEnabled);
-    if (f.category == 1) return TurningLooks(Look::kEnabled, Look::kDisabled, Look::kDisabled);
+    // A blocker ahead makes forward wrong too: the walker must turn to go round it.
     auto open = [&](int d) { return Expected(f.expected, d) && !f.blocked[static_cast<size_t>(d)]; };
+    if (!open(f.facing)) return TurningLooks(Look::kDisabled, Look::kEnabled, Look::kEnabled);
+    if (f.category == 1) return TurningLooks(Look::kEnabled, Look::kDisabled, Look::kDisabled);
     if (open(TurnRight(f.facing))) return TurningLooks(Look::kEnabled, Look::kDisabled, Look::kEnabled);
     if (open(TurnLeft(f.facing))) return TurningLooks(Look::kEnabled, Look::kEnabled, Look::kDisabled);
     return TurningLooks(Look::kEnabled, Look::kDisabled, Look::kDisabled);

@@ -220,3 +220,20 @@ TEST(GuidedPuzzle, ARefusedStepCountsAsAMistakeAndItsHintTurnsTheWalkerAround) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GuidedSets, SetAClickedWhileInUseOnlyStopsSoundsAndRestartsTheIdleTimer) {
+    GuidedRun g(Record(1, 3, {5, 6}, {3, 3}, kNorth, kLayoutCompass));
+    const auto log = g.log;
+    const size_t puzzles = g.run.Events("puzzle").size();
+    VtrPlaySound(20);
+    g.run.Click({96 + acttest::kButtonSize / 2, 437 + acttest::kButtonSize / 2});
+    EXPECT_EQ(VtrIsPlaying(-1), 0);
+    EXPECT_EQ(g.game().set, 0);
+    EXPECT_EQ(g.log, log);
+    EXPECT_EQ(g.run.Events("puzzle").size(), puzzles);
+    EXPECT_EQ(g.walker().Position(), (Cell{3, 3}));
+}
+
+}  // namespace

@@ -5,8 +5,11 @@
 // solved with the space bar alone while scanning.
 //
 // A script is fixed before the run, so each scenario runs the program more than once
-// with the same seed (a seeded run repeats itself exactly): a run's trace tells when
-// the program was ready for the next press, and the next run adds that press.
+// with the same seed (a seeded run repeats itself exactly): a first run's trace tells
+// the puzzle, and the next runs add the presses. A script's waits count the time the
+// program spends waiting for input: while it handles a click (walking, speaking) the
+// script's clock stands still, so "wait 1500" after a click means 1.5 s after the
+// program is done with it. Pictures ("shot-at") follow the program's own clock.
 
 #include <gtest/gtest.h>
 
@@ -28,25 +31,44 @@ using namespace scenario;
 
 constexpr uint32_t kSeed = 11;
 
-// A script whose commands run at given times of the program's clock (the clock of
-// the trace's "t"; a scripted run's waits follow the same clock).
-class Timeline {
+// Single-switch scanning at 3 s a target (from 2 s on, the first target gets no
+// extra time); the probe runs' pictures, every 250 ms for a minute.
+constexpr int kScanRate = 20;
+constexpr uint32_t kScanInterval = 150 * kScanRate;
+constexpr uint32_t kProbeStep = 250;
+constexpr uint32_t kProbeLength = 60000;
+
+// A script built command by command; Wait adds time the program spends waiting for
+// input (the script's clock).
+class Script {
 public:
-    Timeline& At(uint32_t t, const std::string& command) {
-        if (t > now_) out_ += "wait " + std::to_string(t - now_) + "\n";
-        now_ = std::max(now_, t);
-        out_ += command + "\n";
+    Script& Wait(uint32_t ms) {
+        text_ += "wait " + std::to_string(ms) + "\n";
+        now_ += ms;
         return *this;
     }
-    std::string Script(uint32_t endAfter) const { return out_ + "wait " + std::to_string(endAfter) + "\n"; }
+    Script& Do(const std::string& command) {
+        text_ += command + "\n";
+        return *this;
+    }
+    // The script, ending after a last wait.
+    std::string Text(uint32_t endAfter) const { return text_ + "wait " + std::to_string(endAfter) + "\n"; }
     uint32_t Now() const { return now_; }
 
 private:
-    std::string out_;
+    std::string text_;
     uint32_t now_ = 0;
 };
 
 std::string ClickAt(Point p) { return "click " + std::to_string(p.x) + " " + std::to_string(p.y); }
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& line : lines) {
+        if (Field(line, "event") != "lay") out += line + "\n";
+    }
+    return out;
+}
 
 uint32_t Time(const std::string& line) { return static_cast<uint32_t>(Number(line, "t")); }
 
@@ -65,6 +87,49 @@ protected:
         PrepareData(dir.Path());
     }
     std::string D() const { return dir.Path(); }
+
+    // When, on the program's clock, the scan highlight first stands on hot spot 1
+    // and then on the button around a point, after a time at which an action is
+    // still running (no highlight is drawn then): from pictures taken every 250 ms by
+    // a run of the script, where the highlight shows as the largest change around
+    // the spot or button from the picture at that time.
+    std::optional<std::pair<uint32_t, uint32_t>> HighlightTimes(const Script& script, uint32_t from, Point button,
+                                                                const std::string& name) {
+        std::string shots;
+        for (uint32_t t = from; t < from + kProbeLength; t += kProbeStep) {
+            shots += "shot-at " + std::to_string(t) + " " + D() + name + std::to_string(t) + ".png\n";
+        }
+        ProgramRun probe = RunScript(D(), name, shots + script.Text(kProbeLength + 1000), kSeed);
+        if (probe.result.status != 0) return std::nullopt;
+        std::vector<Picture> pictures;
+        for (uint32_t t = from; t < from + kProbeLength; t += kProbeStep) {
+            auto picture = ReadPng(D() + name + std::to_string(t) + ".png");
+            if (!picture) return std::nullopt;
+            pictures.push_back(std::move(*picture));
+        }
+        const auto restart = FirstHighlight(pictures, SpotCentre(D(), 1), 0);
+        if (!restart) return std::nullopt;
+        const auto arrival = FirstHighlight(pictures, button, *restart);
+        if (!arrival) return std::nullopt;
+        return std::make_pair(from + kProbeStep * static_cast<uint32_t>(*restart),
+                              from + kProbeStep * static_cast<uint32_t>(*arrival));
+    }
+
+    // The first picture after the one at `start` in which the area around a point
+    // has changed from that one by more than half as much as it ever does.
+    static std::optional<size_t> FirstHighlight(const std::vector<Picture>& pictures, Point centre, size_t start) {
+        const Rect around{centre.x - 40, centre.y - 40, centre.x + 40, centre.y + 40};
+        std::vector<int> changes;
+        int most = 0;
+        for (const Picture& picture : pictures) {
+            changes.push_back(picture.Differences(pictures[start], around));
+            most = std::max(most, changes.back());
+        }
+        for (size_t k = start + 1; k < changes.size(); ++k) {
+            if (most > 200 && changes[k] * 10 > most * 6) return k;
+        }
+        return std::nullopt;
+    }
     // The trace's last puzzle, completed from the data's tables.
     std::optional<guidedplan::Puzzle> PuzzleOf(const ProgramRun& run) const {
         auto puzzle = guidedplan::LastPuzzle(run.trace);
@@ -80,45 +145,36 @@ protected:
 };
 
 TEST_F(GuidedScenario, TheClueIsSaidAWrongPressIsAnsweredAndThePuzzleIsSolved) {
-    const Point spot1 = SpotCentre(D(), 1);
-    Timeline base;
-    base.At(4000, ClickAt(spot1));
+    Script base;
+    base.Wait(4000).Do(ClickAt(SpotCentre(D(), 1)));
 
-    // Run 1: the first puzzle and when its clue has been said.
-    ProgramRun look = RunScript(D(), "look", base.Script(40000), kSeed);
+    // Run 1: the first puzzle, and when its clue has been said (the program's clock).
+    ProgramRun look = RunScript(D(), "look", base.Text(40000), kSeed);
     ASSERT_EQ(look.result.status, 0) << look.result.err;
     const auto puzzle = PuzzleOf(look);
     ASSERT_TRUE(puzzle) << "no puzzle was set";
     const auto clue = FirstAfter(look, "clue", 0);
     ASSERT_TRUE(clue);
     const uint32_t clueEnd = Time(*clue);
-    const int wrong = guidedplan::WrongPress(*puzzle);
-    ASSERT_GE(wrong, 0) << "the first puzzle (" << puzzle->number << ") takes no wrong press";
+    const std::vector<int> mistake = guidedplan::MistakePresses(*puzzle);
+    ASSERT_EQ(mistake.size(), 1u) << "the first puzzle (" << puzzle->number << ") takes no single wrong press";
+    const int wrong = mistake[0];
     const std::vector<int> presses = guidedplan::SolvingPresses(*puzzle);
     ASSERT_FALSE(presses.empty());
 
-    // Run 2: the wrong press; its reply and the repeated clue.
-    Timeline withWrong = base;
-    withWrong.At(clueEnd + 1000, ClickAt(Button(wrong)));
-    ProgramRun second = RunScript(D(), "wrong", withWrong.Script(40000), kSeed);
-    ASSERT_EQ(second.result.status, 0) << second.result.err;
-    const auto repeated = FirstAfter(second, "clue", clueEnd + 1000);
-    ASSERT_TRUE(repeated) << "the clue was not repeated after the wrong press";
-
-    // Run 3: the whole puzzle, with pictures while the clue is said and after it.
-    Timeline full = withWrong;
-    uint32_t t = Time(*repeated) + 1000;
-    for (int button : presses) {
-        full.At(t, ClickAt(Button(button)));
-        t += 6000;
-    }
-    std::ostringstream shots;
+    // Run 2: the wrong press 1.5 s after the clue, then the right ones, each 1.5 s
+    // after the program is done with the one before; pictures while the clue is said.
+    Script full = base;
+    full.Wait(1500).Do(ClickAt(Button(wrong)));
+    for (int button : presses) full.Wait(1500).Do(ClickAt(Button(button)));
+    std::string shots;
     constexpr int kMouthShots = 12;
     for (int k = 0; k < kMouthShots; ++k) {
-        shots << "shot-at " << clueEnd - 120 * static_cast<uint32_t>(k + 1) << " " << D() << "m" << k << ".png\n";
+        shots += "shot-at " + std::to_string(clueEnd - 120 * static_cast<uint32_t>(k + 1)) + " " + D() + "m" +
+                 std::to_string(k) + ".png\n";
     }
-    shots << "shot-at " << clueEnd + 500 << " " << D() << "clue.png\n";
-    ProgramRun run = RunScript(D(), "solve", shots.str() + full.Script(40000), kSeed);
+    shots += "shot-at " + std::to_string(clueEnd + 500) + " " + D() + "clue.png\n";
+    ProgramRun run = RunScript(D(), "solve", shots + full.Text(30000), kSeed);
     ASSERT_EQ(run.result.status, 0) << run.result.err;
 
     // The trace: puzzle, the wrong press, the right ones, reward and praise, the next puzzle.
@@ -179,20 +235,6 @@ TEST_F(GuidedScenario, TheClueIsSaidAWrongPressIsAnsweredAndThePuzzleIsSolved) {
 
 namespace {
 
-// Single-switch scanning at 3 s a target (from 2 s on, the first target gets no extra time).
-constexpr int kScanRate = 20;
-constexpr uint32_t kScanInterval = 150 * kScanRate;
-
-// The places of a puzzle's buttons in guided walk's scanning list: hot spots 1 and
-// 2, then the layout's buttons (west, north, south, east; or turn left, forward,
-// turn right), then character B, the exit and the other set's button.
-int ScanPosition(const guidedplan::Puzzle& puzzle, int button) {
-    static constexpr int kCompass[] = {3, 0, 2, 1};
-    static constexpr int kTurning[] = {5, 4, 6};
-    if (puzzle.layout == 2) return 2 + static_cast<int>(std::find(std::begin(kCompass), std::end(kCompass), button) - std::begin(kCompass));
-    return 2 + static_cast<int>(std::find(std::begin(kTurning), std::end(kTurning), button) - std::begin(kTurning));
-}
-
 TEST_F(GuidedScenario, AWholePuzzleIsSolvedWithTheSpaceBarAloneWhileScanning) {
     GeneralPrefs prefs;
     prefs.switchInput = 1;
@@ -202,12 +244,11 @@ TEST_F(GuidedScenario, AWholePuzzleIsSolvedWithTheSpaceBarAloneWhileScanning) {
     bytes.resize(bytes.size() + 44, 0);
     test::WriteBytes(dir.File("Zozoziv.PRF"), bytes);
 
-    // Scanning off and on again starts the scan at hot spot 1 at a known time; the
-    // space bar in the middle of its turn switches to guided walk.
-    constexpr uint32_t kRestart = 15000;
-    Timeline script;
-    script.At(kRestart, "key s ctrl alt").At(kRestart, "key s ctrl alt").At(kRestart + kScanInterval / 2, "key space");
-    ProgramRun run = RunScript(D(), "scan0", script.Script(60000), kSeed);
+    // Scanning off and on again starts the scan at hot spot 1; the space bar in the
+    // middle of its turn switches to guided walk.
+    Script script;
+    script.Wait(15000).Do("key s ctrl alt").Do("key s ctrl alt").Wait(kScanInterval / 2).Do("key space");
+    ProgramRun run = RunScript(D(), "scan0", script.Text(60000), kSeed);
     ASSERT_EQ(run.result.status, 0) << run.result.err;
     ASSERT_EQ(run.Events("mode").size(), 2u) << "the switch press did not switch to guided walk";
     const auto puzzle = PuzzleOf(run);
@@ -215,20 +256,23 @@ TEST_F(GuidedScenario, AWholePuzzleIsSolvedWithTheSpaceBarAloneWhileScanning) {
     const std::vector<int> presses = guidedplan::SolvingPresses(*puzzle);
     ASSERT_FALSE(presses.empty());
 
-    // After each action the scan starts again at hot spot 1: when the switch has
-    // said its clue, or a step has been taken (and a quarter second waited).
-    uint32_t ready = Time(*FirstAfter(run, "clue", 0));
+    // After each action the scan starts again at hot spot 1 and walks the targets.
+    // A probe run of the script so far (so the same timeline) shows, on the
+    // program's clock, when the scan restarted and when its highlight came to the
+    // button; the press follows the restart by as long, in the script's clock.
+    uint32_t after = Time(*FirstAfter(run, "clue", 0)) - 2000;
     for (size_t k = 0; k < presses.size(); ++k) {
-        const uint32_t at = ready + kScanInterval * static_cast<uint32_t>(ScanPosition(*puzzle, presses[k])) +
-                            kScanInterval / 2;
-        script.At(at, "key space");
-        run = RunScript(D(), "scan" + std::to_string(k + 1), script.Script(60000), kSeed);
+        const auto seen = HighlightTimes(script, after, Button(presses[k]), "probe" + std::to_string(k));
+        ASSERT_TRUE(seen) << "the highlight never came to button " << presses[k];
+        script.Wait(seen->second - seen->first + 1000).Do("key space");
+        run = RunScript(D(), "scan" + std::to_string(k + 1), script.Text(60000), kSeed);
         ASSERT_EQ(run.result.status, 0) << run.result.err;
         const auto pressLines = run.Events("press");
-        ASSERT_EQ(pressLines.size(), k + 1) << "press " << k << " was not taken";
+        ASSERT_EQ(pressLines.size(), k + 1) << "press " << k << " (button " << presses[k] << ") was not taken\n"
+                                             << Joined(run.trace);
         EXPECT_EQ(Number(pressLines[k], "button"), presses[k]) << k;
         EXPECT_EQ(Field(pressLines[k], "right"), "true") << k;
-        ready = Time(pressLines[k]) + 300;
+        after = Time(pressLines[k]);
     }
     // Solved: the reward, the next puzzle and its clue.
     EXPECT_EQ(run.Events("reward").size(), 1u);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,8 +37,6 @@ protected:
     // there: the click then lands on whatever is under that place).
     void Press(int i) { run.Click(Centre(run.Game().Button(i)->Anim())); }
 
-    // Plays the current puzzle to its end, with one wrong press first when asked
-    // (and when the puzzle allows one); answers whether it was solved.
     // The trace's last puzzle, completed from the running module's tables.
     std::optional<Puzzle> Current() const {
         auto puzzle = guidedplan::LastPuzzle(run.Trace());
@@ -48,35 +47,40 @@ protected:
         return puzzle;
     }
 
+    // Plays the current puzzle to its end, with a mistake first when asked (and
+    // when the puzzle allows one); answers whether it was solved.
     bool Play(bool withMistake) {
-        const auto puzzle = Current();
-        if (!puzzle) return false;
         const size_t puzzles = Count("puzzle");
         if (withMistake) {
-            const int wrong = guidedplan::WrongPress(*puzzle);
-            if (wrong < 0) return false;
-            Press(wrong);
+            for (int button : guidedplan::MistakePresses(*Current())) Press(button);
         }
-        for (int button : guidedplan::SolvingPresses(*puzzle)) {
+        // Planned again from where the walker stands now.
+        for (int button : guidedplan::SolvingPresses(*Current())) {
             if (Count("puzzle") != puzzles) break;  // solved early (a decoy on the way)
             Press(button);
         }
         return Count("puzzle") > puzzles;
     }
 
-    // Plays puzzles of the set in use until `count` have been played with (or without)
-    // a mistake; puzzles that cannot take a mistake are played clean on the way.
-    void PlayPuzzles(int count, bool withMistake) {
-        int played = 0;
-        for (int guard = 0; played < count && guard < 3 * count + 3; ++guard) {
+    // Plays puzzles of the set in use, each with a mistake or none, until the set
+    // reaches a level; puzzles that allow no mistake are played clean on the way.
+    void PlayUntilLevel(int16_t level, bool withMistakes) {
+        const WalkGame& game = run.Game();
+        for (int played = 0; game.level != level; ++played) {
+            ASSERT_LT(played, 12) << "level " << level << " was never reached";
             const auto puzzle = Current();
             ASSERT_TRUE(puzzle);
-            const bool canErr = guidedplan::WrongPress(*puzzle) >= 0;
-            const bool mistake = withMistake && canErr;
+            const bool mistake = withMistakes && !guidedplan::MistakePresses(*puzzle).empty();
             ASSERT_TRUE(Play(mistake)) << "puzzle " << puzzle->number << " was not solved";
-            if (mistake == withMistake) ++played;
         }
-        ASSERT_EQ(played, count);
+    }
+
+    void TearDown() override {
+        if (!HasFailure()) return;
+        for (const std::string& line : run.Trace()) {
+            const std::string event = Field(line, "event");
+            if (event != "lay" && event != "collect") std::cerr << line << "\n";
+        }
     }
 
     acttest::ActivityRun run{TITLE_DATA_DIR};
@@ -130,31 +134,26 @@ TEST_F(GuidedSession, ManyPuzzlesOfBothSetsRaiseAndLowerTheLevelsByTheRule) {
     ASSERT_EQ(game.guided, 1);
     ASSERT_TRUE(Current());
 
-    // Set A: two clean puzzles lift level 1 to 2, three more to 3; then mistakes
-    // bring it down one level per two puzzles.
-    PlayPuzzles(2, false);
-    EXPECT_EQ(game.level, 2);
-    PlayPuzzles(3, false);
-    EXPECT_EQ(game.level, 3);
-    PlayPuzzles(2, true);
-    EXPECT_EQ(game.level, 2);
-    PlayPuzzles(1, true);
-    EXPECT_EQ(game.level, 2);
+    // Set A: clean puzzles lift level 1 to 2 and 2 to 3; puzzles with a mistake
+    // bring it down again, one level at a time.
+    PlayUntilLevel(2, false);
+    PlayUntilLevel(3, false);
+    PlayUntilLevel(2, true);
+    PlayUntilLevel(1, true);
+    PlayUntilLevel(2, false);
 
     // Set B keeps its own level, starting at 1.
     run.Click(Centre(game.setBButton->Anim()));
     ASSERT_EQ(game.set, 1);
     EXPECT_EQ(game.level, 1);
-    PlayPuzzles(2, false);
-    EXPECT_EQ(game.level, 2);
-    PlayPuzzles(2, true);
-    EXPECT_EQ(game.level, 1);
+    PlayUntilLevel(2, false);
+    PlayUntilLevel(1, true);
 
     // Back to set A: its level is where set A left it.
     run.Click(Centre(game.setAButton->Anim()));
     ASSERT_EQ(game.set, 0);
     EXPECT_EQ(game.level, 2);
-    PlayPuzzles(1, false);
+    ASSERT_TRUE(Play(false));
 
     const std::vector<std::string> trace = run.Trace();
     ExpectLevelsFollowTheRule(trace);

@@ -8,7 +8,10 @@
 #include "activity/GuidedWalk.h"
 #include "activity/WalkGame.h"
 #include "activity/Walker.h"
+#include "engine/VtrEngine.h"
 #include "sprites/core/VtrAnim.h"
+#include "sprites/scan/ScanTarget.h"
+#include "sprites/scan/SwitchScan.h"
 #include "tests/activity/ActivityFixture.h"
 
 namespace {
@@ -52,11 +55,11 @@ std::vector<int16_t> Join(std::initializer_list<std::vector<int16_t>> records) {
 
 struct GuidedRun {
     explicit GuidedRun(std::vector<int16_t> setA, PuzzleTables::DirectionLists directions = {},
-                       std::vector<int16_t> blockers = {}) {
+                       std::vector<int16_t> blockers = {}, std::vector<int16_t> setB = {}) {
         // Every colour's rotation holds one reward, 40 + colour.
         std::vector<int16_t> rotations;
         for (int16_t c = 0; c < 14; ++c) rotations.insert(rotations.end(), {0, 1, static_cast<int16_t>(40 + c), 0});
-        const PuzzleTables tables(IntTable(setA), {}, IntTable(blockers), {}, IntTable(rotations),
+        const PuzzleTables tables(IntTable(setA), IntTable(setB), IntTable(blockers), {}, IntTable(rotations),
                                   IntTable(rotations), std::move(directions));
         auto puzzles = std::make_unique<GuidedWalk>(game(), std::make_unique<RecordingShow>(log),
                                                     [tables] { return tables; });
@@ -72,6 +75,9 @@ struct GuidedRun {
         for (const DirectionButton::Place& place : DirectionButton::kPlaces) {
             if (place.index == index) run.Click({place.guidedX + acttest::kButtonSize / 2, place.y + acttest::kButtonSize / 2});
         }
+    }
+    void ClickSet(int set) {
+        run.Click({(set == 0 ? 96 : 177) + acttest::kButtonSize / 2, 437 + acttest::kButtonSize / 2});
     }
     std::vector<int> Enabled() {
         std::vector<int> out;
@@ -234,6 +240,73 @@ TEST(GuidedSets, SetAClickedWhileInUseOnlyStopsSoundsAndRestartsTheIdleTimer) {
     EXPECT_EQ(g.log, log);
     EXPECT_EQ(g.run.Events("puzzle").size(), puzzles);
     EXPECT_EQ(g.walker().Position(), (Cell{3, 3}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GuidedSets, SetBFollowsTheRouteAndHintsItsNextStepAfterThreeMistakesAtTheStart) {
+    GuidedRun g(Record(1, 3, {5, 6}, {3, 3}, kNorth, kLayoutCompass), {{60, {803, 806}}}, {},
+                Record(60, 2, {3, 4}, {2, 2}, kNorth, kLayoutCompass, kPuzzleRoute));
+    g.ClickSet(1);
+    ASSERT_EQ(g.game().set, 1);
+    ASSERT_EQ(g.guided->Puzzle().record.puzzle, 60);
+    EXPECT_EQ(g.walker().Position(), (Cell{2, 2}));
+    g.Press(1);
+    g.Press(1);
+    EXPECT_EQ(g.guided->Puzzle().hintGiven, 1);
+    EXPECT_EQ(g.Enabled(), (std::vector<int>{0, 1, 2, 3}));
+    g.Press(3);
+    EXPECT_EQ(g.Enabled(), (std::vector<int>{0}));  // only the route's next step
+    g.Press(0);
+    EXPECT_EQ(g.Enabled(), (std::vector<int>{0, 1, 2, 3}));
+    // Further on the route, two mistakes bring the hint back.
+    g.Press(2);
+    EXPECT_EQ(g.Enabled(), (std::vector<int>{0, 1, 2, 3}));
+    g.Press(2);
+    EXPECT_EQ(g.Enabled(), (std::vector<int>{0}));
+    // The scanner offers only the enabled arrows, then B, the exit and set A.
+    int arrows = 0;
+    for (int b = 0; b < 4; ++b) {
+        const auto& targets = g.run.title->scanner->Targets();
+        for (int i = targets.First(); i != -1; i = targets.Next(i)) {
+            if (const auto* a = dynamic_cast<const CAnimScanTarget*>(targets.At(i)); a && a->anim == g.game().Button(b)->Anim()) {
+                ++arrows;
+                EXPECT_EQ(b, 0);
+            }
+        }
+    }
+    EXPECT_EQ(arrows, 1);
+    // Back to set A: its own index and level, and a puzzle of its own.
+    g.ClickSet(0);
+    EXPECT_EQ(g.game().set, 0);
+    EXPECT_EQ(g.guided->Puzzle().record.puzzle, 1);
+}
+
+TEST(GuidedSets, SetBCategoryThreeGreysForwardUntilTheWalkerFacesTheStep) {
+    // east 2 from (2, 2) facing north, forward and the turns.
+    GuidedRun g(Record(1, 3, {5, 6}, {3, 3}, kNorth, kLayoutCompass), {{70, {807}}}, {},
+                Record(70, 2, {4, 2}, {2, 2}, kNorth, kLayoutTurning, kPuzzleRoute, 3));
+    g.game().level = 3;  // set A's level: set B keeps its own (1) until selected
+    g.game().otherLevel = 3;
+    g.ClickSet(1);
+    ASSERT_EQ(g.guided->Puzzle().record.puzzle, 70);
+    g.Press(kButtonForward);  // facing north: forward is wrong
+    g.Press(kButtonForward);
+    g.Press(kButtonForward);
+    EXPECT_EQ(g.Enabled(), (std::vector<int>{5, 6}));
+    g.Press(kButtonTurnLeft);  // a turn is right in category 3, facing west now
+    EXPECT_EQ(g.Enabled(), (std::vector<int>{5, 6}));
+    g.Press(kButtonTurnLeft);
+    g.Press(kButtonTurnLeft);  // facing east: forward comes back, the turns go
+    EXPECT_EQ(g.walker().Facing(), kEast);
+    EXPECT_EQ(g.Enabled(), (std::vector<int>{4}));
+    g.Press(kButtonForward);
+    EXPECT_EQ(g.walker().Position(), (Cell{3, 2}));
+    EXPECT_EQ(g.Enabled(), (std::vector<int>{4, 5, 6}));
+    g.Press(kButtonForward);
+    EXPECT_EQ(Field(g.run.Events("level").back(), "set"), "1");
 }
 
 }  // namespace

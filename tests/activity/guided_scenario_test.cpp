@@ -101,15 +101,11 @@ protected:
         }
         ProgramRun probe = RunScript(D(), name, shots + script.Text(kProbeLength + 1000), kSeed);
         if (probe.result.status != 0) return std::nullopt;
-        std::vector<Picture> pictures;
-        for (uint32_t t = from; t < from + kProbeLength; t += kProbeStep) {
-            auto picture = ReadPng(D() + name + std::to_string(t) + ".png");
-            if (!picture) return std::nullopt;
-            pictures.push_back(std::move(*picture));
-        }
-        const auto restart = FirstHighlight(pictures, SpotCentre(D(), 1), 0);
+        auto picture = [&](size_t k) { return ReadPng(D() + name + std::to_string(from + kProbeStep * k) + ".png"); };
+        const size_t count = kProbeLength / kProbeStep;
+        const auto restart = FirstHighlight(picture, count, SpotCentre(D(), 1), 0);
         if (!restart) return std::nullopt;
-        const auto arrival = FirstHighlight(pictures, button, *restart);
+        const auto arrival = FirstHighlight(picture, count, button, *restart);
         if (!arrival) return std::nullopt;
         return std::make_pair(from + kProbeStep * static_cast<uint32_t>(*restart),
                               from + kProbeStep * static_cast<uint32_t>(*arrival));
@@ -117,15 +113,20 @@ protected:
 
     // The first picture after the one at `start` in which the area around a point
     // has changed from that one by more than half as much as it ever does.
-    static std::optional<size_t> FirstHighlight(const std::vector<Picture>& pictures, Point centre, size_t start) {
+    template <typename Pictures>
+    static std::optional<size_t> FirstHighlight(Pictures picture, size_t count, Point centre, size_t start) {
         const Rect around{centre.x - 40, centre.y - 40, centre.x + 40, centre.y + 40};
-        std::vector<int> changes;
+        const auto reference = picture(start);
+        if (!reference) return std::nullopt;
+        std::vector<int> changes(count, 0);
         int most = 0;
-        for (const Picture& picture : pictures) {
-            changes.push_back(picture.Differences(pictures[start], around));
-            most = std::max(most, changes.back());
+        for (size_t k = start + 1; k < count; ++k) {
+            const auto other = picture(k);
+            if (!other || other->width != reference->width || other->height != reference->height) return std::nullopt;
+            changes[k] = other->Differences(*reference, around);
+            most = std::max(most, changes[k]);
         }
-        for (size_t k = start + 1; k < changes.size(); ++k) {
+        for (size_t k = start + 1; k < count; ++k) {
             if (most > 200 && changes[k] * 10 > most * 6) return k;
         }
         return std::nullopt;
@@ -260,7 +261,9 @@ TEST_F(GuidedScenario, AWholePuzzleIsSolvedWithTheSpaceBarAloneWhileScanning) {
     // A probe run of the script so far (so the same timeline) shows, on the
     // program's clock, when the scan restarted and when its highlight came to the
     // button; the press follows the restart by as long, in the script's clock.
-    uint32_t after = Time(*FirstAfter(run, "clue", 0)) - 2000;
+    const auto firstClue = FirstAfter(run, "clue", 0);
+    ASSERT_TRUE(firstClue);
+    uint32_t after = Time(*firstClue) - 2000;
     for (size_t k = 0; k < presses.size(); ++k) {
         const auto seen = HighlightTimes(script, after, Button(presses[k]), "probe" + std::to_string(k));
         ASSERT_TRUE(seen) << "the highlight never came to button " << presses[k];

@@ -105,14 +105,15 @@ void GuidedWalk::ChooseAndLay() {
     const WalkRecord& r = puzzle_.record;
     puzzle_.directions = tables_.Directions(r.puzzle);
     puzzle_.reward = tables_.PickReward(set_, r.goalKind, r.goalValue);
-    LayItems();
+    const std::vector<int16_t> blockers = LayItems();
     TraceEvent("puzzle", {{"number", r.puzzle}, {"type", r.type}, {"kind", r.goalKind}, {"goal", r.goalValue},
                           {"goal_x", r.goalX}, {"goal_y", r.goalY}, {"x", r.startX}, {"y", r.startY},
                           {"facing", r.facing}, {"set", set_}, {"level", game_.level},
-                          {"choice", ChoiceName(next.choice)}});
+                          {"layout", r.layout}, {"category", r.category},
+                          {"blockers", std::span<const int16_t>(blockers)}, {"choice", ChoiceName(next.choice)}});
 }
 
-void GuidedWalk::LayItems() {
+std::vector<int16_t> GuidedWalk::LayItems() {
     Walker& walker = *game_.GetWalker();
     const WalkRecord& r = puzzle_.record;
     walker.RemoveAllBlockers();
@@ -123,8 +124,11 @@ void GuidedWalk::LayItems() {
     const Cell goal{r.goalX, r.goalY};
     if (r.goalKind == 0) walker.NewMarble(goal, r.goalValue);
     else walker.NewMarble(goal, 0, static_cast<int16_t>(r.goalValue + 1));
+    std::vector<int16_t> blockers;
     if (r.blockersWanted) {
-        for (Cell cell : tables_.BlockerPlaces(r.puzzle)) walker.NewBlocker(cell);
+        for (Cell cell : tables_.BlockerPlaces(r.puzzle)) {
+            if (walker.NewBlocker(cell)) blockers.insert(blockers.end(), {cell.x, cell.y});
+        }
     }
     if (r.decoysWanted) {
         for (Cell cell : tables_.DecoyPlaces(r.puzzle)) {
@@ -133,15 +137,19 @@ void GuidedWalk::LayItems() {
             walker.NewMarble(cell, colour);
         }
     }
+    // The walker's figure stays in front of the items in its view.
+    walker.figure.ToFront();
+    return blockers;
 }
 
 void GuidedWalk::BuildRoute() {
     Route& route = game_.GetWalker()->route;
+    show_->ClearTrailIfShown();
     if (!puzzle_.IsRoute()) {
+        // A go-to puzzle has no route: nothing of the last one may be followed.
         route.Clear();
         return;
     }
-    show_->ClearTrailIfShown();
     const WalkRecord& r = puzzle_.record;
     const auto nodes = RouteFromDirections({r.startX, r.startY}, r.facing & 3, puzzle_.directions);
     route.Start(nodes.front().cell);

@@ -336,3 +336,16 @@ TEST(GuidedPuzzle, ADecoyMarbleSolvesThePuzzleToo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GuidedPuzzle, AStartOffTheFieldIsKeptOnItAndAGoalOffItIsNotLaid) {
+    GuidedRun g(Record(1, 3, {9, 2}, {20, -3}, 6, kLayoutCompass));
+    EXPECT_EQ(g.walker().Position(), (Cell{7, 0}));
+    EXPECT_EQ(g.walker().Facing(), kSouth);
+    EXPECT_EQ(g.walker().MarbleCount(), 0);
+    g.Press(1);  // east, toward the goal's column: right, but the edge refuses it
+    EXPECT_EQ(Field(g.run.Events("press").back(), "refused"), "true");
+}
+
+}  // namespace

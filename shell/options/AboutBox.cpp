@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/VtrEngine.h"
+#include "platform/Platform.h"
 #include "graphics/PaletteItem.h"
 #include "shell/options/OptionsTemplates.h"
 #include "sprites/core/Sprite.h"

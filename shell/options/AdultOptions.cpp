@@ -2,15 +2,16 @@
 
 #include "engine/Preferences.h"
 #include "engine/VtrEngine.h"
+#include "platform/Platform.h"
 
 namespace {
 
 constexpr int kPreviewSound = 575;  // an item of module 0: an absolute number
 
 // The engine's fields that the adult options read and write, in one place.
-GeneralPrefs& StoredPrefs(CVtrEngine& engine) { return engine.prefs; }
-GeneralPrefs& PrefsCopy(CVtrEngine& engine) { return engine.prefsCopy; }
-void SetHelperQuitFlag(CVtrEngine& engine) { engine.helperQuitFlag = 1; }
+GeneralPrefs& StoredPrefs(CVtrEngine& engine) { return engine.preferences.prefs; }
+GeneralPrefs& PrefsCopy(CVtrEngine& engine) { return engine.preferences.prefsCopy; }
+void SetHelperQuitFlag(CVtrEngine& engine) { engine.helperQuitFlag = true; }
 
 void SaveAndApply(CVtrEngine& engine, const AdultOptionsValues& values, TitlePrefs& titlePrefs) {
     WriteBack(values, PrefsCopy(engine), titlePrefs);

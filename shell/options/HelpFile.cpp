@@ -1,6 +1,7 @@
 #include "shell/options/HelpFile.h"
 
 #include "engine/VtrEngine.h"
+#include "platform/Platform.h"
 #include "platform/Files.h"
 
 namespace {
@@ -27,7 +28,7 @@ std::string HelpFilePath(const std::string& folder, const std::string& gradeCode
 bool OpenHelpFile(CVtrEngine& engine) {
     const char* grade = engine.GetGradeCode();
     const std::string path = platform::ResolveTitleFileName(
-        HelpFilePath(engine.resourcePath, grade ? grade : "", engine.LegacyHost()));
+        HelpFilePath(engine.install.resourcePath, grade ? grade : "", engine.LegacyHost()));
     platform::Platform& host = engine.Platform();
     if (!host.files || !host.files->FileExists(path)) {
         Tell(engine, "The help file \"" + path + "\" is missing. Installing the title again restores it.");

@@ -1,6 +1,7 @@
 #include "shell/options/OptionsActions.h"
 
 #include "engine/VtrEngine.h"
+#include "platform/Platform.h"
 #include "shell/dialog/ModalDialog.h"
 #include "shell/options/AboutBox.h"
 #include "shell/options/AdultOptions.h"

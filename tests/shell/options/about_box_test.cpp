@@ -26,7 +26,7 @@ protected:
         headless->files->SetProgramFolder(TITLE_DATA_DIR "/");
         title = std::make_unique<test::FolderTitle>(headless->platform, TITLE_DATA_DIR "/");
         title->EngineInit();
-        ASSERT_EQ(title->currentModule, 0);
+        ASSERT_EQ(title->module.currentModule, 0);
     }
     std::unique_ptr<platform::HeadlessPlatform> headless = platform::MakeHeadlessPlatform();
     std::unique_ptr<test::FolderTitle> title;

@@ -169,23 +169,23 @@ TEST_F(AdultOptionsTest, OkSavesWritesBackAndReopensSound) {
         return true;
     };
     EXPECT_EQ(title->RunAdultOptions(), kOptionsGoOn);
-    EXPECT_EQ(title->prefs.customVolume, 1);
-    EXPECT_EQ(title->prefs.volume, 71);
-    EXPECT_EQ(title->prefs.showExitButton, 0);
-    EXPECT_EQ(title->prefsCopy, title->prefs);
+    EXPECT_EQ(title->preferences.prefs.customVolume, 1);
+    EXPECT_EQ(title->preferences.prefs.volume, 71);
+    EXPECT_EQ(title->preferences.prefs.showExitButton, 0);
+    EXPECT_EQ(title->preferences.prefsCopy, title->preferences.prefs);
     EXPECT_EQ(title->titlePrefs.PrintMode(), 2);
-    EXPECT_EQ(StoredFile(), title->prefs);
+    EXPECT_EQ(StoredFile(), title->preferences.prefs);
     EXPECT_EQ(headless->waveOut->GetCounts().opens, opensBefore + 1);
     EXPECT_EQ(DeviceVolume(), DeviceVolumeFromPercent(71));
-    EXPECT_EQ(title->helperQuitFlag, 0);
+    EXPECT_FALSE(title->helperQuitFlag);
 }
 
 TEST_F(AdultOptionsTest, CancelAfterThePreviewSavesNothingAndPutsTheStoredVolumeBack) {
-    title->prefs.customVolume = 1;
-    title->prefs.volume = 29;
+    title->preferences.prefs.customVolume = 1;
+    title->preferences.prefs.volume = 29;
     title->OpenSoundOutput();
     ASSERT_EQ(DeviceVolume(), DeviceVolumeFromPercent(29));
-    const GeneralPrefs stored = title->prefs;
+    const GeneralPrefs stored = title->preferences.prefs;
     uint32_t previewVolume = 0;
     title->user = [&](AdultOptionsValues& v) {
         v.volume = static_cast<int16_t>(SliderPositionToVolume(6));
@@ -196,7 +196,7 @@ TEST_F(AdultOptionsTest, CancelAfterThePreviewSavesNothingAndPutsTheStoredVolume
     };
     EXPECT_EQ(title->RunAdultOptions(), kOptionsGoOn);
     EXPECT_EQ(previewVolume, DeviceVolumeFromPercent(86));
-    EXPECT_EQ(title->prefs, stored);
+    EXPECT_EQ(title->preferences.prefs, stored);
     EXPECT_FALSE(PrefsFileExists());
     EXPECT_EQ(DeviceVolume(), DeviceVolumeFromPercent(29));
 }
@@ -209,8 +209,8 @@ TEST_F(AdultOptionsTest, ExitSavesThenQuitsAndTheHelperGetsOne) {
         return true;
     };
     PressCtrlShiftA();
-    EXPECT_EQ(title->helperQuitFlag, 1);
-    EXPECT_EQ(title->closeRequested, 1);
+    EXPECT_TRUE(title->helperQuitFlag);
+    EXPECT_TRUE(title->closeRequested);
     EXPECT_EQ(StoredFile().switchInput, 1);
     EXPECT_EQ(StoredFile().scanRate, 9);
     using Posted = platform::HeadlessWindows::Posted;
@@ -231,15 +231,15 @@ TEST_F(AdultOptionsTest, TheScanRateAppliesAtTheNextModuleEntry) {
             return true;
         };
         PressCtrlShiftA();
-        ASSERT_EQ(title->currentModule, 4);
-        ASSERT_TRUE(title->scanner);
-        EXPECT_TRUE(title->scanner->IsScanning()) << c.scanRate;
-        EXPECT_EQ(title->scanner->Interval(), c.intervalMs) << c.scanRate;
+        ASSERT_EQ(title->module.currentModule, 4);
+        ASSERT_TRUE(title->input.scanner);
+        EXPECT_TRUE(title->input.scanner->IsScanning()) << c.scanRate;
+        EXPECT_EQ(title->input.scanner->Interval(), c.intervalMs) << c.scanRate;
     }
 }
 
 TEST_F(AdultOptionsTest, TheDialogStartsWithScanningOffAndSoundsStopped) {
-    title->prefs.switchInput = 1;
+    title->preferences.prefs.switchInput = 1;
     title->ApplyScanOptions();
     ASSERT_TRUE(title->ScanningOn());
     bool scanningInside = true;

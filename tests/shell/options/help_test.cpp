@@ -46,7 +46,7 @@ TEST(HelpFileTest, Name) {
 
 class HelpTest : public ::testing::Test {
 protected:
-    std::string HelpPath() { return run.title->resourcePath + "Zozoziv4.html"; }
+    std::string HelpPath() { return run.title->install.resourcePath + "Zozoziv4.html"; }
     void WriteHelp() { std::ofstream(HelpPath()) << "<html></html>"; }
     const std::vector<platform::HeadlessMessageBox::Shown>& Boxes() { return run.headless->messageBox->Log(); }
     test::RunningTitle run;
@@ -60,9 +60,9 @@ TEST_F(HelpTest, TheFileGoesToTheViewer) {
 }
 
 TEST_F(HelpTest, AnUpperCaseCopyIsFound) {
-    std::ofstream(run.title->resourcePath + "ZOZOZIV4.HTML") << "<html></html>";
+    std::ofstream(run.title->install.resourcePath + "ZOZOZIV4.HTML") << "<html></html>";
     EXPECT_TRUE(OpenHelpFile(*run.title));
-    EXPECT_EQ(run.headless->helpViewer->Requests(), std::vector<std::string>{run.title->resourcePath + "ZOZOZIV4.HTML"});
+    EXPECT_EQ(run.headless->helpViewer->Requests(), std::vector<std::string>{run.title->install.resourcePath + "ZOZOZIV4.HTML"});
 }
 
 TEST_F(HelpTest, AMissingFileIsToldAndNothingStarts) {

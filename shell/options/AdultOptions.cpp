@@ -41,7 +41,13 @@ void QuietForOptions(CVtrEngine& engine) {
 
 void PlayVolumePreview(CVtrEngine& engine, AdultOptionsValues& values) {
     values.volumePreviewed = true;
+    // The wait hands its messages to the program underneath the dialog; as a busy
+    // section its keys are not taken as the program's own (Ctrl+Q would quit with the
+    // dialog still open, Ctrl+Shift+A would open a second one). A click or key still
+    // ends the wait.
+    engine.BeginBusy();
     engine.PlaySoundAndWait(kPreviewSound, values.volume);
+    engine.EndBusy();
 }
 
 int16_t RunAdultOptions(CVtrEngine& engine, TitlePrefs& titlePrefs, const OptionsDialogRun& runDialog) {

@@ -201,6 +201,20 @@ TEST_F(AdultOptionsTest, CancelAfterThePreviewSavesNothingAndPutsTheStoredVolume
     EXPECT_EQ(DeviceVolume(), DeviceVolumeFromPercent(29));
 }
 
+TEST_F(AdultOptionsTest, KeysDuringThePreviewEndItWithoutActingOnTheProgram) {
+    // The main frame's handling of the messages the preview's wait passes on.
+    title->dispatchMessage = [this](const platform::Event& event) {
+        if (event.type == platform::EventType::KeyDown) title->HandleKey(event.key);
+    };
+    headless->events->Press('Q', platform::kModCtrl);
+    AdultOptionsValues values;
+    values.volume = 57;
+    PlayVolumePreview(*title, values);
+    EXPECT_FALSE(title->closeRequested);
+    EXPECT_EQ(title->input.busyDepth, 0);
+    EXPECT_TRUE(values.volumePreviewed);
+}
+
 TEST_F(AdultOptionsTest, ExitSavesThenQuitsAndTheHelperGetsOne) {
     title->user = [](AdultOptionsValues& v) {
         v.switchChoice = 0;

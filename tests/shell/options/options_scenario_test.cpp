@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +15,11 @@
 #include "activity/PanelButton.h"
 #include "engine/Preferences.h"
 #include "platform/Files.h"
+#include "platform/WaveOut.h"
+#include "resources/ResMgr.h"
+#include "resources/TagCode.h"
+#include "sound/SndDecoder.h"
+#include "sound/SoundManager.h"
 #include "shell/dialog/ModalDialog.h"
 #include "shell/options/OptionsDialog.h"
 #include "shell/options/OptionsTemplates.h"
@@ -161,6 +167,56 @@ TEST_F(OptionsScenario, CancelKeepsTheStoredSettings) {
     // The program's end saves the preferences as they were.
     EXPECT_EQ(StoredPrefs().switchInput, 0);
     EXPECT_EQ(StoredPrefs().scanRate, 4);
+}
+
+// The samples of sound `number` of a module file of the data.
+std::vector<uint8_t> SoundSamples(const std::string& file, int number) {
+    CResMgr resources;
+    if (!resources.Open(file)) return {};
+    ResEntry* entry = resources.Find(TagCode("SND"), number);
+    if (!entry) return {};
+    std::vector<uint8_t> bytes(entry->size);
+    entry->position = 0;
+    if (!resources.Read(bytes.data(), *entry, entry->size)) return {};
+    SpanSndReader reader(bytes);
+    auto blocks = DecodeSnd(reader, "");
+    return blocks ? Flatten(*blocks) : std::vector<uint8_t>{};
+}
+
+// Whether a stretch from the middle of the sound, at a device volume, was played.
+bool Played(const std::vector<uint8_t>& recording, std::vector<uint8_t> sound, uint32_t volume) {
+    if (sound.size() < 64) return false;
+    for (uint8_t& sample : sound) sample = platform::ApplyGain(sample, volume);
+    const size_t length = std::min<size_t>(sound.size() / 2, 2000);
+    auto first = sound.begin() + static_cast<std::ptrdiff_t>(sound.size() / 4);
+    return std::search(recording.begin(), recording.end(), first, first + static_cast<std::ptrdiff_t>(length)) !=
+           recording.end();
+}
+
+TEST_F(OptionsScenario, CancelAfterMovingTheVolumeSlider) {
+    std::ostringstream s;
+    // Tab to the volume group, Down to the custom volume (the slider wakes), Tab to the
+    // slider, Right: position 1 of 7, the chime at 14 %. Then Cancel.
+    s << "wait 3000\nkey a ctrl shift\nwait 500\n";
+    for (int i = 0; i < 4; ++i) s << "key tab\n";
+    s << "key down\nkey tab\nkey right\nwait 2000\nkey escape\nwait 6000\n";
+    const std::string d = dir.Path();
+    std::ofstream(d + "volume.script") << s.str();
+    auto result = test::RunProgram(MARBLEKNOT_PATH, {"--headless", "--script", d + "volume.script", "--data", d,
+                                                     "--record-audio", d + "volume.wav"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    auto wav = test::ReadBytes(d + "volume.wav");
+    ASSERT_GT(wav.size(), 44u);
+    const std::vector<uint8_t> recording(wav.begin() + 44, wav.end());
+    const auto chime = SoundSamples(d + "MrblKnt0.res", 575);
+    ASSERT_FALSE(chime.empty());
+    EXPECT_TRUE(Played(recording, chime, DeviceVolumeFromPercent(14)));
+    EXPECT_FALSE(Played(recording, chime, platform::kFullVolume));
+    // Nothing was saved, and the module's intro after the dialog plays at the stored
+    // (device) volume again.
+    EXPECT_EQ(StoredPrefs().customVolume, 0);
+    EXPECT_EQ(StoredPrefs().volume, 0);
+    EXPECT_TRUE(Played(recording, SoundSamples(d + "MrblKnt4.res", 4990), platform::kFullVolume));
 }
 
 TEST_F(OptionsScenario, ExitSavesAndEndsTheProgram) {

@@ -1,4 +1,5 @@
 #include "engine/VtrEngine.h"
+#include "platform/Platform.h"
 #include "shell/dialog/DialogServices.h"
 
 DialogServices EngineDialogServices(CVtrEngine& engine) {

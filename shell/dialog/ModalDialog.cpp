@@ -209,7 +209,15 @@ void ModalDialog::Handle(const platform::Event& event) {
         case EventType::MouseDoubleClick: PointerDown(event.point); break;
         case EventType::MouseMove: PointerMove(event.point); break;
         case EventType::MouseUp: PointerUp(event.point); break;
-        case EventType::KeyDown: KeyDown(event.key); break;
+        case EventType::KeyDown:
+            altAlone_ = event.key == vk::Menu;
+            KeyDown(event.key);
+            break;
+        case EventType::KeyUp:
+            // The Alt key pressed and let go with no key in between selects the menu bar.
+            if (event.key == vk::Menu && altAlone_ && !menu_.Empty() && !menu_.Active()) menu_.Open(0);
+            altAlone_ = false;
+            break;
         case EventType::Close:
             closeRequested_ = true;
             Command(2);
@@ -287,7 +295,8 @@ void ModalDialog::KeyDown(uint32_t key) {
     platform::IEventQueue& events = services_.events;
     if (events.IsKeyHeld(vk::Control)) return;  // no dialog chords with Ctrl
     const char letter = LetterOf(key);
-    if (!menu_.Empty() && (key == vk::F10 || key == vk::Menu)) {
+    if (key == vk::Menu) return;  // on its own it acts when let go
+    if (!menu_.Empty() && key == vk::F10) {
         menu_.Open(0);
         return;
     }

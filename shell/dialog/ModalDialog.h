@@ -133,6 +133,7 @@ private:
     int focus_ = -1;
     int captured_ = -1;    // the control the pointer went down on
     bool pressed_ = false; // the captured push button shows pressed
+    bool altAlone_ = false; // the last key down was Alt, with nothing after it yet
     std::vector<uint8_t> savedScreen_;
     platform::HardwarePalette savedPalette_{};
 };

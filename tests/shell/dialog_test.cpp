@@ -362,6 +362,26 @@ TEST_F(DialogTest, F10ArrowsAndReturnWalkTheMenusAndEscapeLeavesThem) {
     EXPECT_EQ(owner.log, (std::vector<std::string>{"start", "menu 303", "command 2"}));
 }
 
+TEST_F(DialogTest, AltLetGoAloneSelectsTheMenuBarButAltHeldWithALetterIsAMnemonic) {
+    owner.command = [](IDialogControls&, int) {};
+    Run(Sample(), {[&](ModalDialog&) {
+                       // Alt held, then A (Apply): the desktop sends Alt's own key first
+                       events().Post(Event{EventType::KeyDown, {}, vk::Menu, false, platform::kModAlt});
+                       events().Post(Event{EventType::KeyDown, {}, 'A', false, platform::kModAlt});
+                       events().Post(Event{EventType::KeyUp, {}, 'A', false, platform::kModAlt});
+                       events().Post(Event{EventType::KeyUp, {}, vk::Menu});
+                   },
+                   [&](ModalDialog&) {
+                       // Alt alone, then Down drops File and Return chooses Open...
+                       events().Post(Event{EventType::KeyDown, {}, vk::Menu, false, platform::kModAlt});
+                       events().Post(Event{EventType::KeyUp, {}, vk::Menu});
+                       Key(vk::Down);
+                       Key(vk::Return);
+                   },
+                   [&](ModalDialog& d) { d.End(1); }});
+    EXPECT_EQ(owner.log, (std::vector<std::string>{"start", "command 3", "menu 301"}));
+}
+
 TEST_F(DialogTest, AClickOnATitleDropsItDownAndAClickOnAnItemChooses) {
     Run(Sample(), {[&](ModalDialog& d) { events().Click(Centre(d.MenuTitleOnScreen(0))); },
                    [&](ModalDialog& d) { events().Click(Centre(d.MenuItemOnScreen(0, 0))); },

@@ -80,6 +80,7 @@ int Build(const std::string& contentDir, const std::string& outputDir, const std
     ModuleData module0(0);
     ModuleData module4(4);
     AddSceneArt(context, module0, module4);
+    AddDialogArt(context, module0);
     AddCharacters(context, module4);
     AddFieldView(context, module4);
     AddFieldSprites(context, module4);
@@ -89,7 +90,9 @@ int Build(const std::string& contentDir, const std::string& outputDir, const std
 
     std::vector<const RgbaImage*> art;
     for (const ModuleData* m : {&module0, &module4}) {
-        for (const ModuleData::Picture& p : m->Pictures()) art.push_back(&p.image);
+        for (const ModuleData::Picture& p : m->Pictures()) {
+            if (!p.options.dialogArt) art.push_back(&p.image);
+        }
     }
     TitlePalette palette = TitlePalette::FromPictures(art);
     std::filesystem::create_directories(context.outputDir);

@@ -75,6 +75,17 @@ void WriteBackCdRoot(CVtrEngine& engine, const std::string& root) {
         settings.WriteRegistry(TitleRegistryKey(engine), "Resource Path", root);
 }
 
+// The data folders of an installed copy, after the program folder: the title's
+// data that a package put in share/marbleknot/ belongs to the program as much as
+// data beside it does.
+bool TryInstalledData(CVtrEngine& engine, SearchReport* report) {
+    for (const std::string& folder : engine.Platform().files->InstalledDataFolders()) {
+        engine.resourcePath = folder;
+        if (TryFolder(engine, report)) return true;
+    }
+    return false;
+}
+
 std::string WithSlash(std::string path) {
     if (!path.empty() && path.back() != '/') path += '/';
     return path;
@@ -122,7 +133,7 @@ bool SearchResourceFolder(CVtrEngine& engine, StartupMediaGuard& guard, SearchMo
     std::string configured = engine.resourcePath;
     guard.mediaCheckEnabled = 0;
     engine.resourcePath = engine.exeDirectory;
-    bool found = TryFolder(engine, report);
+    bool found = TryFolder(engine, report) || TryInstalledData(engine, report);
     if (!found) engine.resourcePath = configured;
 
     bool driveScan = false;

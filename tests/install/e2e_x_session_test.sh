@@ -106,7 +106,7 @@ done < <(grep '"event":"lay"' "$trace")
 read -r _ tx ty <<<"$best"
 echo "walking from (4, 4) to the marble at ($tx, $ty)"
 # The arrows' places on the screen: north, east, south, west.
-declare -A arrow=([0]="438 331" [1]="474 355" [2]="438 376" [3]="402 355")
+declare -A arrow=([0]="456 347" [1]="491 372" [2]="456 394" [3]="420 372")
 presses=()
 for ((i = 4; i < tx; i++)); do presses+=(1); done
 for ((i = 4; i > tx; i--)); do presses+=(3); done
@@ -116,7 +116,8 @@ xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 answered=0
 for button in "${presses[@]}"; do
   read -r px py <<<"${arrow[$button]}"
-  xdotool mousemove --sync "$px" "$py" click 1
+  # No --sync: it waits for a move, and the second press of an arrow moves nothing.
+  xdotool mousemove "$px" "$py" sleep 0.1 click 1
   answered=$((answered + 1))
   await_both() { [ $(( $(count move) + $(count refused) )) -ge "$answered" ]; }
   for _ in $(seq 1 50); do await_both && break; sleep 0.1; done
@@ -132,33 +133,41 @@ collected=$(grep '"event":"collect"' "$trace" | head -n 1)
 sleep 1
 shot 2-collected
 
-# --- The adult options: Ctrl+Shift+A. A dialog window, when the title shows one, is
-# cancelled with Escape and must go; either way the game goes on afterwards.
+# --- The adult options: Ctrl+Shift+A fades the scene out and shows the options. The
+# dialog is drawn on the title's own screen in the classic 3-D look, whose face colour
+# (static grey #C0C0C0) the title's art never uses: a screen with much of it shows the
+# dialog, which Escape cancels. Either way the game must come back and go on.
+grey() { convert "$artefacts/$1.png" -fill black +opaque '#C0C0C0' -fill white -opaque '#C0C0C0' \
+           -format '%[fx:round(mean*w*h)]' info:; }
+bright() { awk -v m="$(brightness "$1")" 'BEGIN { exit !(m > 0.1) }'; }
+# Takes pictures as $1 every half second, up to $2 of them, until "$3" holds.
+watch_screen() {
+  local _
+  for _ in $(seq 1 "$2"); do
+    sleep 0.5
+    kill -0 "$app_pid" 2>/dev/null || report "the program ended during the adult options"
+    shot "$1"
+    eval "$3" && return 0
+  done
+  return 1
+}
+enters=$(count enter)
 xdotool key --window "$window" ctrl+shift+a
-dialog=""
-for _ in $(seq 1 30); do
-  dialog=$(xdotool search --onlyvisible --name "." 2>/dev/null | grep -vx "$window" | while read -r w; do
-    [ "$(xdotool getwindowpid "$w" 2>/dev/null)" = "$app_pid" ] && echo "$w"; done | head -n 1)
-  [ -n "$dialog" ] && break
-  sleep 0.1
-done
-if [ -n "$dialog" ]; then
-  shot 3-adult-options
-  echo "adult options: a dialog appeared; cancelling it"
-  xdotool key --window "$dialog" Escape
-  for _ in $(seq 1 30); do xdotool getwindowname "$dialog" >/dev/null 2>&1 || break; sleep 0.1; done
-  ! xdotool search --onlyvisible --name "." 2>/dev/null | grep -qx "$dialog" || report "Escape did not close the options dialog"
+watch_screen 3-adult-options 40 '[ "$(grey 3-adult-options)" -gt 5000 ] || { [ "$(count enter)" -gt "$enters" ] && bright 3-adult-options; }' ||
+  report "neither the options dialog nor the game showed after Ctrl+Shift+A"
+if [ "$(grey 3-adult-options)" -gt 5000 ]; then
+  echo "adult options: the dialog is shown ($(grey 3-adult-options) pixels of its face); cancelling it with Escape"
+  xdotool key --window "$window" Escape
+  watch_screen 4-after-options 40 '[ "$(grey 4-after-options)" -le 5000 ] && bright 4-after-options' ||
+    report "the game did not come back after Escape in the options dialog"
 else
-  # STEP TO REVISIT once the adult options dialog exists: this only checks that the
-  # key chord leaves the game running and showing.
-  echo "adult options: no dialog window (the title shows none yet); the key must not break the game"
+  # STEP TO REVISIT once the adult options dialog has landed: until then the key
+  # chord fades the scene out and starts it again, and this checks that the game
+  # comes back and goes on.
+  echo "adult options: no dialog on the screen (the title has none yet); the game came back"
+  cp "$artefacts/3-adult-options.png" "$artefacts/4-after-options.png"
 fi
-sleep 2
-kill -0 "$app_pid" 2>/dev/null || report "the program ended after Ctrl+Shift+A"
-shot 4-after-options
-after=$(brightness 4-after-options)
-echo "screen brightness after the options: $after"
-awk -v m="$after" 'BEGIN { exit !(m > 0.1) }' || report "the screen stayed dark after the options (mean $after)"
+echo "screen brightness after the options: $(brightness 4-after-options)"
 
 # --- Ctrl+Q ends the program with status 0.
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true

@@ -27,7 +27,9 @@ of routes, turns and places. It can be played with a mouse, the keyboard or
 a single switch, and has adult options behind a key chord.")
 set(CPACK_PACKAGE_CONTACT "The marbleknot developers")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# Education rather than games: Debian's games section keeps its programs in
+# /usr/games, while this package's are in /usr/bin, as GNUInstallDirs has them.
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The default font (fontconfig's "DejaVu Sans") and the help page's viewer.

@@ -18,18 +18,18 @@ mkdir -p "$out"
 out=$(readlink -f "$out")
 script=$(mktemp)
 trap 'rm -f "$script"' EXIT
-# The map's arrows: east twice, north once; then the set A button for guided walk.
+# The map's arrows: east twice, north once; then the footprints badge for guided walk.
 cat >"$script" <<SCRIPT
 wait 3000
 shot $out/free-walk.png
-click 474 355
+click 491 372
 wait 1500
-click 474 355
+click 491 372
 wait 1500
-click 438 331
+click 456 347
 wait 2500
 shot $out/free-walk-steps.png
-click 96 437
+click 608 24
 wait 6000
 shot $out/guided-walk.png
 key q ctrl

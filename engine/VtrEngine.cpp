@@ -3,13 +3,20 @@
 #include <cstdio>
 #include <string_view>
 
-#include "graphics/Colours.h"
-#include "engine/Strings.h"
-#include "platform/Files.h"
-#include "engine/Preferences.h"
-#include "engine/ResourceInstall.h"
 #include "engine/ChildNames.h"
 #include "engine/EngineAnimSound.h"
+#include "engine/Preferences.h"
+#include "engine/ResourceInstall.h"
+#include "engine/Strings.h"
+#include "graphics/Colours.h"
+#include "graphics/DirtyList.h"
+#include "graphics/PaletteItem.h"
+#include "platform/Files.h"
+#include "sprites/core/AnimList.h"
+#include "sprites/core/SpriteCache.h"
+#include "sprites/spots/Idle.h"
+#include "sprites/spots/SpotList.h"
+#include "sprites/scan/SwitchScan.h"
 #include "text/FontTable.h"
 
 CVtrEngine* theEngine = nullptr;
@@ -64,7 +71,7 @@ bool CVtrEngine::OpenResourceFile(int module, bool ask) {
     for (;;) {
         if (files.Open(platform::ResolveTitleFileName(path))) return true;
         if (!ask) return false;
-        std::string_view format = kString40010;
+        std::string_view format = kCannotOpenFileText;
         size_t at = format.find("%s");
         std::string text = std::string(format.substr(0, at)) + path + std::string(format.substr(at + 2));
         auto answer = platform_.messageBox->Show(GetTitleText(), text, platform::MbButtons::OkCancel,
@@ -154,8 +161,8 @@ void CVtrEngine::CreateScreen() {
     palette2 = titlePalette();
     palette = titlePalette();
     paletteNumber = wantedPaletteNumber = 0;
-    workSurface.CreateSurface(screenWidth, screenHeight, &palette->GetPalette());
-    backdropSurface.CreateSurface(screenWidth, screenHeight, &palette->GetPalette());
+    workSurface.Create(screenWidth, screenHeight, &palette->GetPalette());
+    backdropSurface.Create(screenWidth, screenHeight, &palette->GetPalette());
 }
 
 void CVtrEngine::ReleaseScreen() {

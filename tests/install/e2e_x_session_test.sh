@@ -101,7 +101,7 @@ while read -r line; do
   d=$(( (x > 4 ? x - 4 : 4 - x) + (y > 4 ? y - 4 : 4 - y) ))
   [ "$d" -gt 0 ] || continue
   if [ -z "$best" ] || [ "$d" -lt "${best%% *}" ]; then best="$d $x $y"; fi
-done < <(grep '"event":"lay"' "$trace")
+done < <(grep '"event":"lay"' "$trace" | grep '"colour"')
 [ -n "$best" ] || report "no marble to walk to"
 read -r _ tx ty <<<"$best"
 echo "walking from (4, 4) to the marble at ($tx, $ty)"
@@ -125,11 +125,10 @@ for button in "${presses[@]}"; do
   [ "$(count refused)" -eq 0 ] || report "the walker bumped into something: $(grep refused "$trace")"
   sleep 0.3
 done
-await collect 50 1 || report "no marble was collected: $(tail -n 5 "$trace")"
-grep '"event":"collect"' "$trace" | head -n 1
-collected=$(grep '"event":"collect"' "$trace" | head -n 1)
-[ "$(num x <<<"$collected")" = "$tx" ] && [ "$(num y <<<"$collected")" = "$ty" ] ||
-  report "the collected marble is not the one walked to: $collected"
+# The marble walked to is collected (others crossed on the way may be too).
+target="\"event\":\"collect\",\"x\":$tx,\"y\":$ty,"
+for _ in $(seq 1 50); do grep -qF "$target" "$trace" && break; sleep 0.1; done
+grep -F "$target" "$trace" || report "the marble at ($tx, $ty) was not collected: $(tail -n 5 "$trace")"
 sleep 1
 shot 2-collected
 

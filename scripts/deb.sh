@@ -65,7 +65,9 @@ apt-get install --simulate --no-install-recommends "$deb" | grep -E '^(Inst|Conf
 # (nothing for an unpacked tree); PREFIX is where the root lies as the program sees it.
 check_title() {
   local run=$1 root=$2 prefix=$3
-  local paths
+  local paths missing
+  missing=$($run ldd "$prefix/usr/bin/marbleknot" "$prefix/usr/bin/launcher" "$prefix/usr/bin/restool" | grep 'not found' || true)
+  [ -z "$missing" ] || fail "libraries missing: $missing"
   paths=$($run env -i HOME=$prefix/tmp/home "$prefix/usr/bin/marbleknot" --paths) || fail "--paths found no data: $paths"
   echo "$paths"
   printf 'wait 3000\nshot %s\nkey q ctrl\n' "$prefix/tmp/marbleknot-home.png" >"$root/tmp/marbleknot-script"

@@ -11,6 +11,7 @@ expected=$3
 source "$(dirname "$0")/common.sh"
 
 rm -rf "$root"
+mkdir -p "$(dirname "$root")"
 DESTDIR=$root cmake --install "$build" --prefix /usr >"$root.log" 2>&1 || { cat "$root.log"; fail "cmake --install failed"; }
 listing "$root" >"$root.files"
 diff -u <(LC_ALL=C sort "$expected") "$root.files" || fail "the install tree differs from $expected (- expected, + installed)"

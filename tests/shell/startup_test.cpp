@@ -102,10 +102,12 @@ TEST_F(StartupTest, InstalledDataFoldersComeAfterTheProgramFolderAndBeforeTheCon
     // Data in the program folder still wins, and without installed data the
     // configured path is found as before.
     WriteModuleZero(program.Path());
+    title->CloseResourceFile(0);
     ASSERT_TRUE(Search());
     EXPECT_EQ(title->resourcePath, program.Path());
     std::filesystem::remove(program.Path() + "MrblKnt0.res");
     std::filesystem::remove(configuredAtBuild + "MrblKnt0.res");
+    title->CloseResourceFile(0);
     ASSERT_TRUE(Search());
     EXPECT_EQ(title->resourcePath, Folder("configured"));
 }

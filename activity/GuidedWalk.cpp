@@ -30,6 +30,12 @@ std::span<const int> LayoutButtons(bool turning) {
 
 int RandomBelow(int n) { return VtrRandom(static_cast<int16_t>(n)); }
 
+// The record's start cell, kept on the field (the views measure from it).
+Cell StartCell(const WalkRecord& r) {
+    auto clamp = [](int16_t v) { return std::clamp<int16_t>(v, 0, kFieldSize - 1); };
+    return {clamp(r.startX), clamp(r.startY)};
+}
+
 // The node after the route's cursor, or null at the last node.
 const RouteNode* NodeAfterCursor(const Route& route) {
     const RouteNode* cursor = route.Cursor();
@@ -73,7 +79,7 @@ void GuidedWalk::StartNextPuzzle() {
     ChooseAndLay();
     if (!puzzle_.active) return;
     Walker& walker = *game_.GetWalker();
-    walker.SetPosition({puzzle_.record.startX, puzzle_.record.startY}, puzzle_.record.facing & 3);
+    walker.SetPosition(StartCell(puzzle_.record), puzzle_.record.facing & 3);
     BuildRoute();
     UpdateExpected();
     walker.DrawStandingView();
@@ -105,14 +111,15 @@ void GuidedWalk::ChooseAndLay() {
     const WalkRecord& r = puzzle_.record;
     puzzle_.directions = tables_.Directions(r.puzzle);
     puzzle_.reward = tables_.PickReward(set_, r.goalKind, r.goalValue);
-    LayItems();
+    const std::vector<int16_t> blockers = LayItems();
     TraceEvent("puzzle", {{"number", r.puzzle}, {"type", r.type}, {"kind", r.goalKind}, {"goal", r.goalValue},
                           {"goal_x", r.goalX}, {"goal_y", r.goalY}, {"x", r.startX}, {"y", r.startY},
                           {"facing", r.facing}, {"set", set_}, {"level", game_.level},
-                          {"choice", ChoiceName(next.choice)}});
+                          {"layout", r.layout}, {"category", r.category},
+                          {"blockers", std::span<const int16_t>(blockers)}, {"choice", ChoiceName(next.choice)}});
 }
 
-void GuidedWalk::LayItems() {
+std::vector<int16_t> GuidedWalk::LayItems() {
     Walker& walker = *game_.GetWalker();
     const WalkRecord& r = puzzle_.record;
     walker.RemoveAllBlockers();
@@ -123,8 +130,11 @@ void GuidedWalk::LayItems() {
     const Cell goal{r.goalX, r.goalY};
     if (r.goalKind == 0) walker.NewMarble(goal, r.goalValue);
     else walker.NewMarble(goal, 0, static_cast<int16_t>(r.goalValue + 1));
+    std::vector<int16_t> blockers;
     if (r.blockersWanted) {
-        for (Cell cell : tables_.BlockerPlaces(r.puzzle)) walker.NewBlocker(cell);
+        for (Cell cell : tables_.BlockerPlaces(r.puzzle)) {
+            if (walker.NewBlocker(cell)) blockers.insert(blockers.end(), {cell.x, cell.y});
+        }
     }
     if (r.decoysWanted) {
         for (Cell cell : tables_.DecoyPlaces(r.puzzle)) {
@@ -133,17 +143,21 @@ void GuidedWalk::LayItems() {
             walker.NewMarble(cell, colour);
         }
     }
+    // The walker's figure stays in front of the items in its view.
+    walker.figure.ToFront();
+    return blockers;
 }
 
 void GuidedWalk::BuildRoute() {
     Route& route = game_.GetWalker()->route;
+    show_->ClearTrailIfShown();
     if (!puzzle_.IsRoute()) {
+        // A go-to puzzle has no route: nothing of the last one may be followed.
         route.Clear();
         return;
     }
-    show_->ClearTrailIfShown();
     const WalkRecord& r = puzzle_.record;
-    const auto nodes = RouteFromDirections({r.startX, r.startY}, r.facing & 3, puzzle_.directions);
+    const auto nodes = RouteFromDirections(StartCell(r), r.facing & 3, puzzle_.directions);
     route.Start(nodes.front().cell);
     for (size_t k = 1; k < nodes.size(); ++k) route.Append(nodes[k - 1].button, nodes[k].cell);
 }

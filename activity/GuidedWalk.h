@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "activity/GuidedPuzzles.h"
 #include "activity/PuzzleShow.h"
@@ -54,7 +55,8 @@ public:
 
 private:
     void ChooseAndLay();
-    void LayItems();
+    // Lays goal, blockers and decoys; answers the blockers' cells as x, y pairs.
+    std::vector<int16_t> LayItems();
     void ShowLayout();
     void BuildRoute();
     // The expected directions: toward the route's next step while one is left,

@@ -43,8 +43,9 @@ private:
 // A set A record: puzzle p, goal colour (or object) at a cell, start, facing,
 // layout, type, category.
 std::vector<int16_t> Record(int16_t p, int16_t goal, Cell at, Cell start, int16_t facing, int16_t layout,
-                            int16_t type = kPuzzleGoTo, int16_t category = 1, int16_t blockers = 0) {
-    return {p, 0, goal, at.x, at.y, start.x, start.y, facing, 0, blockers, layout, type, category};
+                            int16_t type = kPuzzleGoTo, int16_t category = 1, int16_t blockers = 0,
+                            int16_t decoys = 0) {
+    return {p, 0, goal, at.x, at.y, start.x, start.y, facing, decoys, blockers, layout, type, category};
 }
 
 std::vector<int16_t> Join(std::initializer_list<std::vector<int16_t>> records) {
@@ -55,12 +56,13 @@ std::vector<int16_t> Join(std::initializer_list<std::vector<int16_t>> records) {
 
 struct GuidedRun {
     explicit GuidedRun(std::vector<int16_t> setA, PuzzleTables::DirectionLists directions = {},
-                       std::vector<int16_t> blockers = {}, std::vector<int16_t> setB = {}) {
+                       std::vector<int16_t> blockers = {}, std::vector<int16_t> setB = {},
+                       std::vector<int16_t> decoys = {}) {
         // Every colour's rotation holds one reward, 40 + colour.
         std::vector<int16_t> rotations;
         for (int16_t c = 0; c < 14; ++c) rotations.insert(rotations.end(), {0, 1, static_cast<int16_t>(40 + c), 0});
-        const PuzzleTables tables(IntTable(setA), IntTable(setB), IntTable(blockers), {}, IntTable(rotations),
-                                  IntTable(rotations), std::move(directions));
+        const PuzzleTables tables{IntTable(setA),      IntTable(setB),      IntTable(blockers),    IntTable(decoys),
+                                  IntTable(rotations), IntTable(rotations), std::move(directions)};
         auto puzzles = std::make_unique<GuidedWalk>(game(), std::make_unique<RecordingShow>(log),
                                                     [tables] { return tables; });
         guided = puzzles.get();
@@ -108,7 +110,8 @@ TEST(GuidedPuzzle, AGoToPuzzleLaysItsGoalAndShowsTheCompassLayout) {
     EXPECT_EQ(Field(puzzles[0], "goal_x"), "5");
     EXPECT_EQ(Field(puzzles[0], "level"), "1");
     EXPECT_EQ(Field(puzzles[0], "choice"), "acceptable");
-    EXPECT_EQ(g.log, (std::vector<std::string>{"clear texts", "texts 1", "speak 1"}));
+    // The trail of a route before it is cleared whatever the new puzzle is.
+    EXPECT_EQ(g.log, (std::vector<std::string>{"clear texts", "clear trail", "texts 1", "speak 1"}));
 }
 
 TEST(GuidedPuzzle, HintsComeAtTheSecondMistakeAndAfterARightPressAtTheNextOne) {
@@ -219,6 +222,8 @@ TEST(GuidedPuzzle, ARefusedStepCountsAsAMistakeAndItsHintTurnsTheWalkerAround) {
     EXPECT_EQ(Field(presses[0], "refused"), "true");
     EXPECT_EQ(g.guided->Puzzle().errors, 2);
     EXPECT_EQ(g.Enabled(), (std::vector<int>{5, 6}));
+    const std::string puzzle = g.run.Events("puzzle").front();
+    EXPECT_NE(puzzle.find(R"("layout":3,"category":1,"blockers":[3,4])"), std::string::npos) << puzzle;
     g.Press(kButtonTurnRight);  // a turn keeps the hint in set A, worked out again for the new facing
     EXPECT_EQ(g.walker().Facing(), kEast);
     EXPECT_EQ(g.guided->Puzzle().hintShown, 1);
@@ -307,6 +312,40 @@ TEST(GuidedSets, SetBCategoryThreeGreysForwardUntilTheWalkerFacesTheStep) {
     EXPECT_EQ(g.Enabled(), (std::vector<int>{4, 5, 6}));
     g.Press(kButtonForward);
     EXPECT_EQ(Field(g.run.Events("level").back(), "set"), "1");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GuidedPuzzle, ADecoyMarbleSolvesThePuzzleToo) {
+    // Puzzle 0's decoys: record 0 of the decoy table, two cells.
+    GuidedRun g(Record(0, 3, {5, 6}, {3, 3}, kNorth, kLayoutCompass, kPuzzleGoTo, 1, 0, 1), {}, {}, {},
+                {3, 4, 6, 6, -100, -100});
+    const Marble* decoy = g.walker().field.MarbleAt({3, 4});
+    ASSERT_NE(decoy, nullptr);
+    EXPECT_NE(decoy->colour, 3);
+    EXPECT_NE(g.walker().field.MarbleAt({6, 6}), nullptr);
+    g.Press(0);
+    const auto collected = g.run.Events("collect");
+    ASSERT_EQ(collected.size(), 1u);
+    EXPECT_EQ(Field(collected[0], "y"), "4");
+    EXPECT_EQ(g.run.Events("level").size(), 1u);
+    EXPECT_EQ(g.run.Events("puzzle").size(), 2u);
+    EXPECT_EQ(g.walker().Position(), (Cell{3, 3}));  // the next puzzle's start
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GuidedPuzzle, AStartOffTheFieldIsKeptOnItAndAGoalOffItIsNotLaid) {
+    GuidedRun g(Record(1, 3, {9, 2}, {20, -3}, 6, kLayoutCompass));
+    EXPECT_EQ(g.walker().Position(), (Cell{7, 0}));
+    EXPECT_EQ(g.walker().Facing(), kSouth);
+    EXPECT_EQ(g.walker().MarbleCount(), 0);
+    g.Press(1);  // east, toward the goal's column: right, but the edge refuses it
+    EXPECT_EQ(Field(g.run.Events("press").back(), "refused"), "true");
 }
 
 }  // namespace

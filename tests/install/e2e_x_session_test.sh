@@ -21,7 +21,7 @@ work=$(mktemp -d)
 pids=()
 app_pid=""
 cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
   local p
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
   rm -rf "$work"
@@ -150,10 +150,18 @@ watch_screen() {
   done
   return 1
 }
+# The title drops keys while it is busy (a sound or speech after the collection), as
+# it would for an adult: the chord is pressed again, up to three times.
 enters=$(count enter)
-xdotool key --window "$window" ctrl+shift+a
-watch_screen 3-adult-options 40 '[ "$(grey 3-adult-options)" -gt 5000 ] || { [ "$(count enter)" -gt "$enters" ] && bright 3-adult-options; }' ||
-  report "neither the options dialog nor the game showed after Ctrl+Shift+A"
+shown=""
+for _ in 1 2 3; do
+  xdotool key --window "$window" ctrl+shift+a
+  if watch_screen 3-adult-options 16 '[ "$(grey 3-adult-options)" -gt 5000 ] || { [ "$(count enter)" -gt "$enters" ] && bright 3-adult-options; }'; then
+    shown=1
+    break
+  fi
+done
+[ -n "$shown" ] || report "neither the options dialog nor the game showed after Ctrl+Shift+A"
 if [ "$(grey 3-adult-options)" -gt 5000 ]; then
   echo "adult options: the dialog is shown ($(grey 3-adult-options) pixels of its face); cancelling it with Escape"
   xdotool key --window "$window" Escape

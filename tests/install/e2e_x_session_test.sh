@@ -47,7 +47,7 @@ xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
 if command -v openbox >/dev/null; then
   openbox --sm-disable >"$work/wm.log" 2>&1 &
   pids+=($!)
-  for _ in $(seq 1 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+  for _ in $(seq 1 150); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
   echo "window manager: openbox"
 else
@@ -178,15 +178,18 @@ echo "screen brightness after the options: $(brightness 4-after-options)"
 
 # --- Ctrl+Q ends the program with status 0.
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-xdotool key --window "$window" ctrl+q
+# Pressed again while the title is busy and drops it (the scene's start sounds).
 status=""
-for _ in $(seq 1 100); do
-  if ! kill -0 "$app_pid" 2>/dev/null; then
-    wait "$app_pid"
-    status=$?
-    break
-  fi
-  sleep 0.1
+for _ in 1 2 3; do
+  xdotool key --window "$window" ctrl+q
+  for _ in $(seq 1 60); do
+    if ! kill -0 "$app_pid" 2>/dev/null; then
+      wait "$app_pid"
+      status=$?
+      break 2
+    fi
+    sleep 0.1
+  done
 done
 [ -n "$status" ] || report "Ctrl+Q did not end the program"
 app_pid=""

@@ -5,6 +5,7 @@
 
 #include "engine/VtrEngine.h"
 #include "platform/Files.h"
+#include "platform/Platform.h"
 #include "resources/PrefsFormat.h"
 #include "engine/ChildNames.h"
 
@@ -24,7 +25,7 @@ bool LoadGeneralPart(CVtrEngine& engine) {
         return true;
     }
     if (bytes->size() < kGeneralPrefsSize) return false;
-    engine.prefs = DecodeGeneralPrefs(*bytes);
+    engine.preferences.prefs = DecodeGeneralPrefs(*bytes);
     return true;
 }
 
@@ -33,7 +34,7 @@ bool SaveGeneralPart(CVtrEngine& engine) {
     if (!path) return false;
     platform::IFileSystem& files = *engine.Platform().files;
     files.MakeWritable(*path);
-    auto general = EncodeGeneralPrefs(engine.prefs);
+    auto general = EncodeGeneralPrefs(engine.preferences.prefs);
     return files.WriteFile(*path, general);
 }
 
@@ -63,7 +64,7 @@ bool SaveTitlePart(CVtrEngine& engine) {
 }  // namespace
 
 void ResetGeneralPrefs(CVtrEngine& engine) {
-    engine.prefs = GeneralPrefs{};
+    engine.preferences.prefs = GeneralPrefs{};
     engine.OnPrefsDefaulted();
 }
 
@@ -99,7 +100,7 @@ std::optional<std::string> ProgramPrefsFolder(CVtrEngine& engine, platform::IFil
 std::optional<std::string> GetPrefsDirectory(CVtrEngine& engine) {
     platform::IFileSystem& files = *engine.Platform().files;
     std::string folder;
-    if (engine.desktopSwapFound || engine.networkPrefs) {
+    if (engine.install.desktopSwapFound || engine.preferences.networkPrefs) {
         if (!GetUserPrefsLocation(engine, nullptr, 0, &folder, kPathCapacity)) return std::nullopt;
         if (folder.empty() || !MakeDirectories(files, folder)) return std::nullopt;
     } else {
@@ -169,7 +170,7 @@ int GetNetworkUser(CVtrEngine& engine, std::string* name, size_t nameSize, std::
 
 int GetUserPrefsLocation(CVtrEngine& engine, std::string* name, size_t nameSize, std::string* folder,
                          size_t folderSize) {
-    if (engine.desktopSwapFound) return GetDesktopUser(engine, name, nameSize, folder, folderSize);
-    if (engine.networkPrefs) return GetNetworkUser(engine, name, nameSize, folder, folderSize);
+    if (engine.install.desktopSwapFound) return GetDesktopUser(engine, name, nameSize, folder, folderSize);
+    if (engine.preferences.networkPrefs) return GetNetworkUser(engine, name, nameSize, folder, folderSize);
     return 0;
 }

@@ -274,7 +274,7 @@ TEST(GuidedSets, SetBFollowsTheRouteAndHintsItsNextStepAfterThreeMistakesAtTheSt
     // The scanner offers only the enabled arrows, then B, the exit and set A.
     int arrows = 0;
     for (int b = 0; b < 4; ++b) {
-        const auto& targets = g.run.title->scanner->Targets();
+        const auto& targets = g.run.title->input.scanner->Targets();
         for (int i = targets.First(); i != -1; i = targets.Next(i)) {
             if (const auto* a = dynamic_cast<const CAnimScanTarget*>(targets.At(i)); a && a->anim == g.game().Button(b)->Anim()) {
                 ++arrows;

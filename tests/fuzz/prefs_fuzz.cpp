@@ -11,6 +11,7 @@
 #include "shell/MarbleknotTitle.h"
 #include "platform/Files.h"
 #include "engine/Preferences.h"
+#include "platform/Platform.h"
 #include "resources/PrefsFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -27,13 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!platform::WriteWholeFile(folder + "Zozoziv.PRF", {data, size})) return 0;
     static auto headless = platform::MakeHeadlessPlatform();
     CMarbleknotTitle title(headless->platform, "");
-    title.exeDirectory = folder;
+    title.install.exeDirectory = folder;
     bool loaded = LoadPreferences(title);
     if (loaded != (size >= kGeneralPrefsSize + TitlePrefs::kSize)) std::abort();
     if (!SavePreferences(title)) std::abort();
-    GeneralPrefs saved = title.prefs;
+    GeneralPrefs saved = title.preferences.prefs;
     TitlePrefs savedTitle = title.titlePrefs;
     ResetGeneralPrefs(title);
-    if (!LoadPreferences(title) || !(title.prefs == saved) || !(title.titlePrefs == savedTitle)) std::abort();
+    if (!LoadPreferences(title) || !(title.preferences.prefs == saved) || !(title.titlePrefs == savedTitle)) std::abort();
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "shell/MarbleknotTitle.h"
 #include "platform/ByteOrder.h"
 #include "engine/Preferences.h"
+#include "platform/Platform.h"
 #include "resources/PrefsFormat.h"
 #include "tests/support/TestSupport.h"
 
@@ -115,7 +116,7 @@ protected:
     void SetUp() override {
         headless->files->SetProgramFolder(program.Path());
         headless->files->SetTempFolder(temp.Path());
-        title.exeDirectory = program.Path();
+        title.install.exeDirectory = program.Path();
     }
     std::string PrefsFile() { return program.File("Zozoziv.PRF"); }
     void WriteFile(size_t size) { test::WriteBytes(PrefsFile(), test::Pattern(size, 3)); }
@@ -127,19 +128,19 @@ protected:
 };
 
 TEST_F(PrefsTest, FirstStartGivesTheDefaults) {
-    title.prefs = Unusual();
+    title.preferences.prefs = Unusual();
     title.titlePrefs.bytes.fill(0);
     ASSERT_TRUE(LoadPreferences(title));
-    EXPECT_EQ(title.prefs.scanRate, 4);
-    EXPECT_EQ(title.prefs.showExitButton, 1);
-    EXPECT_EQ(title.prefs.volume, 0);
-    EXPECT_EQ(title.prefs, GeneralPrefs{});
+    EXPECT_EQ(title.preferences.prefs.scanRate, 4);
+    EXPECT_EQ(title.preferences.prefs.showExitButton, 1);
+    EXPECT_EQ(title.preferences.prefs.volume, 0);
+    EXPECT_EQ(title.preferences.prefs, GeneralPrefs{});
     EXPECT_EQ(title.titlePrefs, TitlePrefs{});
     EXPECT_FALSE(std::filesystem::exists(PrefsFile()));
 }
 
 TEST_F(PrefsTest, SaveThenLoadReproducesEveryField) {
-    title.prefs = Unusual();
+    title.preferences.prefs = Unusual();
     title.titlePrefs.bytes = {};
     for (size_t i = 0; i < TitlePrefs::kSize; ++i) title.titlePrefs.bytes[i] = static_cast<uint8_t>(200 - i);
     ASSERT_TRUE(SavePreferences(title));
@@ -153,7 +154,7 @@ TEST_F(PrefsTest, SaveThenLoadReproducesEveryField) {
     ResetGeneralPrefs(title);
     title.titlePrefs = TitlePrefs{};
     ASSERT_TRUE(LoadPreferences(title));
-    EXPECT_EQ(title.prefs, Unusual());
+    EXPECT_EQ(title.preferences.prefs, Unusual());
     EXPECT_EQ(title.titlePrefs, saved);
 }
 
@@ -167,12 +168,12 @@ TEST_F(PrefsTest, FileLengthsDecideWhatLoads) {
     for (Case c : {Case{0, false, false, false}, Case{283, false, false, false}, Case{284, false, true, false},
                    Case{327, false, true, false}, Case{328, true, true, true}, Case{10000, true, true, true}}) {
         WriteFile(c.size);
-        title.prefs = Unusual();
+        title.preferences.prefs = Unusual();
         title.titlePrefs = TitlePrefs{};
         EXPECT_EQ(LoadPreferences(title), c.result) << c.size;
         std::vector<uint8_t> bytes = test::Pattern(std::max<size_t>(c.size, 328), 3);
-        EXPECT_EQ(title.prefs == DecodeGeneralPrefs(bytes), c.generalLoaded) << c.size;
-        EXPECT_EQ(title.prefs == Unusual(), !c.generalLoaded) << c.size;
+        EXPECT_EQ(title.preferences.prefs == DecodeGeneralPrefs(bytes), c.generalLoaded) << c.size;
+        EXPECT_EQ(title.preferences.prefs == Unusual(), !c.generalLoaded) << c.size;
         EXPECT_EQ(title.titlePrefs.bytes[0] == bytes[284], c.titleLoaded) << c.size;
         EXPECT_EQ(test::ReadBytes(PrefsFile()).size(), c.size) << "loading never changes the file";
     }
@@ -181,7 +182,7 @@ TEST_F(PrefsTest, FileLengthsDecideWhatLoads) {
 TEST_F(PrefsTest, ReadOnlyFileIsMadeWritableAndSaved) {
     WriteFile(328);
     ASSERT_EQ(::chmod(PrefsFile().c_str(), 0444), 0);
-    title.prefs = Unusual();
+    title.preferences.prefs = Unusual();
     ASSERT_TRUE(SavePreferences(title));
     struct stat st {};
     ASSERT_EQ(::stat(PrefsFile().c_str(), &st), 0);
@@ -190,38 +191,38 @@ TEST_F(PrefsTest, ReadOnlyFileIsMadeWritableAndSaved) {
 }
 
 TEST_F(PrefsTest, UpperCaseFileFromACdIsUsed) {
-    title.prefs = Unusual();
+    title.preferences.prefs = Unusual();
     ASSERT_TRUE(SavePreferences(title));
     std::filesystem::rename(PrefsFile(), program.File("ZOZOZIV.PRF"));
     ResetGeneralPrefs(title);
     ASSERT_TRUE(LoadPreferences(title));
-    EXPECT_EQ(title.prefs, Unusual());
+    EXPECT_EQ(title.preferences.prefs, Unusual());
 }
 
 TEST_F(PrefsTest, WriteProtectedProgramFolderSendsTheFileToTheTemporaryFolder) {
     headless->files->WriteProtect(program.Path());
     EXPECT_EQ(GetPrefsDirectory(title), temp.Path());
-    title.prefs = Unusual();
+    title.preferences.prefs = Unusual();
     ASSERT_TRUE(SavePreferences(title));
     EXPECT_TRUE(std::filesystem::exists(temp.File("Zozoziv.PRF")));
     EXPECT_FALSE(std::filesystem::exists(PrefsFile()));
 }
 
 TEST_F(PrefsTest, MissingProgramFolderAndNoTemporaryFolderFail) {
-    title.exeDirectory = program.File("gone/");
+    title.install.exeDirectory = program.File("gone/");
     headless->files->SetTempFolder(std::nullopt);
     EXPECT_FALSE(GetPrefsDirectory(title));
     EXPECT_FALSE(SavePreferences(title));
-    title.prefs = Unusual();
+    title.preferences.prefs = Unusual();
     EXPECT_FALSE(LoadPreferences(title));
-    EXPECT_EQ(title.prefs, Unusual());
+    EXPECT_EQ(title.preferences.prefs, Unusual());
 }
 
 TEST_F(PrefsTest, NetworkUserFolderIsCreatedAndUsed) {
     std::string folder = program.File("users/ada/prefs");
     headless->settings->Registry().Set("Software\\Quorin\\Network Launcher", "User Name", "ada");
     headless->settings->Registry().Set("Software\\Quorin\\Network Launcher", "Prefs Directory", folder);
-    title.networkPrefs = 1;
+    title.preferences.networkPrefs = true;
     EXPECT_EQ(GetPrefsDirectory(title), folder + "/");
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     ASSERT_TRUE(SavePreferences(title));
@@ -229,7 +230,7 @@ TEST_F(PrefsTest, NetworkUserFolderIsCreatedAndUsed) {
 }
 
 TEST_F(PrefsTest, UnknownNetworkUserFailsInsteadOfFallingBack) {
-    title.networkPrefs = 1;  // but the registry names no user
+    title.preferences.networkPrefs = true;  // but the registry names no user
     EXPECT_FALSE(GetPrefsDirectory(title));
     EXPECT_FALSE(SavePreferences(title));
     EXPECT_FALSE(std::filesystem::exists(PrefsFile()));

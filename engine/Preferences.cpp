@@ -90,8 +90,8 @@ std::optional<std::string> ProgramPrefsFolder(CVtrEngine& engine, platform::IFil
         if (user && MakeDirectories(files, *user)) return user;
         return std::nullopt;
     }
-    std::string program = WithoutSlash(engine.exeDirectory);
-    if (!program.empty() && files.FolderExists(program) && files.FolderWritable(program)) return engine.exeDirectory;
+    std::string program = WithoutSlash(engine.install.exeDirectory);
+    if (!program.empty() && files.FolderExists(program) && files.FolderWritable(program)) return engine.install.exeDirectory;
     return std::nullopt;
 }
 

@@ -81,7 +81,7 @@ void WriteBackCdRoot(CVtrEngine& engine, const std::string& root) {
 // data beside it does.
 bool TryInstalledData(CVtrEngine& engine, SearchReport* report) {
     for (const std::string& folder : engine.Platform().files->InstalledDataFolders()) {
-        engine.resourcePath = folder;
+        engine.install.resourcePath = folder;
         if (TryFolder(engine, report)) return true;
     }
     return false;
@@ -133,9 +133,9 @@ bool SearchResourceFolder(CVtrEngine& engine, StartupMediaGuard& guard, SearchMo
 
     std::string configured = engine.install.resourcePath;
     guard.mediaCheckEnabled = 0;
-    engine.resourcePath = engine.exeDirectory;
+    engine.install.resourcePath = engine.install.exeDirectory;
     bool found = TryFolder(engine, report) || TryInstalledData(engine, report);
-    if (!found) engine.resourcePath = configured;
+    if (!found) engine.install.resourcePath = configured;
 
     bool driveScan = false;
     size_t nextDrive = 0;

@@ -244,13 +244,13 @@ TEST_F(PrefsTest, InstalledCopyKeepsTheFileInTheUsersFolder) {
     const std::string user = temp.File("home/.config/marbleknot/");
     headless->files->SetUserPrefsFolder(user);
     EXPECT_EQ(GetPrefsDirectory(title), user);
-    title.prefs = Unusual();
+    title.preferences.prefs = Unusual();
     ASSERT_TRUE(SavePreferences(title));
     EXPECT_TRUE(std::filesystem::exists(user + "Zozoziv.PRF"));
     EXPECT_FALSE(std::filesystem::exists(PrefsFile()));
     ResetGeneralPrefs(title);
     ASSERT_TRUE(LoadPreferences(title));
-    EXPECT_EQ(title.prefs, Unusual());
+    EXPECT_EQ(title.preferences.prefs, Unusual());
 }
 
 TEST_F(PrefsTest, InstalledCopyWithoutAUserFolderUsesTheTemporaryFolder) {
@@ -269,7 +269,7 @@ TEST_F(PrefsTest, ChildDesktopOrNetworkUserStillComesBeforeTheInstalledCopysFold
     std::string folder = program.File("users/ada/prefs");
     headless->settings->Registry().Set("Software\\Quorin\\Network Launcher", "User Name", "ada");
     headless->settings->Registry().Set("Software\\Quorin\\Network Launcher", "Prefs Directory", folder);
-    title.networkPrefs = 1;
+    title.preferences.networkPrefs = 1;
     headless->files->SetProgramFolderShared(true);
     headless->files->SetUserPrefsFolder(temp.File("home/"));
     EXPECT_EQ(GetPrefsDirectory(title), folder + "/");

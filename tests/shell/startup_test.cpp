@@ -96,7 +96,7 @@ TEST_F(StartupTest, InstalledDataFoldersComeAfterTheProgramFolderAndBeforeTheCon
     headless->files->SetInstalledDataFolders({beside, configuredAtBuild});
     SearchReport report;
     ASSERT_TRUE(Search(&report));
-    EXPECT_EQ(title->resourcePath, configuredAtBuild);
+    EXPECT_EQ(title->install.resourcePath, configuredAtBuild);
     EXPECT_EQ(report.tried, (std::vector<std::string>{program.Path(), beside, configuredAtBuild}));
     EXPECT_EQ(headless->settings->Writes(), 0);
 
@@ -105,12 +105,12 @@ TEST_F(StartupTest, InstalledDataFoldersComeAfterTheProgramFolderAndBeforeTheCon
     WriteModuleZero(program.Path());
     title->CloseResourceFile(0);
     ASSERT_TRUE(Search());
-    EXPECT_EQ(title->resourcePath, program.Path());
+    EXPECT_EQ(title->install.resourcePath, program.Path());
     std::filesystem::remove(program.Path() + "MrblKnt0.res");
     std::filesystem::remove(configuredAtBuild + "MrblKnt0.res");
     title->CloseResourceFile(0);
     ASSERT_TRUE(Search());
-    EXPECT_EQ(title->resourcePath, Folder("configured"));
+    EXPECT_EQ(title->install.resourcePath, Folder("configured"));
 }
 
 TEST_F(StartupTest, IniIsReadOnlyWhenTheRegistryNamesNoFolder) {

@@ -79,6 +79,24 @@ bool MakeDirectories(platform::IFileSystem& files, std::string path) {
     return files.FolderExists(path) || files.MakeFolder(path);
 }
 
+namespace {
+
+// The program folder when the file may be kept there. An installed copy's program
+// folder belongs to the package manager and to every user at once: the user's own
+// folder stands in for it.
+std::optional<std::string> ProgramPrefsFolder(CVtrEngine& engine, platform::IFileSystem& files) {
+    if (files.ProgramFolderShared()) {
+        auto user = files.UserPrefsFolder();
+        if (user && MakeDirectories(files, *user)) return user;
+        return std::nullopt;
+    }
+    std::string program = WithoutSlash(engine.install.exeDirectory);
+    if (!program.empty() && files.FolderExists(program) && files.FolderWritable(program)) return engine.install.exeDirectory;
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> GetPrefsDirectory(CVtrEngine& engine) {
     platform::IFileSystem& files = *engine.Platform().files;
     std::string folder;
@@ -86,14 +104,10 @@ std::optional<std::string> GetPrefsDirectory(CVtrEngine& engine) {
         if (!GetUserPrefsLocation(engine, nullptr, 0, &folder, kPathCapacity)) return std::nullopt;
         if (folder.empty() || !MakeDirectories(files, folder)) return std::nullopt;
     } else {
-        std::string program = WithoutSlash(engine.install.exeDirectory);
-        if (!program.empty() && files.FolderExists(program) && files.FolderWritable(program)) {
-            folder = engine.install.exeDirectory;
-        } else {
-            auto temp = files.TempFolder();
-            if (!temp || temp->empty()) return std::nullopt;
-            folder = *temp;
-        }
+        auto own = ProgramPrefsFolder(engine, files);
+        if (!own) own = files.TempFolder();
+        if (!own || own->empty()) return std::nullopt;
+        folder = *own;
     }
     if (folder.back() != '/' && folder.size() < kPathCapacity - 1) folder += '/';
     return folder;

@@ -76,6 +76,17 @@ void WriteBackCdRoot(CVtrEngine& engine, const std::string& root) {
         settings.WriteRegistry(TitleRegistryKey(engine), "Resource Path", root);
 }
 
+// The data folders of an installed copy, after the program folder: the title's
+// data that a package put in share/marbleknot/ belongs to the program as much as
+// data beside it does.
+bool TryInstalledData(CVtrEngine& engine, SearchReport* report) {
+    for (const std::string& folder : engine.Platform().files->InstalledDataFolders()) {
+        engine.install.resourcePath = folder;
+        if (TryFolder(engine, report)) return true;
+    }
+    return false;
+}
+
 std::string WithSlash(std::string path) {
     if (!path.empty() && path.back() != '/') path += '/';
     return path;
@@ -123,7 +134,7 @@ bool SearchResourceFolder(CVtrEngine& engine, StartupMediaGuard& guard, SearchMo
     std::string configured = engine.install.resourcePath;
     guard.mediaCheckEnabled = 0;
     engine.install.resourcePath = engine.install.exeDirectory;
-    bool found = TryFolder(engine, report);
+    bool found = TryFolder(engine, report) || TryInstalledData(engine, report);
     if (!found) engine.install.resourcePath = configured;
 
     bool driveScan = false;

@@ -236,6 +236,45 @@ TEST_F(PrefsTest, UnknownNetworkUserFailsInsteadOfFallingBack) {
     EXPECT_FALSE(std::filesystem::exists(PrefsFile()));
 }
 
+// An installed copy's program folder is writable by its owner (root) but is every
+// user's: the file goes to the user's own folder, made when missing, and never into
+// the program folder; without a user folder, to the temporary folder.
+TEST_F(PrefsTest, InstalledCopyKeepsTheFileInTheUsersFolder) {
+    headless->files->SetProgramFolderShared(true);
+    const std::string user = temp.File("home/.config/marbleknot/");
+    headless->files->SetUserPrefsFolder(user);
+    EXPECT_EQ(GetPrefsDirectory(title), user);
+    title.preferences.prefs = Unusual();
+    ASSERT_TRUE(SavePreferences(title));
+    EXPECT_TRUE(std::filesystem::exists(user + "Zozoziv.PRF"));
+    EXPECT_FALSE(std::filesystem::exists(PrefsFile()));
+    ResetGeneralPrefs(title);
+    ASSERT_TRUE(LoadPreferences(title));
+    EXPECT_EQ(title.preferences.prefs, Unusual());
+}
+
+TEST_F(PrefsTest, InstalledCopyWithoutAUserFolderUsesTheTemporaryFolder) {
+    headless->files->SetProgramFolderShared(true);
+    for (std::optional<std::string> user : {std::optional<std::string>(), std::optional<std::string>("nofolder")}) {
+        headless->files->SetUserPrefsFolder(user);
+        EXPECT_EQ(GetPrefsDirectory(title), temp.Path()) << user.value_or("none");
+    }
+    headless->files->SetTempFolder(std::nullopt);
+    EXPECT_FALSE(GetPrefsDirectory(title));
+    EXPECT_FALSE(SavePreferences(title));
+    EXPECT_FALSE(std::filesystem::exists(PrefsFile()));
+}
+
+TEST_F(PrefsTest, ChildDesktopOrNetworkUserStillComesBeforeTheInstalledCopysFolder) {
+    std::string folder = program.File("users/ada/prefs");
+    headless->settings->Registry().Set("Software\\Quorin\\Network Launcher", "User Name", "ada");
+    headless->settings->Registry().Set("Software\\Quorin\\Network Launcher", "Prefs Directory", folder);
+    title.preferences.networkPrefs = 1;
+    headless->files->SetProgramFolderShared(true);
+    headless->files->SetUserPrefsFolder(temp.File("home/"));
+    EXPECT_EQ(GetPrefsDirectory(title), folder + "/");
+}
+
 TEST(MakeDirectoriesTest, CreatesEachMissingLevel) {
     test::TempDir dir;
     platform::DiskFileSystem files;

@@ -85,6 +85,34 @@ TEST_F(StartupTest, ConfiguredFolderIsTriedAsGivenThenWithTheShortCode) {
     EXPECT_EQ(title->install.resourcePathFromIni, 0);
 }
 
+// An installed copy: the data folders beside the program and as configured at build
+// time come right after the program folder and before any configured path.
+TEST_F(StartupTest, InstalledDataFoldersComeAfterTheProgramFolderAndBeforeTheConfiguredOne) {
+    const std::string beside = Folder("usr/share/marbleknot");
+    const std::string configuredAtBuild = Folder("usr/local/share/marbleknot");
+    WriteModuleZero(configuredAtBuild);
+    WriteModuleZero(Folder("configured"));
+    Registry("Resource Path", Folder("configured"));
+    headless->files->SetInstalledDataFolders({beside, configuredAtBuild});
+    SearchReport report;
+    ASSERT_TRUE(Search(&report));
+    EXPECT_EQ(title->install.resourcePath, configuredAtBuild);
+    EXPECT_EQ(report.tried, (std::vector<std::string>{program.Path(), beside, configuredAtBuild}));
+    EXPECT_EQ(headless->settings->Writes(), 0);
+
+    // Data in the program folder still wins, and without installed data the
+    // configured path is found as before.
+    WriteModuleZero(program.Path());
+    title->CloseResourceFile(0);
+    ASSERT_TRUE(Search());
+    EXPECT_EQ(title->install.resourcePath, program.Path());
+    std::filesystem::remove(program.Path() + "MrblKnt0.res");
+    std::filesystem::remove(configuredAtBuild + "MrblKnt0.res");
+    title->CloseResourceFile(0);
+    ASSERT_TRUE(Search());
+    EXPECT_EQ(title->install.resourcePath, Folder("configured"));
+}
+
 TEST_F(StartupTest, IniIsReadOnlyWhenTheRegistryNamesNoFolder) {
     WriteModuleZero(Folder("from-ini"));
     Registry("Network Installation", "false");  // the key opens but holds no path

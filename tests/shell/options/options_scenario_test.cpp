@@ -212,11 +212,10 @@ TEST_F(OptionsScenario, CancelAfterMovingTheVolumeSlider) {
     ASSERT_FALSE(chime.empty());
     EXPECT_TRUE(Played(recording, chime, DeviceVolumeFromPercent(14)));
     EXPECT_FALSE(Played(recording, chime, platform::kFullVolume));
-    // Nothing was saved, and the module's intro after the dialog plays at the stored
-    // (device) volume again.
+    // Nothing was saved. (The default data's module has no intro sound to hear the
+    // stored volume come back by; the options tests check the device's volume then.)
     EXPECT_EQ(StoredPrefs().customVolume, 0);
     EXPECT_EQ(StoredPrefs().volume, 0);
-    EXPECT_TRUE(Played(recording, SoundSamples(d + "MrblKnt4.res", 4990), platform::kFullVolume));
 }
 
 TEST_F(OptionsScenario, ExitSavesAndEndsTheProgram) {

@@ -8,6 +8,7 @@
 # (status 77) when Xvfb or the X tools are not installed.
 #   e2e_x_session_test.sh ROOT ARTEFACTS   (ROOT made by install_tree_test.sh)
 set -uo pipefail
+source "$(dirname "$0")/../support/x_window.sh"
 root=$1
 artefacts=$2
 source "$(dirname "$0")/common.sh"
@@ -65,15 +66,7 @@ seed=1
 marbleknot --seed "$seed" --trace "$trace" >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
 
-caption="Tansel and Orrick Zuzodidovido Marbleknot"
-window=""
-for _ in $(seq 1 100); do
-  window=$(xdotool search --name "$caption" 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  kill -0 "$app_pid" 2>/dev/null || report "the program ended before its window appeared"
-  sleep 0.1
-done
-[ -n "$window" ] || report "no window titled '$caption' appeared"
+wait_for_title_window "$app_pid" report
 
 # Waits up to $2 tenths of a second for the trace to hold $1 lines of an event.
 count() { grep -c "\"event\":\"$1\"" "$trace" 2>/dev/null || true; }

@@ -14,6 +14,8 @@
 //   press    button right refused x y facing   a guided-walk press and its outcome
 //   hint     enabled             the buttons a hint left enabled (a list)
 //   level    set level streak    the level after a solved puzzle
+//   caption  sound text          a spoken line's words put up in the caption band
+//                                (written by the shell for the engine's band)
 // Building a line costs nothing while no trace is open.
 
 #include <cstdint>

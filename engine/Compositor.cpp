@@ -3,6 +3,7 @@
 // through a transition. Also the scene palette switch, the backdrop and the
 // static pictures' drawing and clicks.
 
+#include "engine/CaptionBand.h"
 #include "engine/ModuleHandlers.h"
 #include "engine/VtrEngine.h"
 #include "graphics/DirtyList.h"
@@ -76,6 +77,7 @@ void CVtrEngine::Compose(const DirtyList* rects, int16_t transition) {
     for (const auto& text : module.texts) {
         if (display.dirtyList->Intersects(text->Bounds())) text->Draw(display.workSurface);
     }
+    captions->Draw(display.workSurface, *display.dirtyList);
     for (const CornerButton* button : {&input.backButton, &input.extraButton, &input.printButton}) {
         DrawCornerButton(*button, display.workSurface, *display.dirtyList);
     }

@@ -1,5 +1,6 @@
 #include "engine/EngineSoundHost.h"
 
+#include "engine/CaptionBand.h"
 #include "engine/VtrEngine.h"
 #include "platform/Platform.h"
 
@@ -37,3 +38,7 @@ ISoundHost::Message EngineSoundHost::HandleOneMessage() {
             return Message::Other;
     }
 }
+
+void EngineSoundHost::SoundStarted(int number, int voice) { engine_.captions->SoundStarted(number, voice); }
+
+void EngineSoundHost::SoundsStopping(int voice) { engine_.captions->SoundsStopping(voice); }

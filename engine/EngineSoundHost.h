@@ -23,6 +23,9 @@ public:
     VolumeSetting Volume() override;
     Message HandleOneMessage() override;
     void Rest() override;
+    // Passed on to the caption band.
+    void SoundStarted(int number, int voice) override;
+    void SoundsStopping(int voice) override;
 
     // Play-and-wait's message handling: takes one waiting message of the
     // application, gives it to the normal handling (the engine's dispatchMessage)

@@ -1,6 +1,7 @@
 // The frame step that the view's timer runs, and the routing of keys and clicks to
 // the engine's own functions and then to the running module.
 
+#include "engine/CaptionBand.h"
 #include "engine/ModuleHandlers.h"
 #include "engine/VtrEngine.h"
 #include "graphics/PaletteEffects.h"
@@ -53,6 +54,7 @@ void CVtrEngine::FrameStep() {
 
 void CVtrEngine::AnimateAndFlush() {
     AdvanceAnimations();
+    captions->Service();
     Flush(0);
 }
 

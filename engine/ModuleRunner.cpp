@@ -1,6 +1,7 @@
 // Entering, leaving and going back between modules: the scene palette, origin,
 // backdrop, corner buttons, the module's handlers and its opening.
 
+#include "engine/CaptionBand.h"
 #include "engine/ModuleHandlers.h"
 #include "engine/Preferences.h"
 #include "engine/ResourceInstall.h"
@@ -172,6 +173,7 @@ void CVtrEngine::LeaveModule(bool wait) {
     module.handlers = nullptr;
     RemoveScanTargets();
     StopAllSounds();
+    captions->Hide();
 
     const auto from = ColoursOf(display.palette.get());
     const auto to = ColoursOf(display.palette2.get());

@@ -1,5 +1,8 @@
 #include "engine/VtrEngine.h"
 
+#include "engine/CaptionBand.h"
+#include "engine/EngineCaptionHost.h"
+
 #include <cstdio>
 #include <string_view>
 
@@ -29,6 +32,8 @@ CVtrEngine::CVtrEngine(platform::Platform& platform, std::string commandLineText
                           IsLegacyHost(platform.versionWord)}),
       commandLine(std::move(commandLineText)),
       platform_(platform) {
+    captionHost = std::make_unique<EngineCaptionHost>(*this);
+    captions = std::make_unique<CaptionBand>(*captionHost);
     platformVersion = platform.versionWord;
     for (CResMgr& files : moduleFiles) files.SetReadAheadEnabled(LegacyHost());
     display.screenLocked = true;

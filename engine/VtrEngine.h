@@ -24,6 +24,8 @@ enum class CursorShape;
 struct Event;
 struct Platform;
 }  // namespace platform
+class CaptionBand;
+class EngineCaptionHost;
 class IMediaGuard;
 struct TextContext;
 
@@ -197,6 +199,14 @@ public:
     EngineSpriteHost spriteHost{*this};
     // The activity call interface's state: its random generator and frame delay.
     CallState calls;
+    // The caption band (engine/CaptionBand.h) and what it asks of the engine; the
+    // sound host passes it every start and stop, so it outlives the sound manager.
+    // Made by the constructor; never null.
+    std::unique_ptr<EngineCaptionHost> captionHost;
+    std::unique_ptr<CaptionBand> captions;
+    // Told of each caption put up: the sound's absolute number and its words (the
+    // shell writes them to the trace).
+    std::function<void(int number, const std::string& text)> captionShown;
 
     // The engine's state, by what it serves (engine/EngineState.h). Destroyed
     // from the bottom up: sound first, then the scanner, the module's objects and

@@ -42,4 +42,5 @@ inline constexpr uint32_t SPT = TagCode("SPT");
 inline constexpr uint32_t SP = TagCode("SP#");
 inline constexpr uint32_t CUE = TagCode("CUE");
 inline constexpr uint32_t IST = TagCode("IST");
+inline constexpr uint32_t CAP = TagCode("CAP");
 }  // namespace tags

@@ -3,11 +3,23 @@
 #include <cstring>
 
 #include "activity/ActivityModule.h"
+#include "activity/WalkTrace.h"
 #include "engine/ModuleHandlers.h"
+#include "platform/Cp1252.h"
 #include "platform/Exceptions.h"
 #include "engine/Preferences.h"
 #include "platform/Platform.h"
 #include "shell/options/OptionsActions.h"
+
+namespace {
+
+// The "caption" event: the sound as the activity numbers it, and its words as UTF-8.
+void TraceCaption(int number, const std::string& text) {
+    const std::string words = platform::Cp1252ToUtf8(text);
+    TraceEvent("caption", {{"sound", number % 1000}, {"text", words.c_str()}});
+}
+
+}  // namespace
 
 CMarbleknotTitle::CMarbleknotTitle(platform::Platform& platform, std::string commandLine)
     : CVtrEngine(platform, std::move(commandLine)) {
@@ -20,6 +32,7 @@ CMarbleknotTitle::CMarbleknotTitle(platform::Platform& platform, std::string com
     helperNotified = false;
     helperQuitFlag = false;
     SetMediaGuard(&mediaGuard);
+    captionShown = TraceCaption;
 }
 
 CMarbleknotTitle::~CMarbleknotTitle() {

@@ -38,6 +38,8 @@ void PrintHelp() {
         "              with --headless: save every sample played as a WAV file\n"
         "  --trace FILE\n"
         "              write what the activity does to FILE, one JSON object a line\n"
+        "  --captions  show the words of every spoken line in a band at the top of the\n"
+        "              screen for this run, whatever the preferences say\n"
         "  --seed N    start the random generator from N (0..4294967295), so that a\n"
         "              headless run is repeated exactly\n"
         "  --paths     print where the title looks for its data and keeps its\n"

@@ -22,7 +22,9 @@ SoundManager::SoundManager(ISoundHost& host, SoundMixer& mixer, const MixerServi
     : host_(host), mixer_(mixer), services_(services) {}
 
 SoundManager::~SoundManager() {
-    StopAndFreeAll();
+    // The host may be going too: it hears of no stop now.
+    mixer_.StopAll();
+    FreeAll(false);
     mixer_.CloseDevice();
     // The platform goes away with the engine; the mixer must not keep pumping into it.
     mixer_.Detach();
@@ -83,6 +85,12 @@ const LoadedSound* SoundManager::Load(int number) {
 }
 
 int SoundManager::Play(int number, int voice) {
+    const int used = Start(number, voice);
+    host_.SoundStarted(number, used);
+    return used;
+}
+
+int SoundManager::Start(int number, int voice) {
     if (!enabled_) return -1;
     if (voice < 1 || voice > kMixerVoices) voice = mixer_.AllocateVoice() + 1;
     const LoadedSound* sound = Load(number);
@@ -110,17 +118,20 @@ void SoundManager::StopVoice(int voice) {
     if (voice == -1) {
         StopAll();
     } else if (voice >= 1 && voice <= kMixerVoices) {
+        host_.SoundsStopping(voice);
         mixer_.StopVoice(voice - 1);
     }
 }
 
 void SoundManager::StopAll() {
+    host_.SoundsStopping(-1);
     if (!enabled_) return;
     mixer_.StopAll();
     FreeAll(true);
 }
 
 void SoundManager::StopAndFreeAll() {
+    host_.SoundsStopping(-1);
     mixer_.StopAll();
     FreeAll(false);
 }

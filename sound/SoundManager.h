@@ -48,6 +48,12 @@ public:
     virtual Message HandleOneMessage() = 0;
     // The end of one pass of play-and-wait's loop (the engine sleeps a millisecond).
     virtual void Rest() {}
+    // Told of every sound started (its absolute number as played, negative for
+    // backwards, and the voice Play answers: 1..8, -1 while sound is off), and of
+    // every stop before it happens (voice 1..8, or -1 for all), so that what the
+    // engine shows with a sound (its caption) can follow it.
+    virtual void SoundStarted(int /*number*/, int /*voice*/) {}
+    virtual void SoundsStopping(int /*voice*/) {}
 };
 
 // The volume percentage as a device volume: (p / 100) × 65535, truncated, in both halves.
@@ -89,6 +95,8 @@ public:
     SoundMixer& Mixer() { return mixer_; }
 
 private:
+    // Play without telling the host.
+    int Start(int number, int voice);
     void FreeAll(bool onlyDiscardable);
 
     ISoundHost& host_;

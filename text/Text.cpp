@@ -22,13 +22,14 @@ CText::CText(const TextContext& context, const TextDefaults& defaults, std::stri
     Render(std::move(newText), newWidth, newHeight);
 }
 
-std::shared_ptr<platform::IFont> CText::Font() const {
-    if (!context_.fonts) return nullptr;
-    const TitleFont* entry = FindTitleFont(fontNumber);
-    if (!entry) return context_.fonts->DefaultFont();
-    return context_.fonts->MakeFont(
-        {std::string(entry->face), entry->height, entry->width, entry->weight, entry->italic});
+std::shared_ptr<platform::IFont> MakeTitleFont(platform::IFontService* fonts, int number) {
+    if (!fonts) return nullptr;
+    const TitleFont* entry = FindTitleFont(number);
+    if (!entry) return fonts->DefaultFont();
+    return fonts->MakeFont({std::string(entry->face), entry->height, entry->width, entry->weight, entry->italic});
 }
+
+std::shared_ptr<platform::IFont> CText::Font() const { return MakeTitleFont(context_.fonts, fontNumber); }
 
 int CText::Render(std::string newText, int32_t newWidth, int32_t newHeight) {
     image.FreeBits();

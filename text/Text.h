@@ -35,6 +35,10 @@ struct TextContext {
     static TextContext WithPalette(platform::IFontService* fonts, std::span<const Rgb> palette);
 };
 
+// The face of a title font number, the default font for a number the table lacks;
+// null without a font service.
+std::shared_ptr<platform::IFont> MakeTitleFont(platform::IFontService* fonts, int number);
+
 class CText {
 public:
 

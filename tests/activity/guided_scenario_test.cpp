@@ -14,11 +14,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
 #include "activity/IntTable.h"
 #include "activity/PanelButton.h"
+#include "activity/PraiseReplies.h"
+#include "engine/CaptionBand.h"
 #include "resources/PrefsFormat.h"
 #include "tests/activity/ActivityFixture.h"
 #include "tests/activity/GuidedPlanner.h"
@@ -283,6 +287,129 @@ TEST_F(GuidedScenario, AWholePuzzleIsSolvedWithTheSpaceBarAloneWhileScanning) {
     ASSERT_EQ(puzzles.size(), 2u);
     EXPECT_TRUE(FirstAfter(run, "clue", Time(puzzles[1])));
     EXPECT_TRUE(run.Events("refused").empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The words each spoken sound of module 4 was synthesised from (content/speech.tsv).
+std::map<int, std::string> SpeechWords() {
+    std::ifstream in(std::string(CONTENT_DIR) + "/speech.tsv");
+    std::map<int, std::string> words;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string module, sound, speaker, text;
+        std::getline(fields, module, '\t');
+        std::getline(fields, sound, '\t');
+        std::getline(fields, speaker, '\t');
+        std::getline(fields, text);
+        if (module == "4") words[std::stoi(sound)] = text;
+    }
+    return words;
+}
+
+// The share of the caption band's area that is dark (the band's paper and the
+// scene's sky differ there: the sky is light).
+double DarkShare(const Picture& picture) {
+    const Rect area = CaptionBand::kArea;
+    int dark = 0;
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            const Rgb c = picture.At(x, y);
+            dark += c.red + c.green + c.blue < 150;
+        }
+    }
+    return static_cast<double>(dark) / (area.Width() * area.Height());
+}
+
+TEST_F(GuidedScenario, EverySpokenLineOfAPuzzleShowsItsWordsWhileItPlays) {
+    const std::map<int, std::string> words = SpeechWords();
+    ASSERT_GT(words.size(), 40u);
+    const std::vector<std::string> captionsOn{"--captions"};
+    Script base;
+    base.Wait(4000).Do(ClickAt(SpotCentre(D(), 1)));
+
+    // Run 1: the first puzzle and its clue, then nobody plays for a while.
+    ProgramRun look = RunScript(D(), "caplook", base.Text(40000), kSeed, captionsOn);
+    ASSERT_EQ(look.result.status, 0) << look.result.err;
+    const auto puzzle = PuzzleOf(look);
+    ASSERT_TRUE(puzzle);
+    const auto clue = FirstAfter(look, "clue", 0);
+    ASSERT_TRUE(clue);
+    const std::vector<int> clueSounds = guidedplan::ListField(*clue, "sounds");
+    ASSERT_FALSE(clueSounds.empty());
+    const std::vector<int> mistake = guidedplan::MistakePresses(*puzzle);
+    ASSERT_EQ(mistake.size(), 1u);
+    const std::vector<int> presses = guidedplan::SolvingPresses(*puzzle);
+    ASSERT_FALSE(presses.empty());
+
+    // Run 2: a wrong press, then the right ones (the lead-in and clue, the reply,
+    // the praise all said).
+    Script full = base;
+    full.Wait(1500).Do(ClickAt(Button(mistake[0])));
+    for (int button : presses) full.Wait(1500).Do(ClickAt(Button(button)));
+    ProgramRun run = RunScript(D(), "capsolve", full.Text(30000), kSeed, captionsOn);
+    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    ASSERT_EQ(run.Events("praise").size(), 1u);
+
+    // Every caption holds the very words its line was synthesised from.
+    const auto captions = run.Events("caption");
+    std::set<int> captioned;
+    for (const auto& line : captions) {
+        const int sound = Number(line, "sound");
+        ASSERT_TRUE(words.count(sound)) << line;
+        EXPECT_EQ(Field(line, "text"), words.at(sound)) << line;
+        captioned.insert(sound);
+    }
+    // The lead-in and the clue, a reply to the wrong press, the praise.
+    for (int sound : clueSounds) EXPECT_TRUE(captioned.count(sound)) << "clue sound " << sound;
+    const bool reply = std::any_of(captioned.begin(), captioned.end(), [](int s) { return s >= 871 && s <= 875; });
+    EXPECT_TRUE(reply) << "no reply to the wrong press was captioned";
+    const int praise = PraiseReplies::kFirstPraise + Number(run.Events("praise")[0], "number");
+    EXPECT_TRUE(captioned.count(praise)) << "praise " << praise;
+
+    // Run 3, the same run with pictures: the band stands while each line plays
+    // (a moment after its caption went up).
+    std::string shots;
+    for (size_t k = 0; k < captions.size(); ++k) {
+        shots += "shot-at " + std::to_string(Time(captions[k]) + 150) + " " + D() + "cap" + std::to_string(k) + ".png\n";
+    }
+    ProgramRun pictured = RunScript(D(), "capshots", shots + full.Text(30000), kSeed, captionsOn);
+    ASSERT_EQ(pictured.result.status, 0) << pictured.result.err;
+    ASSERT_EQ(pictured.Events("caption").size(), captions.size()) << "the pictured run went another way";
+    for (size_t k = 0; k < captions.size(); ++k) {
+        auto picture = ReadPng(D() + "cap" + std::to_string(k) + ".png");
+        ASSERT_TRUE(picture) << k;
+        EXPECT_GT(DarkShare(*picture), 0.6) << "no band while " << captions[k];
+    }
+
+    // And not after: once the clue has been said and read, while nobody plays.
+    const auto lookCaptions = look.Events("caption");
+    const auto lastClueLine = std::find_if(lookCaptions.rbegin(), lookCaptions.rend(),
+                                           [&](const std::string& l) { return Time(l) <= Time(*clue); });
+    ASSERT_NE(lastClueLine, lookCaptions.rend());
+    const uint32_t readMs = CaptionBand::ReadingTicks(Field(*lastClueLine, "text")) * 1000 / 60;
+    const uint32_t quiet = std::max(Time(*clue), Time(*lastClueLine) + readMs) + 500;
+    ASSERT_FALSE(FirstAfter(look, "caption", Time(*clue) + 1).has_value() &&
+                 Time(*FirstAfter(look, "caption", Time(*clue) + 1)) <= quiet)
+        << "a line was said after the clue before the band could be looked at";
+    const std::string before = "shot-at " + std::to_string(Time(*lastClueLine) + 150) + " " + D() + "during.png\n";
+    const std::string after = "shot-at " + std::to_string(quiet) + " " + D() + "after.png\n";
+    ProgramRun again = RunScript(D(), "capquiet", before + after + base.Text(40000), kSeed, captionsOn);
+    ASSERT_EQ(again.result.status, 0) << again.result.err;
+    auto during = ReadPng(D() + "during.png");
+    auto quietPicture = ReadPng(D() + "after.png");
+    ASSERT_TRUE(during && quietPicture);
+    EXPECT_GT(DarkShare(*during), 0.6);
+    EXPECT_LT(DarkShare(*quietPicture), 0.1) << "the band stayed after the clue";
+
+    // Without --captions (and the preferences' captions off) no band goes up.
+    ProgramRun plain = RunScript(D(), "capoff", base.Text(40000), kSeed);
+    ASSERT_EQ(plain.result.status, 0) << plain.result.err;
+    EXPECT_TRUE(plain.Events("caption").empty());
 }
 
 }  // namespace

@@ -386,6 +386,24 @@ TEST(Tables, UnknownSpeakerStopsTheBuild) {
     }
 }
 
+TEST(Tables, WordsThatCannotBeACaptionStopTheBuild) {
+    // A character outside the title's code page, and a line over the caption limit.
+    for (const std::string& words : {std::string("Hello \xE4\xB8\xAD"), std::string(1100, 'a')}) {
+        test::TempDir dir;
+        std::ofstream(dir.File("voices.tsv")) << "B\ten-us+f4\t135\t72\t65\tyes\n";
+        std::ofstream(dir.File("speech.tsv")) << "4\t25\tB\t" << words << "\n";
+        std::ofstream(dir.File("clues.tsv")) << "800\t1\tRed marble\n";
+        db::SoundBuildOptions options;
+        options.contentDir = dir.Path();
+        try {
+            db::BuildSpeech(options);
+            ADD_FAILURE() << words.size();
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("sound 25 cannot be a caption"), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(Tables, MarbleNamesFollowTheColourOrder) {
     const std::vector<std::string> names = {"red", "orange"};
     std::vector<db::SpeechLine> speech = {{4, 841, "B", "the Red marble!"}, {4, 842, "B", "the orange marble!"}};

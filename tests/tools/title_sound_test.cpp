@@ -12,9 +12,11 @@
 #include "resources/ResMgr.h"
 #include "resources/TagCode.h"
 #include "sound/SndDecoder.h"
+#include "platform/Cp1252.h"
 #include "sprites/speech/Speech.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestSupport.h"
+#include "text/CaptionItem.h"
 #include "text/ListString.h"
 #include "tools/databuilder/sound/SoundTables.h"
 
@@ -60,7 +62,7 @@ double Rms(std::span<const uint8_t> samples) {
     return std::sqrt(sum / static_cast<double>(std::max<size_t>(samples.size(), 1)));
 }
 
-TEST(TitleSounds, EverySpokenLineIsBlockCodedAndCharacterBsCloseAtRest) {
+TEST(TitleSounds, EverySpokenLineIsBlockCodedCaptionedAndCharacterBsCloseAtRest) {
     const auto voices = db::ReadVoices(kContent / "voices.tsv");
     BuiltModule module4(4);
     for (const db::SpeechLine& line : db::ReadSpeech(kContent / "speech.tsv")) {
@@ -70,6 +72,10 @@ TEST(TitleSounds, EverySpokenLineIsBlockCodedAndCharacterBsCloseAtRest) {
         ASSERT_TRUE(samples);
         EXPECT_EQ(encoding, SndEncoding::BlockCoded);
         EXPECT_GT(Rms(*samples), 10.0) << "a spoken line is nearly silent";
+        // The caption holds the very words the line was synthesised from.
+        auto caption = module4.Item("CAP", Absolute(line.module, line.number));
+        ASSERT_TRUE(caption);
+        EXPECT_EQ(ParseCaptionItem(*caption), platform::Utf8ToCp1252(line.words));
         auto cue = module4.Item("CUE", Absolute(line.module, line.number));
         ASSERT_EQ(cue.has_value(), voices.at(line.speaker).lipSync);
         if (!cue) continue;

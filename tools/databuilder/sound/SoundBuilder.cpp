@@ -5,6 +5,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/Cp1252.h"
+#include "text/CaptionItem.h"
 #include "tools/databuilder/sound/AudioConvert.h"
 #include "tools/databuilder/sound/EffectSynth.h"
 #include "tools/databuilder/sound/SndEncoders.h"
@@ -38,6 +40,17 @@ bool Says(const std::string& text, const std::string& name) { return Lower(text)
 constexpr int kFirstMarbleName = 841;
 constexpr int kGoalLines = 800;
 
+// The caption of a line: the very words the line is synthesised from, in the
+// title's code page.
+std::vector<uint8_t> CaptionOf(const SpeechLine& line) {
+    auto text = platform::Utf8ToCp1252(line.words);
+    if (!text || text->empty() || text->size() > kMaxCaptionBytes) {
+        throw std::runtime_error("speech.tsv: the words of sound " + std::to_string(line.number) +
+                                 " cannot be a caption (empty, too long, or a character the title's fonts lack)");
+    }
+    return EncodeCaptionItem(*text);
+}
+
 void AddSpeech(const SoundBuildOptions& options, const std::vector<SpeechLine>& lines, std::vector<BuiltItem>& items) {
     const auto voices = ReadVoices(options.contentDir / "voices.tsv");
     SpeechSynth synth;
@@ -47,9 +60,11 @@ void AddSpeech(const SoundBuildOptions& options, const std::vector<SpeechLine>& 
             throw std::runtime_error("speech.tsv: sound " + std::to_string(line.number) + " has an unknown speaker \"" +
                                      line.speaker + "\"");
         }
+        auto caption = CaptionOf(line);
         SpokenSound sound = MakeSpokenSound(synth, line.words, speaker->second);
         items.push_back({line.module, "SND", line.number, EncodeBlockCodedSnd(sound.samples)});
         if (speaker->second.lipSync) items.push_back({line.module, "CUE", line.number, EncodeCueTable(sound.cues)});
+        items.push_back({line.module, "CAP", line.number, std::move(caption)});
     }
 }
 

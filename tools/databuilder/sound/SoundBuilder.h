@@ -1,7 +1,8 @@
 #pragma once
 // Makes every sound item of the title, the lip-sync tables of character B's lines
 // and the written clue lines from the tables in content/ (see SoundTables.h):
-// speech block-coded with a "CUE" table, music zlib-coded, chimes and effects raw.
+// speech block-coded with a "CUE" table and a "CAP" caption (text/CaptionItem.h),
+// music zlib-coded, chimes and effects raw.
 
 #include <cstdint>
 #include <filesystem>

@@ -78,6 +78,10 @@ public:
     bool IsScanning() const { return scanning_ != 0; }
     bool IsAccepting() const { return accepting_ != 0; }
     bool IsActivating() const { return activating_ != 0; }
+    // A target's spoken name is being said (from its start to the tick that finds it
+    // ended). The engine holds its idle tasks meanwhile, so that no prompt talks
+    // over a name.
+    bool NameUnderway() const { return nameVoice_ != 0; }
 
     // position -1 appends (answers the slot index, -1 when full: the target is then
     // destroyed); a slot in use is given the new target in place of its old one.

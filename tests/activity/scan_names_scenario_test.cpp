@@ -54,9 +54,10 @@ protected:
         prefs.scanRate = kShortestRate;
         TitlePrefs title;
         title.SetSpeakEachChoice(true);
-        auto general = EncodeGeneralPrefs(prefs);
-        std::vector<uint8_t> bytes(general.begin(), general.end());
-        bytes.insert(bytes.end(), title.bytes.begin(), title.bytes.end());
+        const auto general = EncodeGeneralPrefs(prefs);
+        std::vector<uint8_t> bytes(kGeneralPrefsSize + TitlePrefs::kSize);
+        std::copy(general.begin(), general.end(), bytes.begin());
+        std::copy(title.bytes.begin(), title.bytes.end(), bytes.begin() + kGeneralPrefsSize);
         test::WriteBytes(dir.File("Zozoziv.PRF"), bytes);
     }
     std::string D() const { return dir.Path(); }
@@ -79,13 +80,14 @@ protected:
 
     // Checks that the names of a stretch of scan-name events are whole in the
     // recording, in the order of the events, and that each started no sooner than
-    // the one before had ended (the highlight stayed for the whole name).
+    // the one before had ended (the highlight stayed for the whole name). The last
+    // name may be cut by the end of the run and is left out.
     void ExpectWholeAndInOrder(const std::string& wav, const std::vector<std::string>& names) {
         const auto recording = Recording(wav);
         const uint32_t rate = RecordingRate(wav);
         ASSERT_GT(rate, 0u);
         size_t from = 0;
-        for (size_t k = 0; k < names.size(); ++k) {
+        for (size_t k = 0; k + 1 < names.size(); ++k) {
             const int sound = Number(names[k], "sound");
             const auto samples = Name(sound);
             ASSERT_GT(samples.size(), rate / 4) << "name " << sound << " is not in the data";
@@ -93,10 +95,8 @@ protected:
             ASSERT_TRUE(at) << "name " << k << " (sound " << sound << ") is not whole in the recording after sample "
                             << from;
             from = *at + samples.size();
-            if (k + 1 < names.size()) {
-                EXPECT_GE(Time(names[k + 1]) - Time(names[k]), LengthMs(sound, rate))
-                    << "the highlight left target " << Number(names[k], "target") << " before its name ended";
-            }
+            EXPECT_GE(Time(names[k + 1]) - Time(names[k]), LengthMs(sound, rate))
+                << "the highlight left target " << Number(names[k], "target") << " before its name ended";
         }
     }
 

@@ -14,8 +14,11 @@
 //   press    button right refused x y facing   a guided-walk press and its outcome
 //   hint     enabled             the buttons a hint left enabled (a list)
 //   level    set level streak    the level after a solved puzzle
+// The engine's scanner host adds
+//   scan-name target sound       a scan target's spoken name started ("target": its
+//                                place in the scan order, 1 for the first)
+// and the shell, for the engine's caption band,
 //   caption  sound text          a spoken line's words put up in the caption band
-//                                (written by the shell for the engine's band)
 // Building a line costs nothing while no trace is open.
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include "platform/Exceptions.h"
 #include "engine/Preferences.h"
 #include "platform/Platform.h"
+#include "shell/options/AdultOptions.h"
 #include "shell/options/OptionsActions.h"
 
 namespace {
@@ -48,7 +49,10 @@ CMarbleknotTitle::~CMarbleknotTitle() {
 
 bool CMarbleknotTitle::FindResourceFolder() { return SearchResourceFolder(*this, mediaGuard); }
 
-void CMarbleknotTitle::ApplyStartupPrefs() { preferences.prefsCopy = preferences.prefs; }
+void CMarbleknotTitle::ApplyStartupPrefs() {
+    preferences.prefsCopy = preferences.prefs;
+    ApplyAccessSwitches(*this, titlePrefs);
+}
 
 void CMarbleknotTitle::NotifyHelperOnce() {
     if (!helperWindow || helperNotified) return;

@@ -75,7 +75,9 @@ void CaptionBand::SoundsStopping(int voice) {
 void CaptionBand::Service() {
     if (!Showing()) return;
     const uint32_t now = host_.Ticks();
-    if (page_ + 1 < pages_.size() && now - shownAt_ >= PageStart(page_ + 1)) ShowPage(page_ + 1);
+    size_t due = page_;
+    while (due + 1 < pages_.size() && now - shownAt_ >= PageStart(due + 1)) ++due;
+    if (due != page_) ShowPage(due);
     if (voice_ != 0 && host_.VoicePlaying(voice_)) return;
     voice_ = 0;
     if (page_ + 1 == pages_.size() && now - pageShownAt_ >= ReadingTicks(pages_[page_])) Hide();

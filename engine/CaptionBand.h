@@ -52,7 +52,7 @@ public:
     // and the map. Free and guided walk show nothing there but clouds and the sun:
     // the help buttons, the compass, the switch button, the view, the map, the
     // panels, the clue board and the characters all stay in sight.
-    static constexpr Rect kArea{298, 0, 580, 43};
+    static constexpr Rect kArea{298, 0, 580, 44};
     // Two lines of font 21, the clue board's face, white on black.
     static constexpr int kMaxLines = 2;
     static constexpr int kFont = 21;

@@ -48,11 +48,11 @@ public:
 class CaptionBand {
 public:
     // The band's place on the 640 x 480 screen: the sky between the second help
-    // button and the button that switches the walk, above the frames of the view
-    // and the map. Free and guided walk show nothing there but clouds and the sun:
-    // the help buttons, the compass, the switch button, the view, the map, the
-    // panels, the clue board and the characters all stay in sight.
-    static constexpr Rect kArea{298, 0, 580, 44};
+    // button and guided walk's button that repeats the clue, above the frames of
+    // the view and the map. Free and guided walk show nothing there but clouds and
+    // the sun: the help buttons, the compass, the repeat and switch buttons, the
+    // view, the map, the panels, the clue board and the characters stay in sight.
+    static constexpr Rect kArea{297, 0, 522, 44};
     // Two lines of font 21, the clue board's face, white on black.
     static constexpr int kMaxLines = 2;
     static constexpr int kFont = 21;

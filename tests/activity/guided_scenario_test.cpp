@@ -371,16 +371,22 @@ TEST_F(GuidedScenario, EverySpokenLineOfAPuzzleShowsItsWordsWhileItPlays) {
     const int praise = PraiseReplies::kFirstPraise + Number(run.Events("praise")[0], "number");
     EXPECT_TRUE(captioned.count(praise)) << "praise " << praise;
 
-    // Run 3, the same run with pictures: the band stands while each line plays
-    // (a moment after its caption went up).
+    // Run 3, the same run with pictures: the band stands while each of character
+    // B's lines in guided walk plays (a moment after its caption went up; a picture
+    // is taken at the first frame drawn at or after its time, and her mouth moves
+    // all through a line).
+    const auto guided = run.Events("mode");
+    ASSERT_EQ(guided.size(), 2u);
     std::string shots;
     for (size_t k = 0; k < captions.size(); ++k) {
+        if (Time(captions[k]) < Time(guided[1])) continue;
         shots += "shot-at " + std::to_string(Time(captions[k]) + 150) + " " + D() + "cap" + std::to_string(k) + ".png\n";
     }
     ProgramRun pictured = RunScript(D(), "capshots", shots + full.Text(30000), kSeed, captionsOn);
     ASSERT_EQ(pictured.result.status, 0) << pictured.result.err;
     ASSERT_EQ(pictured.Events("caption").size(), captions.size()) << "the pictured run went another way";
     for (size_t k = 0; k < captions.size(); ++k) {
+        if (Time(captions[k]) < Time(guided[1])) continue;
         auto picture = ReadPng(D() + "cap" + std::to_string(k) + ".png");
         ASSERT_TRUE(picture) << k;
         EXPECT_GT(DarkShare(*picture), 0.6) << "no band while " << captions[k];

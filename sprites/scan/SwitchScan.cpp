@@ -217,7 +217,14 @@ bool CSwitchScan::SayingName() {
         return false;
     }
     // The title's own speech is never talked over: the name waits, and so does the scan.
-    if (host_.SoundPlaying()) return true;
+    const uint32_t now = host_.Milliseconds();
+    if (host_.SoundPlaying()) {
+        otherSoundAt_ = now;
+        otherSoundHeard_ = true;
+        return true;
+    }
+    if (otherSoundHeard_ && now - otherSoundAt_ < kQuietBeforeNameMs) return true;
+    otherSoundHeard_ = false;
     namePending_ = false;
     const int32_t sound = targets_.At(current_)->nameSound;
     const int voice = host_.PlayName(sound);

@@ -6,8 +6,9 @@
 // the first target. Time here is platform milliseconds, not engine ticks.
 //
 // Auditory scanning: while the host says names are wanted, a target with a spoken
-// name has it said when the highlight reaches it. The name waits until no other
-// sound plays (the title's own speech is never talked over), and the highlight
+// name has it said when the highlight reaches it. The name waits until the title
+// has been quiet for a moment (its own speech is never talked over, nor the short
+// pauses between its lines taken), and the highlight
 // stays at least until the name has ended, so the interval becomes a minimum. A
 // press during the name acts on that target at once and cuts the name.
 //
@@ -68,6 +69,9 @@ public:
     static constexpr int32_t kKeyStepMs = 15;
     static constexpr int32_t kSlowestByKey = 390;
     static constexpr int32_t kFastestByKey = 30;
+    // A name starts only after the title's own sounds have been quiet this long: the
+    // activity pauses up to half a second between the lines it says.
+    static constexpr uint32_t kQuietBeforeNameMs = 600;
 
     explicit CSwitchScan(IScanHost& host) : host_(host), targets_(kCapacity) {}
 
@@ -148,4 +152,7 @@ private:
     // The current target's name: still to be said, and the voice saying it (0: none).
     bool namePending_ = false;
     int nameVoice_ = 0;
+    // When a sound of the title's own was last heard playing.
+    uint32_t otherSoundAt_ = 0;
+    bool otherSoundHeard_ = false;
 };

@@ -533,9 +533,31 @@ TEST_F(SpokenNames, TheNameWaitsForTheTitlesOwnSpeechAndTheHighlightWaitsWithIt)
     scan.SetScanning(true);
     host.otherSoundEnds = host.now + 2500;
     const uint32_t arrival = host.now;
-    EXPECT_EQ(TimeToNextAdvance(), 2500u + 300u);
+    // The last tick the other sound was heard is arrival + 2499; the name starts once
+    // the quiet has lasted kQuietBeforeNameMs.
+    const uint32_t nameStart = arrival + 2499 + CSwitchScan::kQuietBeforeNameMs;
+    EXPECT_EQ(TimeToNextAdvance(), nameStart - arrival + 300u);
     ASSERT_EQ(host.started.size(), 1u);
-    EXPECT_EQ(host.started[0].at, arrival + 2500);
+    EXPECT_EQ(host.started[0].at, nameStart);
+}
+
+TEST_F(SpokenNames, AShortPauseBetweenTheTitlesLinesIsNotTakenForTheName) {
+    AddNamed({10, 10}, 17, 300);
+    AddNamed({20, 20}, 18, 300);
+    scan.SetInterval(2000);
+    scan.SetScanning(true);
+    // A line, a quarter-second pause, the next line.
+    host.otherSoundEnds = host.now + 1000;
+    for (int i = 0; i < 1250; ++i) {
+        ++host.now;
+        scan.ScanTick();
+    }
+    EXPECT_TRUE(host.started.empty()) << "the name started in the pause";
+    host.otherSoundEnds = host.now + 1000;
+    const uint32_t secondLineEnds = host.otherSoundEnds;
+    ASSERT_GT(TimeToNextAdvance(), 0u);
+    ASSERT_FALSE(host.started.empty());
+    EXPECT_EQ(host.started[0].at, secondLineEnds - 1 + CSwitchScan::kQuietBeforeNameMs);
 }
 
 TEST_F(SpokenNames, APressDuringTheNameTakesThatTargetAtOnceAndCutsTheName) {

@@ -46,6 +46,7 @@ void CDibG::StaticExit() {
 
 void CDibG::ThrowMemory() { throw CVtrExceptionMemory(); }
 void CDibG::ThrowResource() { throw CVtrExceptionResource(); }
+void CDibG::ThrowResource(const char* reason) { throw CVtrExceptionResource(reason); }
 
 void CDibG::SetWidth(int width) {
     width_ = width;

@@ -56,20 +56,29 @@ struct PcxHeader {
     int width = 0;
     int height = 0;
     int bytesPerLine = 0;
+    bool runLength = true;  // encoding 1; encoding 0 stores rows as they are
 };
 
-// Checks a PCX header: 8 bits, one plane, sane sizes, and enough coded bytes for
-// every row (each coded byte gives at most 63 pixels, each row needs one byte).
+constexpr uint8_t kPcxRaw = 0;
+constexpr uint8_t kPcxRunLength = 1;
+
+// Checks a PCX header: 8 bits, one plane, a known encoding, sane sizes, and
+// enough data for every row (run-length: each coded byte gives at most 63 pixels
+// and each row needs one byte; raw: bytes per line for every row).
 PcxHeader CheckPcxHeader(std::span<const uint8_t> image, size_t codedBytes) {
     if (image.size() < kPcxHeader) CDibG::ThrowResource();
     PcxHeader h;
     h.width = le::S16(image, 8) - le::S16(image, 4) + 1;
     h.height = le::S16(image, 10) - le::S16(image, 6) + 1;
     h.bytesPerLine = le::S16(image, 66);
+    if (image[2] != kPcxRaw && image[2] != kPcxRunLength) {
+        CDibG::ThrowResource("unknown PCX encoding (neither 0, uncompressed, nor 1, run-length)");
+    }
+    h.runLength = image[2] == kPcxRunLength;
     if (image[3] != 8 || image[65] != 1) CDibG::ThrowResource();
     if (h.width <= 0 || h.height <= 0 || h.bytesPerLine < h.width) CDibG::ThrowResource();
-    const uint64_t leastCoded = uint64_t(h.height) * ((uint64_t(h.bytesPerLine) + 62) / 63);
-    if (leastCoded > codedBytes) CDibG::ThrowResource();
+    const uint64_t rowBytes = h.runLength ? (uint64_t(h.bytesPerLine) + 62) / 63 : uint64_t(h.bytesPerLine);
+    if (uint64_t(h.height) * rowBytes > codedBytes) CDibG::ThrowResource();
     return h;
 }
 
@@ -150,7 +159,7 @@ void CDibG::ReadPcx(const std::string& path, CPalId* palette, bool create) {
     }
     TakePalette(palette, quads);
     if (create) CreateAlias(h.width, h.height, palette);
-    DecodePcxInto(coded, h.bytesPerLine);
+    DecodePcxInto(coded, h.bytesPerLine, h.runLength);
 }
 
 void CDibG::DecodePcx(std::span<const uint8_t> image, std::span<const uint8_t> paletteBytes, CPalId* palette) {
@@ -168,10 +177,10 @@ void CDibG::DecodePcx(std::span<const uint8_t> image, std::span<const uint8_t> p
         TakePalette(palette, quads);
     }
     CreateAlias(h.width, h.height, palette);
-    DecodePcxInto(coded, h.bytesPerLine);
+    DecodePcxInto(coded, h.bytesPerLine, h.runLength);
 }
 
-void CDibG::DecodePcxInto(std::span<const uint8_t> data, int bytesPerLine) {
+void CDibG::DecodePcxInto(std::span<const uint8_t> data, int bytesPerLine, bool runLength) {
     // Decoded into a copy, so that a damaged picture leaves the surface as it was.
     std::vector<uint8_t> pixels = bits_;
     const size_t end = pixels.size();
@@ -186,7 +195,7 @@ void CDibG::DecodePcxInto(std::span<const uint8_t> data, int bytesPerLine) {
         do {
             uint8_t value = next();
             int count = 1;
-            if ((value & 0xC0) == 0xC0) {
+            if (runLength && (value & 0xC0) == 0xC0) {
                 count = value & 0x3F;
                 value = next();
             }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -21,7 +22,39 @@ extern char** environ;
 namespace launcher {
 
 namespace {
+
 constexpr uint32_t kSlice = 50;  // longest time between looks at the window and the process
+
+// The stop signal that came, 0 while none: the one thing a signal handler may set.
+volatile sig_atomic_t stopSignal = 0;
+
+void OnStopSignal(int sig) { stopSignal = sig; }
+
+void CatchUnlessIgnored(int sig) {
+    struct sigaction old {};
+    if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;  // nohup and the like
+    struct sigaction sa {};
+    sa.sa_handler = OnStopSignal;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(sig, &sa, nullptr);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+void SleepMs(uint32_t ms) {
+    timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+    ::nanosleep(&ts, nullptr);
+}
+
+}  // namespace
+
+PosixStepHost::PosixStepHost(XSession& x) : x_(x) {
+    terminal_ = ::isatty(STDIN_FILENO) == 1 && ::tcgetpgrp(STDIN_FILENO) == ::getpgrp();
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) CatchUnlessIgnored(sig);
 }
 
 std::string PosixStepHost::CurrentDirectory() {
@@ -42,8 +75,13 @@ bool PosixStepHost::FileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool PosixStepHost::IsOwnProgram(const std::string& path) {
+    return SameFile(path, "/proc/self/exe");
+}
+
 std::optional<StepHost::ProcessId> PosixStepHost::Start(const std::string& program,
-                                                        const std::string& workDir) {
+                                                        const std::string& workDir, std::string& error) {
+    error = "out of resources";
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attrs;
     if (posix_spawn_file_actions_init(&actions) != 0) return std::nullopt;
@@ -56,24 +94,31 @@ std::optional<StepHost::ProcessId> PosixStepHost::Start(const std::string& progr
     sigemptyset(&none);
     ready = ready && posix_spawnattr_setflags(&attrs, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK) == 0 &&
             posix_spawnattr_setpgroup(&attrs, 0) == 0 && posix_spawnattr_setsigmask(&attrs, &none) == 0;
+    // In its own group the step would be in the terminal's background and stop at
+    // its first read; so it takes the terminal (done in the child, before exec).
+    ready = ready && (!terminal_ || posix_spawn_file_actions_addtcsetpgrp_np(&actions, STDIN_FILENO) == 0);
     std::string path = program;
     char* argv[] = {path.data(), nullptr};
     pid_t pid = 0;
     // posix_spawn, not posix_spawnp: the path is used as it stands, and a file the
     // kernel cannot run is not handed to a shell.
-    bool started = ready && posix_spawn(&pid, path.c_str(), &actions, &attrs, argv, environ) == 0;
+    int rc = ready ? posix_spawn(&pid, path.c_str(), &actions, &attrs, argv, environ) : -1;
     posix_spawnattr_destroy(&attrs);
     posix_spawn_file_actions_destroy(&actions);
-    if (!started) return std::nullopt;
+    if (rc != 0) {
+        if (rc > 0) error = std::strerror(rc);
+        return std::nullopt;
+    }
     return pid;
 }
 
 void PosixStepHost::WaitForExit(ProcessId process, std::optional<uint32_t> timeoutMs) {
     const uint64_t start = NowMs();
     for (;;) {
+        EndIfSignalled(process);
         int status = 0;
         pid_t r = ::waitpid(process, &status, WNOHANG);
-        if (r == process || (r < 0 && errno != EINTR)) return;
+        if (r == process || (r < 0 && errno != EINTR)) return TakeBackTerminal();
         uint64_t waited = NowMs() - start;
         if (timeoutMs && waited >= *timeoutMs) return;  // it runs on without us
         uint64_t slice = timeoutMs ? std::min<uint64_t>(kSlice, *timeoutMs - waited) : kSlice;
@@ -101,9 +146,42 @@ bool PosixStepHost::WindowCaptionShown(const std::string& text) {
     return AnyCaptionContains(x_.TopLevelCaptions(), text);
 }
 
+void PosixStepHost::Report(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+void PosixStepHost::EndIfSignalled(ProcessId running) {
+    const int sig = stopSignal;
+    if (sig == 0) return;
+    if (running > 0) {
+        ::kill(-running, sig);  // the step leads its own process group
+        ::kill(-running, SIGCONT);  // a stopped step could not act on it
+        const uint64_t end = NowMs() + kStopGraceMs;
+        int status = 0;
+        while (::waitpid(running, &status, WNOHANG) == 0 && NowMs() < end) SleepMs(kSlice);
+    }
+    TakeBackTerminal();
+    x_.Close();
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+    ::_exit(128 + sig);  // only if the default action did not end us
+}
+
+void PosixStepHost::TakeBackTerminal() {
+    if (!terminal_) return;
+    // From the background tcsetpgrp would stop us with SIGTTOU unless it is blocked.
+    sigset_t ttou, old;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    ::sigprocmask(SIG_BLOCK, &ttou, &old);
+    ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+    ::sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
 void PosixStepHost::Sleep(uint32_t ms) {
     const uint64_t end = NowMs() + ms;
     for (uint64_t now = NowMs(); now < end; now = NowMs()) {
+        EndIfSignalled(0);
         x_.Idle(static_cast<int>(std::min<uint64_t>(kSlice, end - now)));
     }
 }

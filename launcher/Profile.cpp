@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <limits>
 
 namespace launcher {
@@ -79,17 +80,29 @@ Profile Profile::Parse(std::string_view text) {
 }
 
 Profile Profile::Load(const std::string& path) {
+    std::string problem;
+    return Load(path, problem);
+}
+
+Profile Profile::Load(const std::string& path, std::string& problem) {
     // O_NONBLOCK: opening a pipe or device named like the settings file must not wait.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return {};
+    if (fd < 0) {
+        problem = std::strerror(errno);
+        return {};
+    }
     struct stat st {};
     std::string text;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    problem.clear();
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        problem = "not a regular file";
+    } else {
         text.resize(kMaxFileBytes);
         size_t got = 0;
         while (got < text.size()) {
             ssize_t n = ::read(fd, text.data() + got, text.size() - got);
             if (n < 0 && errno == EINTR) continue;
+            if (n < 0) problem = std::strerror(errno);
             if (n <= 0) break;
             got += static_cast<size_t>(n);
         }

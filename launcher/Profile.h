@@ -28,6 +28,8 @@ public:
     // Reads a regular file; anything else (missing, a folder, a pipe, unreadable)
     // gives an empty profile.
     static Profile Load(const std::string& path);
+    // As Load; `problem` says why nothing was read ("" when the file was read).
+    static Profile Load(const std::string& path, std::string& problem);
 
     // The value of [section] key, or `fallback` when there is none; either way cut
     // at the first NUL and to kValueBuffer - 1 bytes. A value wholly enclosed in

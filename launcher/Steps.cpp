@@ -31,6 +31,10 @@ std::optional<std::string> ProgramPath(const std::string& value, const std::stri
     return CollapseDoubleSlashes(path);
 }
 
+void Skip(StepHost& host, int step, const std::string& program, const std::string& why) {
+    host.Report("launcher: step " + std::to_string(step) + " (" + program + ") skipped: " + why);
+}
+
 void RunStep(const Profile& settings, const std::string& ownDir, int step,
              const std::string& app, StepHost& host) {
     std::optional<std::string> program = ProgramPath(app, ownDir, host);
@@ -38,16 +42,18 @@ void RunStep(const Profile& settings, const std::string& ownDir, int step,
     if (!Read(settings, kWaitMessageKey, step).empty()) {
         WaitForTempFolder(WaitLimitSeconds(settings, step), host);
     }
-    if (!program) return;
+    if (!program) return Skip(host, step, app, "its placeholders make a path that is too long");
     bool exists = host.FileExists(*program);
     host.ChangeDirectory(folder);
-    if (!exists) return;
+    if (!exists) return Skip(host, step, *program, "no such program file");
+    if (host.IsOwnProgram(*program)) return Skip(host, step, *program, "it is this launcher itself");
 
     std::optional<std::string> workDir =
         ExpandPlaceholders(Read(settings, kSearchDirKey, step, folder), ownDir);
-    if (!workDir) return;
-    std::optional<StepHost::ProcessId> process = host.Start(*program, *workDir);
-    if (!process) return;
+    if (!workDir) return Skip(host, step, *program, "its SearchDir placeholders make a path that is too long");
+    std::string error;
+    std::optional<StepHost::ProcessId> process = host.Start(*program, *workDir, error);
+    if (!process) return Skip(host, step, *program, "cannot be started: " + error);
     bool last = Read(settings, kAppKey, step + 1).empty();
     host.WaitForExit(*process, last ? std::optional<uint32_t>(kLastProgramWaitMs) : std::nullopt);
     std::string title = Read(settings, kWaitWinTitleKey, step);

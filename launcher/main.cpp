@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -20,7 +21,8 @@ constexpr const char* kHelp = R"(Usage: launcher [--help]
 
 Runs the programs listed in the settings file "Marbleknot.ini", which lies in
 the launcher's own folder, one after another behind a black full-screen window,
-then quits. It reads no other option and writes nothing.
+then quits. It reads no other option; on standard error it says why a step
+was skipped or why there was nothing to run. Its exit status is 0.
 
 Settings file: section [Launcher]; section and key names are compared without
 regard to case; values are cut to 259 characters. For each step n = 0, 1, 2, ...
@@ -43,7 +45,11 @@ regard to case; values are cut to 259 characters. For each step n = 0, 1, 2, ...
 Every program but the last is waited for until it ends; the last for at most
 2 seconds. In App and SearchDir values, "<SRCDIR>" and "<TARGETDIR>" stand for
 the launcher's folder with its trailing '/', and "//" becomes "/". Programs run
-in a process group of their own. Without an X display the steps run without
+in a process group of their own, which holds the terminal while it runs when
+the launcher was started in the foreground of one. A step that is the launcher
+itself is skipped, and a launcher started by a step runs nothing. SIGTERM,
+SIGINT or SIGHUP is passed on to the running program, which is given 2 seconds
+to end before the launcher ends. Without an X display the steps run without
 the window, and no window caption is ever found.
 
 Example:
@@ -52,6 +58,10 @@ Example:
   WaitWinTitle0=Installer
   App1=<SRCDIR>marbleknot
 )";
+
+// Set in the environment of every step, so that a launcher started by a step
+// (through a script, say) does not run the same list again, and again.
+constexpr const char* kNestedMark = "MARBLEKNOT_LAUNCHER_STEP";
 
 // The folder of the launcher's own program file, with its trailing '/'.
 std::string OwnDirectory() {
@@ -72,13 +82,22 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+    if (std::getenv(kNestedMark)) {
+        std::fputs("launcher: started by a step of a launcher; the list is not run again\n", stderr);
+        return 0;
+    }
+    ::setenv(kNestedMark, "1", 1);
     launcher::XSession x;
     x.Open();  // without a display the steps run all the same
     std::string ownDir = OwnDirectory();
     // Without its own folder the launcher knows no settings: an empty list.
-    launcher::Profile settings =
-        ownDir.empty() ? launcher::Profile()
-                       : launcher::Profile::Load(ownDir + std::string(launcher::kSettingsFileName));
+    std::string settingsPath = ownDir + std::string(launcher::kSettingsFileName);
+    std::string problem = "the launcher's own folder is unknown";
+    launcher::Profile settings = ownDir.empty() ? launcher::Profile() : launcher::Profile::Load(settingsPath, problem);
+    if (settings.GetString(launcher::kSection, std::string(launcher::kAppKey) + "0", "").empty()) {
+        if (problem.empty()) problem = "no App0 in a [Launcher] section";
+        std::fprintf(stderr, "launcher: %s: %s; nothing to run\n", settingsPath.c_str(), problem.c_str());
+    }
     launcher::PosixStepHost host(x);
     launcher::RunSteps(settings, ownDir, host);
     x.Close();

@@ -23,6 +23,8 @@ public:
     BinaryFile(BinaryFile&& other) noexcept : file_(other.file_) { other.file_ = nullptr; }
     BinaryFile& operator=(BinaryFile&& other) noexcept;
 
+    // Opens a regular file; anything else (a folder, a pipe, a device) is refused
+    // at once, as a file that cannot be read.
     bool Open(const std::string& path);
     bool Close();
     bool IsOpen() const { return file_ != nullptr; }

@@ -56,6 +56,7 @@ ResOpenError CResMgr::LoadDirectory() {
             return end.has_value();
         }))
         return ResOpenError::BadDirectory;
+    length_ = length;
     uint32_t directoryOffset = le::U32(header_, 2);
     // A directory that starts past the end of the file cannot supply a single entry.
     if (directoryOffset > length) return ResOpenError::BadDirectory;
@@ -109,7 +110,7 @@ ResEntry* CResMgr::Find(uint32_t tag, int number) {
     while (low <= high) {
         int64_t middle = (low + high) / 2;
         ResEntry& e = entries_[static_cast<size_t>(middle)];
-        if (e.tag == tag && e.number == wanted) return &e;
+        if (e.tag == tag && e.number == wanted) return uint64_t{e.offset} + e.size <= length_ ? &e : nullptr;
         bool smaller = tag < e.tag || (tag == e.tag && wanted < e.number);
         if (smaller) {
             high = middle - 1;

@@ -52,6 +52,9 @@ public:
 
     bool Open(const std::string& path);
     bool Close();
+    // The entry of that tag and number; nullptr when there is none, or when its
+    // bytes would pass the end of the file (a damaged entry: nothing is allocated
+    // for it, whatever size it claims).
     ResEntry* Find(uint32_t tag, int number);
     bool Read(void* buffer, ResEntry& entry, uint32_t count);
 
@@ -92,6 +95,7 @@ private:
     ResOpenError lastError_ = ResOpenError::None;
     std::array<uint8_t, kResourceHeaderSize> header_{};
     std::vector<ResEntry> entries_;
+    uint64_t length_ = 0;  // of the open file
     NoMediaGuard noGuard_;
     IMediaGuard* guard_ = &noGuard_;
     bool readAhead_ = false;

@@ -53,6 +53,13 @@ std::vector<uint8_t> MakePcx(int width, int height, int bytesPerLine, std::vecto
     return b;
 }
 
+// An uncompressed PCX file (encoding 0): the rows stored as they are.
+std::vector<uint8_t> MakeRawPcx(int width, int height, int bytesPerLine, std::vector<uint8_t> rows) {
+    std::vector<uint8_t> b = MakePcx(width, height, bytesPerLine, std::move(rows));
+    b[2] = 0;
+    return b;
+}
+
 // Literal bytes, one per pixel (every value below 0xC0).
 std::vector<uint8_t> Literal(int count, uint8_t value) { return std::vector<uint8_t>(static_cast<size_t>(count), value); }
 
@@ -124,6 +131,21 @@ TEST_P(PictureTest, ARunPastThePixelMemoryIsCut) {
     // One row of 4 wants 63 bytes: written up to the end of the pixel memory only.
     surface.LoadPcxFile(Write("a.pcx", MakePcx(4, 1, 4, {0xFF, 9})), &palette);
     EXPECT_EQ(surface.GetPixelXY(3, 0), 9);
+}
+
+TEST_P(PictureTest, UncompressedPcxKeepsIndicesThatLookLikeRuns) {
+    // Values of 0xC0 and more are pixels here, not run counts; each row has one
+    // byte of padding (bytes per line 4 for a width of 3).
+    const std::vector<uint8_t> rows{0xC0, 0xFF, 0xC2, 0xEE, 5, 0xC1, 0x07, 0xEE};
+    surface.LoadPcxFile(Write("raw.pcx", MakeRawPcx(3, 2, 4, rows)), &palette);
+    ASSERT_EQ(surface.GetSize(), (Point{3, 2}));
+    const int expected[2][3] = {{0xC0, 0xFF, 0xC2}, {5, 0xC1, 0x07}};
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(surface.GetPixelXY(x, y), expected[y][x]) << x << "," << y;
+    }
+    CDibG fromMemory;
+    fromMemory.DecodePcx(MakeRawPcx(3, 2, 4, rows), {}, &palette);
+    EXPECT_EQ(fromMemory.GetPixelXY(1, 0), 0xFF);
 }
 
 TEST_P(PictureTest, DecodePcxFromMemoryWithItsOwnPalette) {
@@ -253,6 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadPicture{"pcx_run_past_the_end", Pcx([](auto& b) { b.erase(b.begin() + 128 + 14, b.begin() + 128 + 16); })},
         BadPicture{"pcx_run_value_missing", [] { return MakePcx(4, 1, 4, {0xC3}); }},
         BadPicture{"pcx_four_bits", Pcx([](auto& b) { b[3] = 4; })},
+        BadPicture{"pcx_unknown_encoding", Pcx([](auto& b) { b[2] = 2; })},
+        BadPicture{"pcx_uncompressed_rows_short", [] { return MakeRawPcx(4, 2, 4, {1, 2, 3, 4, 5, 6, 7}); }},
         BadPicture{"pcx_three_planes", Pcx([](auto& b) { b[65] = 3; })},
         BadPicture{"pcx_negative_width", Pcx([](auto& b) { le::PutU16(b, 4, 100); })},
         BadPicture{"pcx_zero_bytes_per_line", Pcx([](auto& b) { le::PutU16(b, 66, 0); })},

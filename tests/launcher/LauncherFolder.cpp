@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -69,12 +70,16 @@ std::string FindInPath(const std::string& program) {
 
 // Spawns argv; stdout to `stdoutPath` when given; answers the pid or -1.
 pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env, const std::string& workDir,
-            const std::string& stdoutPath, int keepFd = -1) {
+            const std::string& stdoutPath, int keepFd = -1, const std::string& stderrPath = {}) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
     if (!stdoutPath.empty()) {
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdoutPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
+    if (!stderrPath.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrPath.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
     }
     if (keepFd >= 0) posix_spawn_file_actions_adddup2(&actions, keepFd, 3);
@@ -96,11 +101,13 @@ LaunchResult Reap(pid_t pid, int64_t guardMs) {
         if (r == pid) {
             result.exited = WIFEXITED(status);
             result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
             break;
         }
         if (NowMs() - start > guardMs) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
+            result.signal = SIGKILL;
             break;
         }
         SleepMs(10);
@@ -155,9 +162,45 @@ LaunchResult LauncherFolder::Run(const std::map<std::string, std::string>& env,
     overrides.emplace("TMPDIR", TempFolder());
     std::vector<std::string> argv{dir_ + "launcher"};
     argv.insert(argv.end(), args.begin(), args.end());
-    pid_t pid = Spawn(argv, Environment(overrides, {"DISPLAY"}), "/", dir_ + "stdout.txt");
+    pid_t pid = Spawn(argv, Environment(overrides, {"DISPLAY"}), "/", dir_ + "stdout.txt", -1,
+                      dir_ + "stderr.txt");
     if (pid < 0) throw std::runtime_error("cannot start the launcher");
     return Reap(pid, kGuardMs);
+}
+
+pid_t LauncherFolder::Start() const {
+    pid_t pid = Spawn({dir_ + "launcher"}, Environment({{"TMPDIR", TempFolder()}}, {"DISPLAY"}), "/",
+                      dir_ + "stdout.txt", -1, dir_ + "stderr.txt");
+    if (pid < 0) throw std::runtime_error("cannot start the launcher");
+    return pid;
+}
+
+pid_t LauncherFolder::StartOnTerminal(int& master) const {
+    // Everything the child needs is made before the fork.
+    std::vector<std::string> env = Environment({{"TMPDIR", TempFolder()}}, {"DISPLAY"});
+    std::vector<char*> envp = Pointers(env);
+    std::vector<std::string> argv{dir_ + "launcher"};
+    std::vector<char*> args = Pointers(argv);
+    pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        if (::chdir("/") == 0) ::execve(args[0], args.data(), envp.data());
+        ::_exit(127);
+    }
+    if (pid < 0) throw std::runtime_error("cannot start the launcher on a terminal");
+    return pid;
+}
+
+LaunchResult LauncherFolder::Wait(pid_t pid, int64_t guardMs) {
+    return Reap(pid, guardMs);
+}
+
+bool LauncherFolder::WaitForText(const std::string& relative, int64_t ms) const {
+    const int64_t start = NowMs();
+    while (ReadText(relative).empty()) {
+        if (NowMs() - start > ms) return false;
+        SleepMs(20);
+    }
+    return true;
 }
 
 XvfbServer::~XvfbServer() {

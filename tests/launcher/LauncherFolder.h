@@ -15,8 +15,9 @@
 namespace test {
 
 struct LaunchResult {
-    bool exited = false;   // false: killed after the guard time
+    bool exited = false;   // false: killed by a signal, or after the guard time
     int status = -1;       // exit status when exited
+    int signal = 0;        // the signal that ended it, when one did (SIGKILL: the guard)
     int64_t elapsedMs = 0;
 };
 
@@ -42,9 +43,20 @@ public:
     void KillGroupFrom(const std::string& relative) const;
 
     // Runs the launcher from "/" with TMPDIR = TempFolder(), no DISPLAY unless
-    // `env` gives one, and standard output in the file "stdout.txt".
+    // `env` gives one, standard output in the file "stdout.txt" and standard
+    // error in "stderr.txt".
     LaunchResult Run(const std::map<std::string, std::string>& env = {},
                      const std::vector<std::string>& args = {}) const;
+    // Starts the launcher as Run does and answers its pid, without waiting.
+    pid_t Start() const;
+    // Starts the launcher as Run does, on a new pseudo-terminal that is its
+    // controlling terminal with the launcher in the foreground; `master` gets the
+    // terminal's other end (the caller closes it).
+    pid_t StartOnTerminal(int& master) const;
+    // Waits for a started launcher, killing it after `guardMs`.
+    static LaunchResult Wait(pid_t pid, int64_t guardMs);
+    // Waits up to `ms` for the file to appear (and hold a line).
+    bool WaitForText(const std::string& relative, int64_t ms) const;
 
 private:
     TempDir temp_;

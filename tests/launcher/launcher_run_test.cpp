@@ -2,7 +2,13 @@
 // and shell scripts as the programs it starts.
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -101,6 +107,8 @@ TEST_F(LauncherRun, MissingProgramIsSkippedAndFirstMissingKeyEndsTheList) {
     EXPECT_TRUE(folder.Exists("one"));
     EXPECT_TRUE(folder.Exists("two"));
     EXPECT_FALSE(folder.Exists("four"));
+    std::string said = folder.ReadText("stderr.txt");
+    EXPECT_NE(said.find(folder.File("missing.sh")), std::string::npos) << said;
 }
 
 TEST_F(LauncherRun, ProgramThatCannotStartIsSkippedWithoutAShell) {
@@ -112,6 +120,90 @@ TEST_F(LauncherRun, ProgramThatCannotStartIsSkippedWithoutAShell) {
     folder.WriteSettings("[Launcher]\nApp0=<SRCDIR>plain.sh\nApp1=<SRCDIR>bare.sh\nApp2=<SRCDIR>next.sh\n");
     ExpectCleanExit(folder.Run());
     EXPECT_FALSE(folder.Exists("bare"));
+    EXPECT_TRUE(folder.Exists("next"));
+    std::string said = folder.ReadText("stderr.txt");
+    EXPECT_NE(said.find(folder.File("plain.sh")), std::string::npos) << said;
+    EXPECT_NE(said.find(folder.File("bare.sh")), std::string::npos) << said;
+}
+
+// --- The launcher itself as a step ---
+
+TEST_F(LauncherRun, StepThatIsTheLauncherItselfIsRefused) {
+    MarkerScript("next.sh", "next");
+    folder.WriteSettings("[Launcher]\nApp0=<SRCDIR>launcher\nApp1=<SRCDIR>next.sh\n");
+    LaunchResult r = folder.Run();
+    ExpectCleanExit(r);
+    EXPECT_LT(r.elapsedMs, kQuickMs) << "the launcher ran its own list again";
+    EXPECT_TRUE(folder.Exists("next"));
+    EXPECT_NE(folder.ReadText("stderr.txt").find("launcher itself"), std::string::npos);
+}
+
+TEST_F(LauncherRun, LauncherStartedThroughAScriptStepRunsNothing) {
+    folder.WriteScript("again.sh", "echo once >> '" + folder.File("count.txt") + "'\nexec '" +
+                                       folder.File("launcher") + "'");
+    folder.WriteSettings("[Launcher]\nApp0=<SRCDIR>again.sh\nApp1=<SRCDIR>again.sh\n");
+    LaunchResult r = folder.Run();
+    ExpectCleanExit(r);
+    EXPECT_LT(r.elapsedMs, kQuickMs) << "the list was started again by its own step";
+    EXPECT_EQ(folder.ReadText("count.txt"), "once\nonce");
+}
+
+// --- Signals and the terminal ---
+
+bool ProcessGone(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string pidText, name, state;
+    if (!(stat >> pidText >> name >> state)) return true;
+    return state == "Z";  // ended, waiting to be reaped by its new parent
+}
+
+class LauncherSignal : public LauncherRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LauncherSignal, IsPassedToTheRunningStepAndEndsTheLauncher) {
+    folder.WriteScript("long.sh", "echo $$ > pid.txt; exec sleep 60");
+    MarkerScript("later.sh", "later");
+    folder.WriteSettings("[Launcher]\nApp0=<SRCDIR>long.sh\nApp1=<SRCDIR>later.sh\n");
+    pid_t launcher = folder.Start();
+    ASSERT_TRUE(folder.WaitForText("pid.txt", 20000)) << "the step did not start";
+    pid_t step = std::atoi(folder.ReadText("pid.txt").c_str());
+    ASSERT_EQ(::kill(launcher, GetParam()), 0);
+    LaunchResult r = LauncherFolder::Wait(launcher, 20000);
+    bool stepGone = false;
+    for (int look = 0; look < 200 && !stepGone; ++look, ::usleep(20000)) stepGone = ProcessGone(step);
+    if (!stepGone) ::kill(step, SIGKILL);
+    EXPECT_TRUE(stepGone) << "the running step was left behind as an orphan";
+    EXPECT_EQ(r.signal, GetParam()) << "the launcher did not end by the signal it was sent";
+    EXPECT_FALSE(folder.Exists("later"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, LauncherSignal, ::testing::Values(SIGTERM, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGTERM ? "Term" : "Int");
+                         });
+
+TEST_F(LauncherRun, StepReadsTheTerminalTheLauncherRunsOn) {
+    folder.WriteScript("ask.sh", "read answer; echo \"$answer\" > '" + folder.File("answer.txt") + "'");
+    MarkerScript("next.sh", "next");
+    folder.WriteSettings("[Launcher]\nApp0=<SRCDIR>ask.sh\nApp1=<SRCDIR>next.sh\n");
+    int master = -1;
+    pid_t launcher = folder.StartOnTerminal(master);
+    ASSERT_EQ(::write(master, "blue\n", 5), 5);
+    // Keep the terminal's output drained while the launcher runs.
+    int status = 0;
+    bool ended = false;
+    for (int look = 0; look < 1000 && !ended; ++look) {
+        char buffer[256];
+        pollfd p{master, POLLIN, 0};
+        if (::poll(&p, 1, 20) > 0 && ::read(master, buffer, sizeof buffer) < 0) ::usleep(20000);
+        ended = ::waitpid(launcher, &status, WNOHANG) == launcher;
+    }
+    if (!ended) {
+        ::kill(launcher, SIGKILL);
+        ::waitpid(launcher, &status, 0);
+    }
+    EXPECT_TRUE(ended) << "the launcher was still waiting for a step stopped at its terminal read";
+    ::close(master);
+    EXPECT_EQ(folder.ReadText("answer.txt"), "blue") << "the step could not read the terminal";
     EXPECT_TRUE(folder.Exists("next"));
 }
 
@@ -173,6 +265,9 @@ TEST_P(BadSettingsFile, EndsAtOnceAndRunsNothing) {
     ExpectCleanExit(r);
     EXPECT_LT(r.elapsedMs, kQuickMs);
     EXPECT_FALSE(folder.Exists("ran"));
+    std::string said = folder.ReadText("stderr.txt");
+    EXPECT_NE(said.find("Marbleknot.ini"), std::string::npos) << said;
+    EXPECT_NE(said.find("nothing to run"), std::string::npos) << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BadSettingsFile,

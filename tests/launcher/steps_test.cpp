@@ -20,6 +20,8 @@ public:
     std::string cwd = "/home/kid";
     std::set<std::string> files;
     std::set<std::string> unstartable;
+    std::string ownProgram = "/opt/t/launcher";
+    std::vector<std::string> reports;
     std::function<size_t(uint64_t now)> tempEntries = [](uint64_t) { return size_t{3}; };
     std::function<bool(uint64_t now)> windowShown = [](uint64_t) { return false; };
 
@@ -34,8 +36,13 @@ public:
         cwd = dir;
     }
     bool FileExists(const std::string& path) override { return files.count(path) > 0; }
-    std::optional<ProcessId> Start(const std::string& program, const std::string& workDir) override {
-        if (unstartable.count(program)) return std::nullopt;
+    bool IsOwnProgram(const std::string& path) override { return path == ownProgram; }
+    std::optional<ProcessId> Start(const std::string& program, const std::string& workDir,
+                                   std::string& error) override {
+        if (unstartable.count(program)) {
+            error = "Exec format error";
+            return std::nullopt;
+        }
         log.push_back("start " + program + " in " + workDir);
         return nextPid_++;
     }
@@ -50,6 +57,7 @@ public:
         captionTexts.push_back(text);
         return windowShown(now);
     }
+    void Report(const std::string& line) override { reports.push_back(line); }
     void Sleep(uint32_t ms) override { now += ms; }
     uint64_t NowMs() override { return now; }
 
@@ -149,6 +157,41 @@ TEST_F(Steps, FolderNamedLikeAPlaceholderSkipsTheStep) {
     host.files = {"/opt/t/x.sh"};
     launcher::RunSteps(Profile::Parse("[Launcher]\nApp0=<SRCDIR>x.sh\n"), "/opt/<SRCDIR>/", host);
     EXPECT_TRUE(host.Starts().empty());
+}
+
+// --- What is said about skipped steps ---
+
+struct SkipCase {
+    const char* name;
+    const char* app;
+    const char* reason;  // part of the report
+};
+
+class SkippedStep : public Steps, public ::testing::WithParamInterface<SkipCase> {};
+
+TEST_P(SkippedStep, IsReportedWithItsReasonAndTheNextStepRuns) {
+    host.files = {"/opt/t/bad.sh", "/opt/t/launcher", "/opt/t/next.sh"};
+    host.unstartable = {"/opt/t/bad.sh"};
+    Run(std::string("[Launcher]\nApp0=") + GetParam().app + "\nApp1=<SRCDIR>next.sh\n");
+    EXPECT_EQ(host.Starts(), Lines{"start /opt/t/next.sh in /opt/t"});
+    ASSERT_EQ(host.reports.size(), 1u);
+    EXPECT_NE(host.reports[0].find("step 0"), std::string::npos) << host.reports[0];
+    EXPECT_NE(host.reports[0].find(GetParam().reason), std::string::npos) << host.reports[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, SkippedStep,
+    ::testing::Values(SkipCase{"Missing", "<SRCDIR>gone.sh", "/opt/t/gone.sh"},
+                      SkipCase{"MissingReason", "<SRCDIR>gone.sh", "no such program file"},
+                      SkipCase{"CannotStart", "<SRCDIR>bad.sh", "Exec format error"},
+                      // running itself again would start this list again, without end
+                      SkipCase{"TheLauncherItself", "<SRCDIR>launcher", "launcher itself"}),
+    [](const ::testing::TestParamInfo<SkipCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Steps, StepsThatRunAreNotReported) {
+    host.files = {"/opt/t/1.sh"};
+    Run("[Launcher]\nApp0=<SRCDIR>1.sh\n");
+    EXPECT_TRUE(host.reports.empty());
 }
 
 // --- Waits around the steps ---

@@ -1,6 +1,7 @@
 // "marbleknot --paths" prints where the title looks and exits without a window.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -64,5 +65,36 @@ TEST_F(PathsTest, MissingDataSaysWhereItLooked) {
               std::string::npos)
         << run.out;
 }
+
+// Settings files that are not regular files: a folder reports a huge size and a
+// named pipe blocks a plain open. Both are "not a file": the run goes on as for a
+// missing one.
+struct OddSettingsCase {
+    const char* name;
+    const char* file;
+    bool pipe;
+};
+
+class OddSettingsFile : public PathsTest, public ::testing::WithParamInterface<OddSettingsCase> {};
+
+TEST_P(OddSettingsFile, IsTreatedAsMissing) {
+    std::filesystem::create_directories(dir.File("config"));
+    std::string path = dir.File(GetParam().file);
+    if (GetParam().pipe) {
+        ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    } else {
+        std::filesystem::create_directory(path);
+    }
+    test::RunResult run = test::RunProgram(MARBLEKNOT_PATH, {"--paths"});
+    EXPECT_TRUE(run.status == 0 || run.status == 1) << "crashed or hung: " << run.err;
+    EXPECT_NE(run.out.find("resource folder: "), std::string::npos) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OddSettingsFile,
+                         ::testing::Values(OddSettingsCase{"RegistryFolder", "registry.ini", false},
+                                           OddSettingsCase{"RegistryPipe", "registry.ini", true},
+                                           OddSettingsCase{"IniFolder", "config/QUORIN.INI", false},
+                                           OddSettingsCase{"IniPipe", "config/QUORIN.INI", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

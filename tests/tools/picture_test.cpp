@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -76,7 +79,10 @@ TEST_P(ImageMagickPictureTest, MatchesImageMagicksReading) {
                   " plasma:fractal -colors 256 -type Palette -compress none BMP3:" + bmp),
               0);
     ASSERT_EQ(Shell("convert " + bmp + " " + pcx), 0);
-    for (const std::string& picture : {bmp, pcx}) {
+    // With -compress none ImageMagick writes an uncompressed PCX (encoding 0).
+    std::string rawPcx = dir.File("raw.pcx");
+    ASSERT_EQ(Shell("convert " + bmp + " -compress none " + rawPcx), 0);
+    for (const std::string& picture : {bmp, pcx, rawPcx}) {
         std::string reference = picture + ".rgb";
         ASSERT_EQ(Shell("convert " + picture + " -depth 8 rgb:" + reference), 0);
         ExpectSamePicture(picture, test::ReadBytes(reference));
@@ -101,6 +107,29 @@ TEST(RestoolPictureTest, RefusesOtherPicturesWithAMessage) {
     EXPECT_FALSE(std::ifstream(out).good());
     EXPECT_EQ(Shell(kRestool + " picture " + dir.File("missing.pcx") + " " + out), 1);
     EXPECT_EQ(Shell(kRestool + " picture only-one-argument"), 2);
+}
+
+TEST(RestoolPictureTest, FolderOrPipeIsRefusedLikeAMissingFile) {
+    test::TempDir dir;
+    std::filesystem::create_directory(dir.File("folder.pcx"));
+    ASSERT_EQ(::mkfifo(dir.File("pipe.bmp").c_str(), 0644), 0);
+    for (const char* name : {"folder.pcx", "pipe.bmp"}) {
+        EXPECT_EQ(Shell("timeout 60 " + kRestool + " picture " + dir.File(name) + " " + dir.File("out.png")), 1) << name;
+    }
+}
+
+TEST(RestoolPictureTest, UnknownPcxEncodingIsNamedInTheMessage) {
+    test::TempDir dir;
+    std::vector<uint8_t> pcx = test::ReadBytes(kData + "plasma13x7.pcx");
+    ASSERT_GT(pcx.size(), 128u);
+    pcx[2] = 3;
+    test::WriteBytes(dir.File("odd.pcx"), pcx);
+    std::string err = dir.File("err.txt");
+    int status = std::system((kRestool + " picture " + dir.File("odd.pcx") + " " + dir.File("out.png") + " 2>" + err).c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::string message;
+    std::getline(std::ifstream(err), message);
+    EXPECT_NE(message.find("PCX encoding"), std::string::npos) << message;
 }
 
 }  // namespace

@@ -116,10 +116,48 @@ bool WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
     return std::fclose(file.release()) == 0;
 }
 
-bool ReplaceFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
+namespace {
+
+constexpr size_t kTempSuffix = 6;  // the XXXXXX of mkstemp
+
+// Removes temporary files of an earlier replacement of `name` in `folder` that a
+// killed run left behind: ".NAME.XXXXXX", regular, and this user's own.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& name) {
+    const std::string prefix = "." + name + ".";
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return;
+    while (const dirent* e = ::readdir(dir)) {
+        std::string entry = e->d_name;
+        if (entry.size() != prefix.size() + kTempSuffix || !entry.starts_with(prefix)) continue;
+        struct stat st {};
+        std::string stale = folder + entry;
+        if (::lstat(stale.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) {
+            ::unlink(stale.c_str());
+        }
+    }
+    ::closedir(dir);
+}
+
+// The file a replacement writes: `path` itself, or for a symbolic link the file it
+// names, so that the link stays a link. nullopt for a link that leads nowhere.
+std::optional<std::string> ReplacementTarget(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::unique_ptr<char, void (*)(void*)> real(::realpath(path.c_str(), nullptr), std::free);
+    if (!real) return std::nullopt;
+    return std::string(real.get());
+}
+
+}  // namespace
+
+bool ReplaceFileAtomically(const std::string& original, std::span<const uint8_t> bytes) {
+    std::optional<std::string> target = ReplacementTarget(original);
+    if (!target) return false;
+    const std::string& path = *target;
     size_t slash = path.find_last_of('/');
     std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    RemoveStaleTemporaries(folder, name);
     std::string temp = folder + "." + name + ".XXXXXX";
     std::vector<char> templ(temp.begin(), temp.end());
     templ.push_back('\0');

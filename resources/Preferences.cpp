@@ -1,5 +1,6 @@
 #include "resources/Preferences.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -15,49 +16,31 @@ std::string WithoutSlash(std::string path) {
     return path;
 }
 
+// A file that exists but cannot be read holds settings nobody can see now; the
+// run plays on the defaults and must not save over them.
+bool ExistsButUnreadable(platform::IFileSystem& files, const std::string& path) {
+    return files.FileExists(path) && !files.ReadFile(path, 0);
+}
+
 bool LoadGeneralPart(CVtrEngine& engine) {
     auto path = PrefsFilePath(engine);
     if (!path) return false;
-    auto bytes = engine.Platform().files->ReadFile(*path, kGeneralPrefsSize);
+    platform::IFileSystem& files = *engine.Platform().files;
+    auto bytes = files.ReadFile(*path, kGeneralPrefsSize);
     if (!bytes) {
+        // Said once: the general part is loaded once a run.
+        if (files.FileExists(*path)) {
+            std::fprintf(stderr,
+                         "marbleknot: the preference file %s cannot be read: this run uses the default "
+                         "settings and saves nothing over it\n",
+                         path->c_str());
+        }
         ResetGeneralPrefs(engine);
         return true;
     }
     if (bytes->size() < kGeneralPrefsSize) return false;
-    engine.prefs = DecodeGeneralPrefs(*bytes);
+    engine.prefs = ClampGeneralPrefs(DecodeGeneralPrefs(*bytes));
     return true;
-}
-
-bool SaveGeneralPart(CVtrEngine& engine) {
-    auto path = PrefsFilePath(engine);
-    if (!path) return false;
-    platform::IFileSystem& files = *engine.Platform().files;
-    files.MakeWritable(*path);
-    auto general = EncodeGeneralPrefs(engine.prefs);
-    return files.WriteFile(*path, general);
-}
-
-bool SaveTitlePart(CVtrEngine& engine) {
-    size_t size = 0;
-    auto* block = static_cast<const uint8_t*>(engine.GetTitlePrefs(&size));
-    auto path = PrefsFilePath(engine);
-    if (!block || !path) return false;
-    platform::IFileSystem& files = *engine.Platform().files;
-    std::vector<uint8_t> out(kGeneralPrefsSize + size);
-    auto stored = files.ReadFile(*path, kGeneralPrefsSize);
-    if (stored && stored->size() == kGeneralPrefsSize) {
-        std::memcpy(out.data(), stored->data(), kGeneralPrefsSize);
-    } else {
-        // The general part could not be read back: the defaults stand in for it.
-        GeneralPrefs fallback;
-        fallback.scanRate = 30;
-        fallback.customVolume = stored ? 0 : 1;
-        auto general = EncodeGeneralPrefs(fallback);
-        std::memcpy(out.data(), general.data(), kGeneralPrefsSize);
-    }
-    if (size) std::memcpy(out.data() + kGeneralPrefsSize, block, size);
-    files.MakeWritable(*path);
-    return files.WriteFile(*path, out);
 }
 
 }  // namespace
@@ -112,12 +95,14 @@ bool LoadTitlePreferences(CVtrEngine& engine) {
     auto path = PrefsFilePath(engine);
     if (!block || !path) return false;
     platform::IFileSystem& files = *engine.Platform().files;
-    files.MakeWritable(*path);
     auto bytes = files.ReadFile(*path, kGeneralPrefsSize + size);
     if (!bytes) {
         ResetGeneralPrefs(engine);
         return true;
     }
+    // Only a file that could be read is made writable: an unreadable one keeps its
+    // mode, so that nothing here makes it write-only.
+    files.MakeWritable(*path);
     if (bytes->size() < kGeneralPrefsSize + size) return false;
     if (size) std::memcpy(block, bytes->data() + kGeneralPrefsSize, size);
     return true;
@@ -125,4 +110,19 @@ bool LoadTitlePreferences(CVtrEngine& engine) {
 
 bool LoadPreferences(CVtrEngine& engine) { return LoadGeneralPart(engine) && LoadTitlePreferences(engine); }
 
-bool SavePreferences(CVtrEngine& engine) { return SaveGeneralPart(engine) && SaveTitlePart(engine); }
+// Both parts go to the file in one write, which replaces the file atomically: a
+// run killed while saving leaves the old file or the new one, never a mix.
+bool SavePreferences(CVtrEngine& engine) {
+    auto path = PrefsFilePath(engine);
+    if (!path) return false;
+    platform::IFileSystem& files = *engine.Platform().files;
+    if (ExistsButUnreadable(files, *path)) return false;
+    size_t size = 0;
+    auto* block = static_cast<const uint8_t*>(engine.GetTitlePrefs(&size));
+    auto general = EncodeGeneralPrefs(engine.prefs);
+    std::vector<uint8_t> out(general.begin(), general.end());
+    if (block && size) out.insert(out.end(), block, block + size);
+    files.MakeWritable(*path);
+    // Without a title block only the general part was written: not both parts.
+    return files.WriteFile(*path, out) && block;
+}

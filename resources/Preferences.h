@@ -3,8 +3,10 @@
 // holding GeneralPrefs (284 bytes) and then the title's TitlePrefs block. Called on
 // the user-interface thread: reset and load by EngineInit, the title part again on
 // entering the home module, save by the adult options and at shut-down and quit.
-// Nothing here shows a message. Every write replaces the file through a temporary
-// file in the same folder, so a file is never left half-written.
+// Nothing here shows a message box; a preference file that exists but cannot be
+// read is reported once on standard error, played around on the defaults and
+// never saved over. A save writes the whole file once, replacing it through a
+// temporary file in the same folder, so a file is never left half-written.
 
 #include <optional>
 #include <string>
@@ -29,9 +31,11 @@ bool MakeDirectories(platform::IFileSystem& files, std::string path);
 // The preference file's full path (an existing file's case-insensitive match wins).
 std::optional<std::string> PrefsFilePath(CVtrEngine& engine);
 
-// Both parts; true only when both were read. A missing file gives the defaults.
+// Both parts; true only when both were read. A missing or unreadable file gives
+// the defaults. Values read are clamped to their ranges (ClampGeneralPrefs).
 bool LoadPreferences(CVtrEngine& engine);
 // The title part alone (entering the home module reads it again).
 bool LoadTitlePreferences(CVtrEngine& engine);
-// Both parts; true only when both were written.
+// Both parts in one write; true only when both were written. False, writing
+// nothing, when the file exists but cannot be read.
 bool SavePreferences(CVtrEngine& engine);

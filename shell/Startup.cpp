@@ -1,5 +1,6 @@
 #include "shell/Startup.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "engine/Exceptions.h"
@@ -56,7 +57,11 @@ void ReadIniSettings(CVtrEngine& engine) {
 }
 
 bool TryFolder(CVtrEngine& engine, SearchReport* report) {
-    if (report) report->tried.push_back(engine.resourcePath);
+    // The program folder is tried again when it is also the configured one; the
+    // report names each folder once.
+    if (report && std::find(report->tried.begin(), report->tried.end(), engine.resourcePath) == report->tried.end()) {
+        report->tried.push_back(engine.resourcePath);
+    }
     return engine.OpenResourceFile(0, false);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -64,6 +65,38 @@ TEST_F(PathsTest, MissingDataSaysWhereItLooked) {
     EXPECT_NE(run.out.find("network installation: yes (network folder " + dir.File("nowhere/MrblKnt/") + ")\n"),
               std::string::npos)
         << run.out;
+}
+
+TEST_F(PathsTest, FoldersTriedAreNamedOnceEach) {
+    // Nothing configured: the program folder is both the first and the configured folder.
+    test::RunResult run = test::RunProgram(MARBLEKNOT_PATH, {"--paths"});
+    size_t from = run.out.find("tried: ");
+    if (from == std::string::npos) GTEST_SKIP() << "the program folder holds title data: nothing is listed";
+    from += 7;
+    std::string list = run.out.substr(from, run.out.find(")\n", from) - from);
+    std::vector<std::string> folders;
+    for (size_t at = 0; at <= list.size();) {
+        size_t comma = std::min(list.find(", ", at), list.size());
+        folders.push_back(list.substr(at, comma - at));
+        at = comma + 2;
+    }
+    std::vector<std::string> sorted = folders;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << list;
+}
+
+TEST_F(PathsTest, RegistryFileWithAByteOrderMarkAndOldMacLineEndsIsRead) {
+    std::string data = dir.File("data/");
+    std::filesystem::create_directories(data);
+    ResFileWriter writer;
+    writer.Add("PAL", 0, test::Pattern(16));
+    ASSERT_TRUE(writer.WriteFile(data + "MrblKnt0.res"));
+    std::string registry =
+        "\xEF\xBB\xBF[Software\\Quorin\\Tansel and Orrick Zuzodidovido\\3.0]\rResource Path=" + data + "\r";
+    test::WriteBytes(dir.File("registry.ini"), {registry.begin(), registry.end()});
+    test::RunResult run = test::RunProgram(MARBLEKNOT_PATH, {"--paths"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("resource folder: " + data + "\n"), std::string::npos) << run.out;
 }
 
 // Settings files that are not regular files: a folder reports a huge size and a

@@ -61,10 +61,14 @@ bool CVtrEngine::OpenResourceFile(int module, bool ask) {
     if (module < 0 || module >= kModuleCount) return false;
     CResMgr& files = moduleFiles[static_cast<size_t>(module)];
     if (files.IsOpen()) return true;
-    std::string path = resourcePath + shortCode + static_cast<char>('0' + module) + ".res";
+    std::string path = ResourceFilePath(module);
     for (;;) {
         if (files.Open(platform::ResolveTitleFileName(path))) return true;
         if (!ask) return false;
+        if (IsDamagedFile(files.LastOpenError())) {
+            ReportDamagedFile(path, files.LastOpenError());
+            return false;
+        }
         std::string_view format = kString40010;
         size_t at = format.find("%s");
         std::string text = std::string(format.substr(0, at)) + path + std::string(format.substr(at + 2));
@@ -72,6 +76,17 @@ bool CVtrEngine::OpenResourceFile(int module, bool ask) {
                                                  platform::MbIcon::Exclamation);
         if (answer != platform::MbResult::Ok) return false;
     }
+}
+
+std::string CVtrEngine::ResourceFilePath(int module) const {
+    return resourcePath + shortCode + static_cast<char>('0' + module) + ".res";
+}
+
+void CVtrEngine::ReportDamagedFile(const std::string& path, ResOpenError why) {
+    std::string text = kDamagedFileText;
+    text.replace(text.find("%s"), 2, path);
+    text.replace(text.find("%s", path.size()), 2, DescribeResOpenError(why));
+    platform_.messageBox->Show(GetTitleText(), text, platform::MbButtons::Ok, platform::MbIcon::Exclamation);
 }
 
 void CVtrEngine::CloseResourceFile(int module) {

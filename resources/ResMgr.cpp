@@ -29,6 +29,10 @@ const char* DescribeResOpenError(ResOpenError error) {
     return "unknown error";
 }
 
+bool IsDamagedFile(ResOpenError error) {
+    return error == ResOpenError::ShortHeader || error == ResOpenError::BadMagic || error == ResOpenError::BadDirectory;
+}
+
 bool CResMgr::Open(const std::string& path) {
     if (open_) Close();
     lastError_ = ResOpenError::None;

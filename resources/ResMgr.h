@@ -33,6 +33,9 @@ struct ResEntry {
 // Why the last Open failed, for tools and messages.
 enum class ResOpenError { None, MediumMissing, CannotOpen, ShortHeader, BadMagic, BadDirectory, NoMemory };
 const char* DescribeResOpenError(ResOpenError error);
+// Whether the file was there but is not a usable resource file (too short, wrong
+// magic number, unreadable directory): asking for the CD again cannot help.
+bool IsDamagedFile(ResOpenError error);
 
 class CResMgr {
 public:

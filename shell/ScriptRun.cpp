@@ -7,6 +7,7 @@
 #include "platform/HeadlessEvents.h"
 #include "platform/Keys.h"
 #include "platform/Platform.h"
+#include "engine/VtrEngine.h"
 #include "shell/VtfApp.h"
 
 namespace {
@@ -38,6 +39,11 @@ void Close(CVtfApp& app, platform::HeadlessPlatform& headless) {
     headless.events->Post(platform::Event{platform::EventType::Close});
     for (int i = 0; i < kCloseMessages && app.PumpOne(0); ++i) {
     }
+}
+
+bool ModuleRunning(const CVtrEngine& engine) {
+    const int32_t m = engine.currentModule;
+    return m > 0 && m < kModuleCount && engine.moduleFiles[static_cast<size_t>(m)].IsOpen();
 }
 
 }  // namespace
@@ -106,7 +112,12 @@ int RunScript(CVtfApp& app, platform::HeadlessPlatform& headless, std::istream& 
     std::string line;
     int number = 0;
     int status = 0;
+    // Whether the title ever ran its module with the module's file open: a run
+    // that never did could not do anything its script asked.
+    bool entered = false;
+    auto note = [&] { entered = entered || ModuleRunning(app.Engine()); };
     while (status == 0 && !app.Ended() && std::getline(script, line)) {
+        note();
         ++number;
         std::string error;
         auto command = ParseScriptLine(line, &error);
@@ -121,6 +132,7 @@ int RunScript(CVtfApp& app, platform::HeadlessPlatform& headless, std::istream& 
                 uint32_t end = clock.Peek() + command->milliseconds;
                 while (!app.Ended() && static_cast<int32_t>(end - clock.Peek()) > 0) {
                     app.PumpOne(end - clock.Peek());
+                    note();
                 }
                 break;
             }
@@ -141,6 +153,12 @@ int RunScript(CVtfApp& app, platform::HeadlessPlatform& headless, std::istream& 
                 break;
         }
     }
+    note();
     Close(app, headless);
+    if (status == 0 && !entered) {
+        std::fprintf(stderr, "marbleknot: %s: the title never entered its module; nothing the script asked was done\n",
+                     name.c_str());
+        return kNeverEnteredStatus;
+    }
     return status != 0 ? status : app.ExitStatus();
 }

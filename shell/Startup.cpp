@@ -65,6 +65,21 @@ bool TryFolder(CVtrEngine& engine, SearchReport* report) {
     return engine.OpenResourceFile(0, false);
 }
 
+// After a folder was tried in vain: when module 0's file was there but damaged,
+// the search ends (another folder or the CD prompt would hide the real fault),
+// the damage is reported, and an interactive start quits.
+bool StopAtDamagedFile(CVtrEngine& engine, bool interactive, SearchReport* report) {
+    ResOpenError why = engine.moduleFiles[0].LastOpenError();
+    if (!IsDamagedFile(why)) return false;
+    std::string path = engine.ResourceFilePath(0);
+    if (report) report->whyNone = path + " is damaged (" + DescribeResOpenError(why) + ")";
+    if (interactive) {
+        engine.ReportDamagedFile(path, why);
+        engine.Quit();
+    }
+    return true;
+}
+
 // The next CD-ROM drive at or after index from; its index, or the list's size.
 size_t NextCdDrive(const std::vector<platform::Drive>& drives, size_t from) {
     for (size_t i = from; i < drives.size(); ++i)
@@ -128,6 +143,7 @@ bool SearchResourceFolder(CVtrEngine& engine, StartupMediaGuard& guard, SearchMo
     guard.mediaCheckEnabled = 0;
     engine.resourcePath = engine.exeDirectory;
     bool found = TryFolder(engine, report);
+    if (!found && StopAtDamagedFile(engine, interactive, report)) return false;
     if (!found) engine.resourcePath = configured;
 
     bool driveScan = false;
@@ -135,8 +151,10 @@ bool SearchResourceFolder(CVtrEngine& engine, StartupMediaGuard& guard, SearchMo
     std::string scanRoot;
     while (!found) {
         if ((found = TryFolder(engine, report))) break;
+        if (StopAtDamagedFile(engine, interactive, report)) return false;
         engine.resourcePath += engine.shortCode + "/";
         if ((found = TryFolder(engine, report))) break;
+        if (StopAtDamagedFile(engine, interactive, report)) return false;
         driveScan = true;
         std::vector<platform::Drive> drives = engine.Platform().drives->List();
         size_t cd = NextCdDrive(drives, nextDrive);

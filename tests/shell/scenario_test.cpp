@@ -93,6 +93,46 @@ TEST_F(ScenarioTest, UnreadableLineStopsTheRunWithItsNumber) {
     EXPECT_FALSE(platform::FileExists(dir.File("never.png")));
 }
 
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+struct DamagedCase {
+    const char* name;
+    int module;
+    std::vector<uint8_t> bytes;
+};
+
+class DamagedModuleFile : public ScenarioTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedModuleFile, IsReportedAsDamagedOnceAndTheRunFails) {
+    const std::string file = dir.File("MrblKnt" + std::to_string(GetParam().module) + ".res");
+    test::WriteBytes(file, GetParam().bytes);
+    auto result = Run("wait 3000\nshot " + dir.File("shot.png") + "\n");
+    EXPECT_NE(result.status, 0) << "a run that never played its module reported success";
+    EXPECT_NE(result.status, -1) << "hung";
+    EXPECT_EQ(Count(result.err, "is damaged"), 1u) << result.err;
+    EXPECT_NE(result.err.find(file), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("could not be opened"), std::string::npos) << "asked for the CD: " << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedModuleFile,
+    ::testing::Values(DamagedCase{"HomeModuleTooShort", 4, {0x51, 0x52, 0x53}},
+                      DamagedCase{"HomeModuleNotAResourceFile", 4, std::vector<uint8_t>(100, 'x')},
+                      DamagedCase{"FirstModuleTooShort", 0, {1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScenarioTest, ScriptThatIsNotARegularFileIsRefused) {
+    for (std::string script : {dir.Path(), std::string("/dev/zero")}) {
+        auto result = test::RunProgram(MARBLEKNOT_PATH, {"--headless", "--script", script, "--data", dir.Path()});
+        EXPECT_EQ(result.status, 2) << script << ": " << result.err;
+        EXPECT_NE(result.err.find("cannot read the script"), std::string::npos) << result.err;
+    }
+}
+
 TEST(ProgramTest, HelpAndVersionPrintAndExit) {
     auto help = test::RunProgram(MARBLEKNOT_PATH, {"--help"});
     EXPECT_EQ(help.status, 0);

@@ -148,7 +148,10 @@ void CDibG::ReadPcx(const std::string& path, CPalId* palette, bool create) {
     if (bytes.size() < kPcxHeader + 1 + kPcxPalette) ThrowResource();
     const size_t paletteAt = bytes.size() - kPcxPalette;
     if (bytes[paletteAt - 1] != 0x0C) ThrowResource();  // no 256-colour palette at the end
-    const std::span<const uint8_t> coded = std::span(bytes).subspan(kPcxHeader, paletteAt - kPcxHeader);
+    std::span<const uint8_t> coded = std::span(bytes).subspan(kPcxHeader, paletteAt - kPcxHeader);
+    // Uncompressed rows end before the palette's marker byte: a short picture must
+    // not take the marker for its last pixel.
+    if (bytes[2] == kPcxRaw) coded = coded.first(coded.size() - 1);
     const PcxHeader h = CheckPcxHeader(bytes, coded.size());
     CheckTarget(*this, create, h.width, h.height);
     std::array<uint8_t, kColourBytes> quads{};

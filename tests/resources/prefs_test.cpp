@@ -173,7 +173,8 @@ TEST_F(PrefsTest, FileLengthsDecideWhatLoads) {
         title.titlePrefs = TitlePrefs{};
         EXPECT_EQ(LoadPreferences(title), c.result) << c.size;
         std::vector<uint8_t> bytes = test::Pattern(std::max<size_t>(c.size, 328), 3);
-        EXPECT_EQ(title.prefs == DecodeGeneralPrefs(bytes), c.generalLoaded) << c.size;
+        // Loaded values are kept in their ranges (the pattern's volume is 2055).
+        EXPECT_EQ(title.prefs == ClampGeneralPrefs(DecodeGeneralPrefs(bytes)), c.generalLoaded) << c.size;
         EXPECT_EQ(title.prefs == Unusual(), !c.generalLoaded) << c.size;
         EXPECT_EQ(title.titlePrefs.bytes[0] == bytes[284], c.titleLoaded) << c.size;
         EXPECT_EQ(test::ReadBytes(PrefsFile()).size(), c.size) << "loading never changes the file";

@@ -1,7 +1,7 @@
 #include "engine/CornerButton.h"
 
 #include "engine/VtrEngine.h"
-#include "sprites/Sprite.h"
+#include "sprites/core/Sprite.h"
 
 namespace {
 

@@ -76,12 +76,12 @@ void CVtrEngine::HandleKey(uint32_t key) {
 }
 
 void CVtrEngine::RunAdultOptionsFromKey() {
-    if (palette) FadeOut(*palette, kFadeTicks, 0);
+    if (palette) FadeOut(*palette, *platform_.clock, kFadeTicks, 0);
     if (platform::IDisplay* view = platform_.display.get()) {
         view->FillRect(ScreenRect(), 0);
         view->Flush();
     }
-    if (palette) FadeIn(*palette, 0, 0, -1, 0);
+    if (palette) FadeIn(*palette, *platform_.clock, 0, 0, -1, 0);
     const int m = currentModule;
     const int p = previousModule;
     LeaveModule(false);

@@ -3,9 +3,9 @@
 
 #include "engine/VtrEngine.h"
 #include "graphics/PaletteEffects.h"
-#include "resources/ByteOrder.h"
-#include "resources/Preferences.h"
-#include "resources/ResourceInstall.h"
+#include "platform/ByteOrder.h"
+#include "engine/Preferences.h"
+#include "engine/ResourceInstall.h"
 #include "resources/TagCode.h"
 
 namespace {
@@ -78,11 +78,11 @@ void CVtrEngine::EnterModule(int m) {
         handlers->ModeChanged(currentModule == previousModule ? kModeReentered : kModeEntered);
     }
 
-    if (palette) FadeOut(*palette, kFadeTicks, 0);
+    if (palette) FadeOut(*palette, *platform_.clock, kFadeTicks, 0);
     screenLocked = 0;
     AdvanceAnimations();
     Flush(1);
-    if (palette) FadeIn(*palette, kFadeTicks, 0, -1, 0);
+    if (palette) FadeIn(*palette, *platform_.clock, kFadeTicks, 0, -1, 0);
     if (intro.queueAfterFade) QueueIntroSound(m);
     WaitForIntro();
     if (handlers && handlers->Run) handlers->Run();

@@ -3,8 +3,7 @@
 // before its list exists, so start-up and shut-down need no special order.
 
 #include "engine/VtrEngine.h"
-#include "sprites/ScanHost.h"
-#include "sprites/VtrCalls.h"
+#include "engine/EngineScanHost.h"
 
 // Animation list.
 void CVtrEngine::AdvanceAnimations() {
@@ -92,6 +91,6 @@ void CVtrEngine::DestroyScanner() {
 
 // Activity call interface: default frame delay 2 ticks, text colours 0 on 14, style 4.
 void CVtrEngine::ResetCallDefaults() {
-    VtrResetDefaults();
+    calls.ResetDefaults();
     textDefaults.ResetColoursAndStyle();
 }

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "engine/VtrEngine.h"
-#include "resources/Preferences.h"
+#include "engine/Preferences.h"
 
 int CVtrEngine::ResolveSoundNumber(int number) {
     // The magnitude is resolved; the sign (play backwards) travels on.

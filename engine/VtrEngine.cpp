@@ -3,14 +3,13 @@
 #include <cstdio>
 #include <string_view>
 
-#include "engine/Colours.h"
+#include "graphics/Colours.h"
 #include "engine/Strings.h"
 #include "platform/Files.h"
-#include "resources/Preferences.h"
-#include "resources/ResourceInstall.h"
-#include "shell/ChildNames.h"
-#include "sprites/EngineAnimSound.h"
-#include "sprites/VtrCalls.h"
+#include "engine/Preferences.h"
+#include "engine/ResourceInstall.h"
+#include "engine/ChildNames.h"
+#include "engine/EngineAnimSound.h"
 #include "text/FontTable.h"
 
 CVtrEngine* theEngine = nullptr;
@@ -117,16 +116,16 @@ void CVtrEngine::EngineInit() {
     ResetGeneralPrefs(*this);
     currentModule = 0;
     resourcePathFromIni = 0;
-    idleTasks = std::make_unique<CIdleList>();
-    anims = std::make_unique<CAnimList>();
+    idleTasks = std::make_unique<CIdleList>(platform_.clock.get());
+    anims = std::make_unique<CAnimList>(spriteHost);
     animSound = std::make_unique<EngineAnimSound>(*this);
     anims->SetSound(animSound.get());
-    spots = std::make_unique<CSpotList>();
+    spots = std::make_unique<CSpotList>(spriteHost);
     statics = std::make_unique<StaticTable>();
     texts.clear();
-    sprites = std::make_unique<CSpriteCache>();
+    sprites = std::make_unique<CSpriteCache>(&spriteHost);
     CreateScanner();
-    VtrSeedRandom(platform_.clock->Milliseconds());
+    calls.random.Seed(platform_.clock->Milliseconds());
     spriteSource = [this](int number) -> SpritePicture* { return sprites ? sprites->GetSprite(number, 1) : nullptr; };
     shortCode = GetShortCode();
     exeDirectory = platform_.files->ProgramFolder();
@@ -157,8 +156,8 @@ void CVtrEngine::SetPointer(platform::CursorShape shape) {
 void CVtrEngine::CreateScreen() {
     // Both palettes start as the title palette, item 0; without one they are black,
     // so that the surfaces can still be made.
-    auto titlePalette = [] {
-        auto item = std::make_unique<PaletteItem>(0);
+    auto titlePalette = [this] {
+        auto item = std::make_unique<PaletteItem>(0, &spriteHost, GetPaletteGamma(0));
         if (!item->Load()) {
             std::array<uint8_t, 768> black{};
             item->GetPalette().CreateFromBGR(black);

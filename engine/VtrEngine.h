@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/CallState.h"
 #include "engine/CornerButton.h"
 #include "engine/EngineSoundHost.h"
+#include "engine/EngineSpriteHost.h"
 #include "engine/ModuleHandlers.h"
 #include "graphics/DibG.h"
 #include "graphics/DirtyList.h"
@@ -26,11 +28,11 @@
 #include "resources/ResidentItemList.h"
 #include "sound/SoundManager.h"
 #include "text/Text.h"
-#include "sprites/AnimList.h"
-#include "sprites/Idle.h"
-#include "sprites/SpotList.h"
-#include "sprites/SpriteCache.h"
-#include "sprites/SwitchScan.h"
+#include "sprites/core/AnimList.h"
+#include "sprites/spots/Idle.h"
+#include "sprites/spots/SpotList.h"
+#include "sprites/core/SpriteCache.h"
+#include "sprites/scan/SwitchScan.h"
 
 class CVtrEngine;
 extern CVtrEngine* theEngine;
@@ -91,7 +93,7 @@ public:
     // What text objects draw with: the platform's fonts and the engine's palette.
     TextContext MakeTextContext();
     // The time base of animation, speech, fades and waits: 1/60 s.
-    uint32_t EngineTicks() { return static_cast<uint32_t>(platform_.clock->Milliseconds() * 60u / 1000u); }
+    uint32_t EngineTicks() { return platform::EngineTicksOf(platform_.clock->Milliseconds()); }
     Rect ScreenRect() const { return {0, 0, screenWidth, screenHeight}; }
 
     // Resources.
@@ -204,6 +206,11 @@ public:
     ResidentItemList residentItems;
     // What the sound manager asks of the engine; made before it.
     EngineSoundHost soundHost{*this};
+    // What loaded items, sprites, animations, spots, scan targets and statics ask of
+    // the engine; every list the engine makes gets it.
+    EngineSpriteHost spriteHost{*this};
+    // The activity call interface's state: its random generator and frame delay.
+    CallState calls;
 
     // Engine fields, in the order the framework keeps them.
     std::string exeDirectory;
@@ -219,7 +226,7 @@ public:
     CornerButton backButton;
     CornerButton extraButton;
     CornerButton printButton;
-    CVtrStatic backdrop;
+    CVtrStatic backdrop{&spriteHost};
     std::unique_ptr<PaletteItem> palette2;
     std::unique_ptr<PaletteItem> palette;
     std::unique_ptr<StaticTable> statics;

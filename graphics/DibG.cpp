@@ -6,7 +6,7 @@
 #include <limits>
 #include <new>
 
-#include "engine/Exceptions.h"
+#include "platform/Exceptions.h"
 #include "graphics/PalId.h"
 #include "graphics/PaletteEffects.h"
 

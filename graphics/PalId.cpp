@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/Exceptions.h"
+#include "platform/Exceptions.h"
 #include "graphics/DibG.h"
 #include "platform/Files.h"
 

@@ -1,8 +1,8 @@
 #include "graphics/PaletteEffects.h"
 
-#include "engine/VtrEngine.h"
 #include "graphics/DibG.h"
 #include "graphics/PaletteItem.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -12,15 +12,13 @@ constexpr int kCount = kLast - kFirst + 1;
 
 // The view, its palette selected and realised, and the tick clock.
 struct FadeScene {
-    explicit FadeScene(PaletteItem& item) : item(item), display(CDibG::State().display) {
+    FadeScene(PaletteItem& item, platform::IClock& clock) : item(item), clock(clock), display(CDibG::State().display) {
         if (display) item.GetPalette().Realize(*display);
         SetSharedPalette(item.GetPalette());
         for (int i = kFirst; i <= kLast; ++i) work[static_cast<size_t>(i)].flags = kPcReserved;
     }
-    uint32_t Ticks() { return theEngine ? theEngine->EngineTicks() : 0; }
-    void Wait() {
-        if (theEngine) theEngine->Platform().clock->Sleep(1);
-    }
+    uint32_t Ticks() { return platform::EngineTicksOf(clock.Milliseconds()); }
+    void Wait() { clock.Sleep(1); }
     // Every entry but keep scaled by numerator / denominator.
     void Scale(int keep, int numerator, int denominator) {
         for (int i = kFirst; i <= kLast; ++i) {
@@ -38,6 +36,7 @@ struct FadeScene {
     virtual ~FadeScene() = default;
 
     PaletteItem& item;
+    platform::IClock& clock;
     platform::IDisplay* display;
     PaletteEntries work{};
 };
@@ -68,8 +67,8 @@ void SetSharedPalette(const CPalId& palette) {
     }
 }
 
-void FadeOut(PaletteItem& item, int duration, int keep) {
-    Darken fade(item);
+void FadeOut(PaletteItem& item, platform::IClock& clock, int duration, int keep) {
+    Darken fade(item, clock);
     const uint32_t t0 = fade.Ticks();
     if (keep != 0 && Kept(keep)) fade.work[static_cast<size_t>(keep)] = item.Stored()[static_cast<size_t>(keep)];
     int64_t previous = -1;
@@ -91,8 +90,8 @@ void FadeOut(PaletteItem& item, int duration, int keep) {
     fade.Animate();
 }
 
-void FadeIn(PaletteItem& item, int duration, int start, int end, int keep) {
-    Brighten fade(item);
+void FadeIn(PaletteItem& item, platform::IClock& clock, int duration, int start, int end, int keep) {
+    Brighten fade(item, clock);
     const uint32_t t0 = fade.Ticks() - static_cast<uint32_t>(start);
     if (end == -1) end = duration;
     if (keep != 0 && Kept(keep)) fade.work[static_cast<size_t>(keep)] = item.Stored()[static_cast<size_t>(keep)];

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/VtrEngine.h"
-#include "resources/ByteOrder.h"
+#include "resources/ResMgr.h"
+#include "platform/ByteOrder.h"
 
 uint8_t PaletteItem::ApplyGamma(uint8_t component, double gamma) {
     double value = std::pow(component * std::pow(255.0, gamma - 1.0), 1.0 / gamma);
@@ -31,13 +31,13 @@ std::optional<std::array<uint8_t, 768>> PaletteItem::Decode(std::span<const uint
 
 bool PaletteItem::Load() {
     ResEntry* found = FindEntry();
-    if (!found || !found->owner || !theEngine) return false;
+    if (!found || !found->owner) return false;
     // Only the count and 256 triples can matter, however large the item says it is.
     constexpr uint32_t kLargestUsed = 2 + 3 * 256;
     std::vector<uint8_t> bytes(std::min(found->size, kLargestUsed));
     found->position = 0;
     if (!found->owner->Read(bytes.data(), *found, static_cast<uint32_t>(bytes.size()))) return false;
-    std::optional<std::array<uint8_t, 768>> triples = Decode(bytes, theEngine->GetPaletteGamma(number));
+    std::optional<std::array<uint8_t, 768>> triples = Decode(bytes, gamma_);
     if (!triples) return false;
     if (palette_.IsPaletteCreated()) palette_.DeletePalette();
     palette_.CreateFromBGR(*triples);

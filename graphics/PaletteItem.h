@@ -16,7 +16,10 @@
 
 class PaletteItem : public CResItem {
 public:
-    explicit PaletteItem(int number) : CResItem(number) {}
+    // host: where the item is found; gamma: the title's brightening of this palette.
+    explicit PaletteItem(int number, IResourceHost* host = nullptr, double gamma = kDefaultGamma)
+        : CResItem(number, host), gamma_(gamma) {}
+    static constexpr double kDefaultGamma = 1.8;
 
     void* GetData() override { return stored_.data(); }
     void SetData(void* /*data*/) override {}
@@ -37,6 +40,7 @@ public:
     static uint8_t ApplyGamma(uint8_t component, double gamma);
 
 private:
+    double gamma_;
     CPalId palette_;
     PaletteEntries stored_{};
 };

@@ -8,7 +8,7 @@
 #include "graphics/DibG.h"
 #include "graphics/PalId.h"
 #include "platform/Files.h"
-#include "resources/ByteOrder.h"
+#include "platform/ByteOrder.h"
 
 namespace {
 

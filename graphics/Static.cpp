@@ -1,11 +1,10 @@
 #include "graphics/Static.h"
 
-#include "engine/VtrEngine.h"
 #include "graphics/DibG.h"
 
 SpritePicture* CVtrStatic::Fetch(int number) {
-    if (number % 1000 == 2 || !theEngine || !theEngine->spriteSource) return nullptr;
-    return theEngine->spriteSource(number);
+    if (number % 1000 == 2 || !host_) return nullptr;
+    return host_->Picture(number);
 }
 
 void CVtrStatic::Setup(Point point, int pictureNumber, int placementMode) {
@@ -38,8 +37,7 @@ Rect CVtrStatic::Frame() const {
 
 void CVtrStatic::DrawInto(CDibG& surface, const Rect& clip) {
     if (!sprite) return;
-    Rect screen{0, 0, theEngine ? theEngine->screenWidth : surface.GetWidth(),
-                theEngine ? theEngine->screenHeight : surface.GetHeight()};
+    Rect screen = host_ ? host_->Screen() : Rect{0, 0, surface.GetWidth(), surface.GetHeight()};
     Rect cut = clip.Intersect(screen);
     SpriteBits bits = sprite->Bits();
     if (remap) {

@@ -14,9 +14,21 @@
 
 class CDibG;
 
+// Where static pictures get their sprites by number, and the screen they are cut to.
+// The engine implements it with its sprite cache.
+class IStaticHost {
+public:
+    virtual ~IStaticHost() = default;
+    // The picture of sprite number; null when there is none.
+    virtual SpritePicture* Picture(int number) = 0;
+    virtual Rect Screen() = 0;
+};
+
 class CVtrStatic {
 public:
     static constexpr const char* kClassName = "CVtrStatic";
+    // host: where pictures come from; without one a static shows nothing.
+    explicit CVtrStatic(IStaticHost* host = nullptr) : host_(host) {}
     virtual ~CVtrStatic() = default;
     virtual const char* RunTimeClass() const { return kClassName; }
 
@@ -46,7 +58,8 @@ public:
     std::unique_ptr<std::array<uint8_t, 256>> remap;
 
 private:
-    static SpritePicture* Fetch(int number);
+    SpritePicture* Fetch(int number);
+    IStaticHost* host_ = nullptr;
     int number = 0;
 };
 

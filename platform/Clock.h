@@ -12,6 +12,10 @@
 
 namespace platform {
 
+// The engine's time base of animation, speech, fades and waits: 1/60 s ticks of a
+// millisecond count, in unsigned 32-bit arithmetic.
+inline uint32_t EngineTicksOf(uint32_t milliseconds) { return milliseconds * 60u / 1000u; }
+
 class IClock {
 public:
     virtual ~IClock() = default;

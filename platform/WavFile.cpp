@@ -1,7 +1,7 @@
 #include "platform/WavFile.h"
 
 #include "platform/Files.h"
-#include "resources/ByteOrder.h"
+#include "platform/ByteOrder.h"
 
 namespace platform {
 

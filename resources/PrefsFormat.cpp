@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "resources/ByteOrder.h"
+#include "platform/ByteOrder.h"
 
 namespace {
 

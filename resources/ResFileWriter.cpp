@@ -1,7 +1,7 @@
 #include "resources/ResFileWriter.h"
 
 #include "platform/Files.h"
-#include "resources/ByteOrder.h"
+#include "platform/ByteOrder.h"
 #include "resources/ResMgr.h"
 #include "resources/TagCode.h"
 

@@ -1,15 +1,17 @@
 #include "resources/ResItem.h"
 
-#include "engine/VtrEngine.h"
+#include "resources/ResMgr.h"
+#include "resources/ResidentItemList.h"
+#include "resources/ResourceHost.h"
 
 CMemChunk::~CMemChunk() {
-    if (theEngine) theEngine->residentItems.Remove(this);
+    if (host) host->ResidentItems().Remove(this);
 }
 
 ResEntry* CResItem::FindEntry() {
-    if (entry || !theEngine) return entry;
-    int resolved = theEngine->ResolveResId(number);
-    CResMgr* files = theEngine->GetResMgr(resolved);
+    if (entry || !host) return entry;
+    int resolved = host->ResolveResId(number);
+    CResMgr* files = host->GetResMgr(resolved);
     if (files) entry = files->Find(GetType(), resolved);
     return entry;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+class IResourceHost;
 struct ResEntry;
 
 // A block of memory owned by an item. Purgeable memory may be released behind the
@@ -11,19 +12,24 @@ struct ResEntry;
 class CMemChunk {
 public:
     static constexpr const char* kClassName = "CMemChunk";
+    CMemChunk() = default;
+    explicit CMemChunk(IResourceHost* host) : host(host) {}
     virtual ~CMemChunk();
     virtual const char* RunTimeClass() const { return kClassName; }
     // Releases the item's data; it is rebuilt on the next GetData.
     virtual void ReleaseData() {}
 
     int purgeable = 0;
+    // Where the item's memory budget is; null: none, the item lives on the heap.
+    IResourceHost* host = nullptr;
 };
 
 // An item loaded from a resource file, by its global resource number.
 class CResItem : public CMemChunk {
 public:
     static constexpr const char* kClassName = "CResItem";
-    explicit CResItem(int number) : number(number) {}
+    // host: where the number is resolved and the item's file found; null finds nothing.
+    explicit CResItem(int number, IResourceHost* host = nullptr) : CMemChunk(host), number(number) {}
     const char* RunTimeClass() const override { return kClassName; }
 
     virtual void* GetData() = 0;

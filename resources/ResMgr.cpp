@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "resources/ByteOrder.h"
+#include "platform/ByteOrder.h"
 #include "resources/TagCode.h"
 
 template <class Op>

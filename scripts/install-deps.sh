@@ -9,6 +9,7 @@ PACKAGES=(
   zlib1g-dev libpng-dev libsdl2-dev libx11-dev
   libfreetype-dev libfontconfig-dev libcups2-dev
   libespeak-ng-dev espeak-ng
+  librsvg2-dev libcairo2-dev libimagequant-dev
   fonts-sil-andika fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick sox

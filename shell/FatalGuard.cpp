@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "engine/Exceptions.h"
+#include "platform/Exceptions.h"
 #include "engine/Strings.h"
 #include "engine/VtrEngine.h"
 

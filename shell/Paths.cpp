@@ -1,8 +1,8 @@
 #include "shell/Paths.h"
 
 #include "engine/VtrEngine.h"
-#include "resources/Preferences.h"
-#include "shell/ChildNames.h"
+#include "engine/Preferences.h"
+#include "engine/ChildNames.h"
 #include "shell/Startup.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/Exceptions.h"
+#include "platform/Exceptions.h"
 #include "engine/VtrEngine.h"
 #include "platform/Drives.h"
-#include "resources/ResourceInstall.h"
-#include "shell/ChildNames.h"
+#include "engine/ResourceInstall.h"
+#include "engine/ChildNames.h"
 
 namespace {
 
@@ -215,38 +215,5 @@ int StartupMediaGuard::MediaRetryPrompt() {
     engine_.screenLocked = locked;
     // The box covered the view: everything is drawn again.
     engine_.Invalidate();
-    return 0;
-}
-
-int GetNetworkUser(CVtrEngine& engine, std::string* name, size_t nameSize, std::string* folder, size_t folderSize) {
-    platform::ISettings& settings = *engine.Platform().settings;
-    struct Wanted {
-        std::string* out;
-        size_t size;
-        const char* entry;
-    };
-    Wanted wanted[] = {{name, nameSize, "User Name"}, {folder, folderSize, "Prefs Directory"}};
-    if (engine.LegacyHost()) {
-        for (const Wanted& w : wanted) {
-            if (!w.out) continue;
-            *w.out = settings.ReadProfile(kLauncherIni, "General", w.entry, "", w.size);
-            if (w.out->empty()) return 0;
-        }
-        return 1;
-    }
-    if (!settings.RegistryKeyExists(kNetworkLauncherKey)) return 0;
-    for (const Wanted& w : wanted) {
-        if (!w.out) continue;
-        auto value = settings.ReadRegistry(kNetworkLauncherKey, w.entry, w.size);
-        if (!value) return 0;
-        *w.out = *value;
-    }
-    return 1;
-}
-
-int GetUserPrefsLocation(CVtrEngine& engine, std::string* name, size_t nameSize, std::string* folder,
-                         size_t folderSize) {
-    if (engine.desktopSwapFound) return GetDesktopUser(engine, name, nameSize, folder, folderSize);
-    if (engine.networkPrefs) return GetNetworkUser(engine, name, nameSize, folder, folderSize);
     return 0;
 }

@@ -11,13 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/Preferences.h"
 #include "resources/MediaGuard.h"
 
 class CVtrEngine;
 
 inline constexpr const char* kQuorinIni = "QUORIN.INI";
-inline constexpr const char* kLauncherIni = "qnlaunch.ini";
-inline constexpr const char* kNetworkLauncherKey = "Software\\Quorin\\Network Launcher";
 inline constexpr const char* kTooFewColoursText =
     "This program requires a video mode capable of displaying at least 256 simultaneous colors";
 inline constexpr const char* kCdPromptText =
@@ -68,12 +67,3 @@ struct SearchReport {
 // Quit has been called).
 bool SearchResourceFolder(CVtrEngine& engine, StartupMediaGuard& guard, SearchMode mode = SearchMode::Interactive,
                           SearchReport* report = nullptr);
-
-// The network user's name and preference folder; either output may be null. Values
-// are cut to size - 1 bytes (legacy host) or refused when they do not fit. 1 when the
-// requested values were found.
-int GetNetworkUser(CVtrEngine& engine, std::string* name, size_t nameSize, std::string* folder, size_t folderSize);
-// The user whose preferences are kept apart: the child-desktop user when its swap
-// file was found, else the network user when networkPrefs is set; else 0.
-int GetUserPrefsLocation(CVtrEngine& engine, std::string* name, size_t nameSize, std::string* folder,
-                         size_t folderSize);

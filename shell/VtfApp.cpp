@@ -1,6 +1,6 @@
 #include "shell/VtfApp.h"
 
-#include "engine/Exceptions.h"
+#include "platform/Exceptions.h"
 #include "engine/VtrEngine.h"
 #include "shell/Startup.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/MarbleknotTitle.h"
+#include "shell/MarbleknotTitle.h"
 #include "platform/FileSystem.h"
 #include "platform/Files.h"
 #include "platform/HeadlessMessageBox.h"

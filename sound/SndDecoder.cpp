@@ -8,7 +8,7 @@
 #include <new>
 
 #include "platform/Files.h"
-#include "resources/ByteOrder.h"
+#include "platform/ByteOrder.h"
 #include "resources/ResMgr.h"
 
 namespace {

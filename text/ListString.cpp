@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/VtrEngine.h"
+#include "resources/ResMgr.h"
+#include "resources/ResourceHost.h"
 #include "resources/TagCode.h"
 
 namespace {
@@ -54,10 +55,10 @@ std::string ListStringAt(std::span<const uint8_t> item, int n) {
     return reader.Feed(item) ? reader.Result() : reader.Finish();
 }
 
-std::string GetListString(CVtrEngine& engine, int number, int n) {
+std::string GetListString(IResourceHost& resources, int number, int n) {
     if (n < 1) return {};
-    const int id = engine.ResolveResId(number);
-    CResMgr* files = engine.GetResMgr(id);
+    const int id = resources.ResolveResId(number);
+    CResMgr* files = resources.GetResMgr(id);
     if (!files || !files->IsOpen()) return {};
     ResEntry* entry = files->Find(tags::IST, id);
     if (!entry) return {};

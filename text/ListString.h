@@ -6,11 +6,11 @@
 #include <span>
 #include <string>
 
-class CVtrEngine;
+class IResourceHost;
 
 // The n-th string (counting from 1) of a list's bytes; empty when it holds fewer.
 std::string ListStringAt(std::span<const uint8_t> item, int n);
 
 // The n-th string of "IST" item `number` (module-relative numbers resolved);
 // empty when the item is missing, unreadable or holds fewer strings.
-std::string GetListString(CVtrEngine& engine, int number, int n);
+std::string GetListString(IResourceHost& resources, int number, int n);

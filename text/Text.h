@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Colours.h"
+#include "graphics/Colours.h"
 #include "platform/Types.h"
 #include "text/TextImage.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/MarbleknotTitle.h"
+#include "shell/MarbleknotTitle.h"
 #include "platform/HeadlessDisplay.h"
 #include "platform/Platform.h"
 

@@ -5,11 +5,11 @@
 
 #include <cstring>
 
-#include "engine/MarbleknotTitle.h"
+#include "shell/MarbleknotTitle.h"
 #include "platform/Clock.h"
 #include "platform/HeadlessDisplay.h"
 #include "platform/Platform.h"
-#include "sprites/VtrCalls.h"
+#include "sprites/calls/VtrCalls.h"
 #include "tests/bench/BenchScene.h"
 
 namespace {

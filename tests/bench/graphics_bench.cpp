@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/MarbleknotTitle.h"
+#include "shell/MarbleknotTitle.h"
 #include "graphics/PaletteEffects.h"
 #include "platform/HeadlessDisplay.h"
 #include "platform/Platform.h"

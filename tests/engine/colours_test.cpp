@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "engine/Colours.h"
+#include "graphics/Colours.h"
 
 namespace {
 

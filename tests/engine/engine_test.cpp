@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/MarbleknotTitle.h"
+#include "shell/MarbleknotTitle.h"
 #include "platform/HeadlessEvents.h"
 #include "platform/HeadlessMessageBox.h"
 #include "resources/ResFileWriter.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Exceptions.h"
+#include "platform/Exceptions.h"
 #include "platform/HeadlessEvents.h"
 #include "platform/Keys.h"
 #include "tests/support/RunningTitle.h"
@@ -141,7 +141,7 @@ TEST_F(FrameLoopTest, BackButtonClickShowsItsSecondImageAndGoesBack) {
 }
 
 TEST_F(FrameLoopTest, ClicksGoToStaticPicturesExactlyThenNear) {
-    auto picture = std::make_unique<CVtrStatic>();
+    auto picture = std::make_unique<CVtrStatic>(&e().spriteHost);
     picture->Setup({200, 200}, 4100, 0);
     ASSERT_GE(e().statics->Add(std::move(picture)), 0);
     e().HandleClick({205, 205});

@@ -5,10 +5,10 @@
 
 #include <filesystem>
 
-#include "engine/MarbleknotTitle.h"
+#include "shell/MarbleknotTitle.h"
 #include "platform/HeadlessMessageBox.h"
 #include "resources/ResFileWriter.h"
-#include "resources/Preferences.h"
+#include "engine/Preferences.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/HeadlessEvents.h"
 #include "platform/Files.h"
 #include "platform/Windows.h"
-#include "resources/Preferences.h"
+#include "engine/Preferences.h"
 #include "resources/TagCode.h"
 #include "tests/support/RunningTitle.h"
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <span>
 
-#include "sprites/Spot.h"
-#include "sprites/SpotList.h"
-#include "sprites/VtrAnim.h"
+#include "sprites/spots/Spot.h"
+#include "sprites/spots/SpotList.h"
+#include "sprites/core/VtrAnim.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::span<const uint8_t> bytes(data, size);

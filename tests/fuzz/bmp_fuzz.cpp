@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Exceptions.h"
+#include "platform/Exceptions.h"
 #include "graphics/DibG.h"
 #include "graphics/PalId.h"
 #include "platform/Files.h"

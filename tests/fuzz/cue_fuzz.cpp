@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "sprites/Speech.h"
+#include "sprites/speech/Speech.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "sprites/SpriteCache.h"
+#include "sprites/core/SpriteCache.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CSpriteCache cache;

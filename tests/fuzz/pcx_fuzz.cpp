@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Exceptions.h"
+#include "platform/Exceptions.h"
 #include "graphics/DibG.h"
 #include "graphics/PalId.h"
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/MarbleknotTitle.h"
+#include "engine/Preferences.h"
 #include "platform/FileSystem.h"
-#include "resources/Preferences.h"
+#include "shell/MarbleknotTitle.h"
 #include "resources/PrefsFormat.h"
 
 namespace {

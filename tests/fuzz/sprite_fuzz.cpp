@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <span>
 
-#include "resources/ByteOrder.h"
-#include "sprites/Sprite.h"
+#include "platform/ByteOrder.h"
+#include "sprites/core/Sprite.h"
 
 namespace {
 

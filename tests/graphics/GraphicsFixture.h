@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/MarbleknotTitle.h"
+#include "shell/MarbleknotTitle.h"
 #include "graphics/DibG.h"
 #include "graphics/SpriteBits.h"
 #include "platform/HeadlessDisplay.h"
 #include "platform/Platform.h"
-#include "resources/ByteOrder.h"
+#include "platform/ByteOrder.h"
 #include "resources/ResFileWriter.h"
 #include "tests/support/RunningTitle.h"
 #include "tests/support/TestSupport.h"

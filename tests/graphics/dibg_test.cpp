@@ -5,7 +5,7 @@
 
 #include <numeric>
 
-#include "engine/Exceptions.h"
+#include "platform/Exceptions.h"
 #include "graphics/DibG.h"
 #include "graphics/PalId.h"
 #include "graphics/PaletteEffects.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Exceptions.h"
+#include "platform/Exceptions.h"
 #include "graphics/PalId.h"
 #include "graphics/PaletteEffects.h"
 #include "graphics/PaletteItem.h"
@@ -205,9 +205,9 @@ protected:
 
 TEST_F(FadeTest, FadeInOfNoDurationSetsTheColoursAtOnce) {
     StartRecording();
-    FadeOut(*item, 20, 0);
+    FadeOut(*item, *headless->platform.clock, 20, 0);
     recorder.steps.clear();
-    FadeIn(*item, 0, 0, -1, 0);
+    FadeIn(*item, *headless->platform.clock, 0, 0, -1, 0);
     ASSERT_EQ(recorder.steps.size(), 1u);
     for (int i = 10; i <= 245; ++i) {
         ASSERT_EQ(recorder.SystemPalette()[static_cast<size_t>(i)], item->Stored()[static_cast<size_t>(i)].Colour()) << i;
@@ -216,7 +216,7 @@ TEST_F(FadeTest, FadeInOfNoDurationSetsTheColoursAtOnce) {
 
 TEST_F(FadeTest, FadeOutDarkensStepByStepToBlack) {
     StartRecording();
-    FadeOut(*item, 20, 0);
+    FadeOut(*item, *headless->platform.clock, 20, 0);
     ASSERT_GE(recorder.steps.size(), 10u);  // one step per tick, at most 21
     EXPECT_LE(recorder.steps.size(), 21u);
     for (size_t s = 1; s < recorder.steps.size(); ++s) {
@@ -229,7 +229,7 @@ TEST_F(FadeTest, FadeOutDarkensStepByStepToBlack) {
 
 TEST_F(FadeTest, FadeOutKeepsTheKeptIndexUntilTheEnd) {
     StartRecording();
-    FadeOut(*item, 20, 100);
+    FadeOut(*item, *headless->platform.clock, 20, 100);
     const Rgb kept = item->Stored()[100].Colour();
     ASSERT_GE(recorder.steps.size(), 2u);
     for (size_t s = 0; s + 1 < recorder.steps.size(); ++s) ASSERT_EQ(recorder.steps[s][100], kept) << s;
@@ -239,9 +239,9 @@ TEST_F(FadeTest, FadeOutKeepsTheKeptIndexUntilTheEnd) {
 
 TEST_F(FadeTest, FadeInBrightensToTheItemsColours) {
     StartRecording();
-    FadeOut(*item, 10, 0);
+    FadeOut(*item, *headless->platform.clock, 10, 0);
     recorder.steps.clear();
-    FadeIn(*item, 20, 0, -1, 0);
+    FadeIn(*item, *headless->platform.clock, 20, 0, -1, 0);
     ASSERT_GE(recorder.steps.size(), 2u);
     EXPECT_LT(recorder.steps.front()[200].red, 200);
     for (size_t s = 1; s < recorder.steps.size(); ++s) ASSERT_GE(recorder.steps[s][200].red, recorder.steps[s - 1][200].red);
@@ -251,7 +251,7 @@ TEST_F(FadeTest, FadeInBrightensToTheItemsColours) {
 TEST_F(FadeTest, FadesTakeTheirDurationInTicks) {
     StartRecording();
     uint32_t start = engine->EngineTicks();
-    FadeOut(*item, 20, 0);
+    FadeOut(*item, *headless->platform.clock, 20, 0);
     uint32_t took = engine->EngineTicks() - start;
     EXPECT_GE(took, 20u);
     EXPECT_LE(took, 22u);

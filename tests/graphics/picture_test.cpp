@@ -4,10 +4,10 @@
 
 #include <functional>
 
-#include "engine/Exceptions.h"
+#include "platform/Exceptions.h"
 #include "graphics/DibG.h"
 #include "graphics/PalId.h"
-#include "resources/ByteOrder.h"
+#include "platform/ByteOrder.h"
 #include "tests/graphics/GraphicsFixture.h"
 #include "tests/support/TestSupport.h"
 

@@ -27,7 +27,7 @@ protected:
     }
     // Adds a static of picture number placed at point to the engine's table.
     CVtrStatic* AddStatic(Point point, int number) {
-        auto picture = std::make_unique<CVtrStatic>();
+        auto picture = std::make_unique<CVtrStatic>(&engine->spriteHost);
         picture->Setup(point, number, 0);
         CVtrStatic* raw = picture.get();
         engine->statics->Add(std::move(picture));
@@ -49,7 +49,7 @@ TEST_F(StaticTest, PictureNumberTwoMeansNoPicture) {
 TEST_F(StaticTest, SetPictureKeepsThePlacementPoint) {
     sprites[4010] = TestSprite::Block(4, 4, 1, {1, 1});
     sprites[4011] = TestSprite::Block(8, 8, 2, {5, 3});
-    CVtrStatic picture;
+    CVtrStatic picture(&engine->spriteHost);
     picture.Setup({100, 50}, 4010, 0);
     EXPECT_EQ((Point{picture.x, picture.y}), (Point{99, 49}));
     picture.SetPicture(4011);

@@ -15,7 +15,7 @@
 #include "platform/SdlWaveOut.h"
 #include "platform/ThreadPumpTimer.h"
 #include "platform/WavFile.h"
-#include "resources/ByteOrder.h"
+#include "platform/ByteOrder.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "engine/MarbleknotTitle.h"
+#include "shell/MarbleknotTitle.h"
 #include "platform/HeadlessMessageBox.h"
-#include "resources/ResourceInstall.h"
+#include "engine/ResourceInstall.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <set>
 
-#include "engine/MarbleknotTitle.h"
-#include "resources/ByteOrder.h"
-#include "resources/Preferences.h"
+#include "shell/MarbleknotTitle.h"
+#include "platform/ByteOrder.h"
+#include "engine/Preferences.h"
 #include "resources/PrefsFormat.h"
 #include "tests/support/TestSupport.h"
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "resources/ByteOrder.h"
+#include "platform/ByteOrder.h"
 #include "resources/ResFileWriter.h"
 #include "resources/ResMgr.h"
 #include "resources/TagCode.h"

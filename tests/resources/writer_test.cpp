@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "resources/ByteOrder.h"
+#include "platform/ByteOrder.h"
 #include "resources/ResFileWriter.h"
 #include "resources/TagCode.h"
 

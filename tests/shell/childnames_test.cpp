@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "engine/MarbleknotTitle.h"
-#include "resources/ByteOrder.h"
-#include "shell/ChildNames.h"
+#include "shell/MarbleknotTitle.h"
+#include "platform/ByteOrder.h"
+#include "engine/ChildNames.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-#include "engine/Exceptions.h"
+#include "platform/Exceptions.h"
 #include "engine/Strings.h"
 #include "graphics/DibG.h"
 #include "platform/HeadlessEvents.h"
@@ -193,7 +193,7 @@ TEST_F(MainFrameTest, WindowedRunNeverChangesTheMode) {
 
 TEST_F(MainFrameTest, ADoubleClickIsTwoClicks) {
     Start();
-    auto picture = std::make_unique<CVtrStatic>();
+    auto picture = std::make_unique<CVtrStatic>(&title->spriteHost);
     picture->Setup({200, 200}, 4100, 0);
     title->statics->Add(std::move(picture));
     HandlerLog().clear();

@@ -20,12 +20,17 @@ protected:
         ::setenv("QUORIN_CONFIG_DIR", dir.File("config").c_str(), 1);
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ::unsetenv("DISPLAY");
+        // The built program has the default title data beside it, which it finds
+        // first; a copy in a folder of its own looks further.
+        std::filesystem::create_directories(dir.File("bin"));
+        std::filesystem::copy_file(MARBLEKNOT_PATH, program);
     }
     void TearDown() override {
         ::unsetenv("QUORIN_REGISTRY");
         ::unsetenv("QUORIN_CONFIG_DIR");
     }
     test::TempDir dir;
+    const std::string program = dir.File("bin/marbleknot");
 };
 
 TEST_F(PathsTest, ConfiguredFolderIsReportedWithTheFilesConsulted) {
@@ -37,7 +42,7 @@ TEST_F(PathsTest, ConfiguredFolderIsReportedWithTheFilesConsulted) {
     std::string registry = "[Software\\Quorin\\Tansel and Orrick Zuzodidovido\\3.0]\nResource Path=" + data + "\n";
     test::WriteBytes(dir.File("registry.ini"), {registry.begin(), registry.end()});
 
-    test::RunResult run = test::RunProgram(MARBLEKNOT_PATH, {"--paths"});
+    test::RunResult run = test::RunProgram(program, {"--paths"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("resource folder: " + data + "\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("network installation: no\n"), std::string::npos) << run.out;
@@ -57,7 +62,7 @@ TEST_F(PathsTest, MissingDataSaysWhereItLooked) {
                       "\nNetwork Installation=True\n";
     std::filesystem::create_directories(dir.File("config"));
     test::WriteBytes(dir.File("config/QUORIN.INI"), {ini.begin(), ini.end()});
-    test::RunResult run = test::RunProgram(MARBLEKNOT_PATH, {"--paths"});
+    test::RunResult run = test::RunProgram(program, {"--paths"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find("resource folder: none ("), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(dir.File("nowhere/MrblKnt/")), std::string::npos) << run.out;

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "engine/Exceptions.h"
-#include "engine/MarbleknotTitle.h"
+#include "platform/Exceptions.h"
+#include "shell/MarbleknotTitle.h"
 #include "graphics/DirtyList.h"
 #include "platform/HeadlessMessageBox.h"
 #include "resources/ResFileWriter.h"

@@ -15,7 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/HeadlessPumpTimer.h"
 #include "platform/HeadlessWaveOut.h"
-#include "resources/ByteOrder.h"
+#include "platform/ByteOrder.h"
 #include "resources/ResMgr.h"
 #include "sound/SoundManager.h"
 

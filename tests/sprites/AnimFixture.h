@@ -7,10 +7,10 @@
 #include <functional>
 #include <vector>
 
-#include "resources/ByteOrder.h"
-#include "sprites/AnimList.h"
-#include "sprites/Idle.h"
-#include "sprites/SpotList.h"
+#include "platform/ByteOrder.h"
+#include "sprites/core/AnimList.h"
+#include "sprites/spots/Idle.h"
+#include "sprites/spots/SpotList.h"
 #include "tests/support/TitleData.h"
 
 namespace test {
@@ -55,9 +55,9 @@ protected:
         fx.title->currentModule = 4;
     }
     void SetUp() override {
-        fx.title->anims = std::make_unique<CAnimList>();
-        fx.title->spots = std::make_unique<CSpotList>();
-        fx.title->idleTasks = std::make_unique<CIdleList>();
+        fx.title->anims = std::make_unique<CAnimList>(fx.title->spriteHost);
+        fx.title->spots = std::make_unique<CSpotList>(fx.title->spriteHost);
+        fx.title->idleTasks = std::make_unique<CIdleList>(fx.title->Platform().clock.get());
         fx.title->handlers = &handlers;
     }
     CAnimList& anims() { return *fx.title->anims; }

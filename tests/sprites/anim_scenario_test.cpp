@@ -7,7 +7,7 @@
 
 #include <sstream>
 
-#include "engine/MarbleknotTitle.h"
+#include "shell/MarbleknotTitle.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/HeadlessDisplay.h"

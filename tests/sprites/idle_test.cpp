@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
-#include "sprites/Idle.h"
+#include "sprites/spots/Idle.h"
 
 namespace {
 

@@ -9,17 +9,17 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/MarbleknotTitle.h"
+#include "shell/MarbleknotTitle.h"
 #include "platform/HeadlessDisplay.h"
 #include "platform/HeadlessEvents.h"
 #include "platform/HeadlessMessageBox.h"
 #include "platform/HeadlessWaveOut.h"
 #include "platform/Platform.h"
-#include "resources/ByteOrder.h"
+#include "platform/ByteOrder.h"
 #include "resources/PrefsFormat.h"
 #include "shell/ScriptRun.h"
 #include "shell/VtfApp.h"
-#include "sprites/VtrCalls.h"
+#include "sprites/calls/VtrCalls.h"
 #include "tests/sound/SoundFixtures.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TitleData.h"

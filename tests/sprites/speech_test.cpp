@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "resources/ByteOrder.h"
-#include "sprites/Speech.h"
+#include "platform/ByteOrder.h"
+#include "sprites/speech/Speech.h"
 
 namespace {
 

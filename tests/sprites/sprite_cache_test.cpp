@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sprites/SpriteCache.h"
+#include "sprites/core/SpriteCache.h"
 #include "tests/support/TitleData.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Exceptions.h"
-#include "resources/ByteOrder.h"
-#include "sprites/Sprite.h"
+#include "platform/Exceptions.h"
+#include "platform/ByteOrder.h"
+#include "sprites/core/Sprite.h"
 #include "tests/support/TitleData.h"
 
 namespace {

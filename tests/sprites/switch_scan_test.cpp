@@ -11,9 +11,9 @@
 #include "graphics/DibG.h"
 #include "graphics/DirtyList.h"
 #include "resources/PrefsFormat.h"
-#include "sprites/SlotTable.h"
-#include "sprites/Sprite.h"
-#include "sprites/SwitchScan.h"
+#include "sprites/core/SlotTable.h"
+#include "sprites/core/Sprite.h"
+#include "sprites/scan/SwitchScan.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 
 #include <set>
 
-#include "engine/Colours.h"
+#include "graphics/Colours.h"
 #include "platform/Events.h"
 #include "platform/HeadlessEvents.h"
 #include "tests/sprites/AnimFixture.h"
-#include "sprites/ScanHost.h"
-#include "sprites/SwitchScan.h"
-#include "sprites/VtrCalls.h"
+#include "engine/EngineScanHost.h"
+#include "sprites/scan/SwitchScan.h"
+#include "sprites/calls/VtrCalls.h"
 
 namespace {
 
@@ -153,7 +153,13 @@ TEST_F(VtrCalls, RefreshFinishesAnimationsUnlessEntering) {
     EXPECT_EQ(VtrAnimStatus(anim), 1);
 }
 
-TEST(VtrRandom, ZeroAndOneAnswerZeroAndTheGeneratorIsTheClassicOne) {
+// The generator is the running engine's: a title exists while these run.
+class VtrRandomTest : public ::testing::Test {
+protected:
+    test::TitleFixture fx;
+};
+
+TEST_F(VtrRandomTest, ZeroAndOneAnswerZeroAndTheGeneratorIsTheClassicOne) {
     VtrSeedRandom(1);
     EXPECT_EQ(VtrRandom(0), 0);
     for (int i = 0; i < 50; ++i) EXPECT_EQ(VtrRandom(1), 0);
@@ -165,7 +171,7 @@ TEST(VtrRandom, ZeroAndOneAnswerZeroAndTheGeneratorIsTheClassicOne) {
     EXPECT_EQ(VtrRandom(10), 41 % 10);
 }
 
-TEST(VtrRandom, TheSeedIsTheLow16BitsSignExtended) {
+TEST_F(VtrRandomTest, TheSeedIsTheLow16BitsSignExtended) {
     VtrSeedRandom(0x12348000u);
     int16_t a = VtrRandom(30000);
     VtrSeedRandom(0xFFFF8000u);
@@ -175,7 +181,7 @@ TEST(VtrRandom, TheSeedIsTheLow16BitsSignExtended) {
     EXPECT_EQ(a, static_cast<int16_t>(((state >> 16) & 0x7FFF) % 30000));
 }
 
-TEST(VtrRandom, ResultsStayBelowN) {
+TEST_F(VtrRandomTest, ResultsStayBelowN) {
     VtrSeedRandom(77);
     std::set<int16_t> seen;
     for (int i = 0; i < 500; ++i) {

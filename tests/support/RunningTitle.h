@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/MarbleknotTitle.h"
+#include "shell/MarbleknotTitle.h"
 #include "platform/HeadlessEvents.h"
 #include "platform/HeadlessMessageBox.h"
 #include "platform/Platform.h"

@@ -2,8 +2,8 @@
 
 #include <zlib.h>
 
-#include "resources/ByteOrder.h"
-#include "sprites/Sprite.h"
+#include "platform/ByteOrder.h"
+#include "sprites/core/Sprite.h"
 
 namespace test {
 
@@ -109,7 +109,7 @@ TitleFixture::TitleFixture(std::string commandLine) : headless(platform::MakeHea
     title = std::make_unique<CMarbleknotTitle>(headless->platform, std::move(commandLine));
     title->shortCode = title->GetShortCode();
     title->resourcePath = dir.Path();
-    title->sprites = std::make_unique<CSpriteCache>();
+    title->sprites = std::make_unique<CSpriteCache>(&title->spriteHost);
     title->sprites->Init(CSpriteCache::kBuckets);
 }
 

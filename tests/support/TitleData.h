@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/MarbleknotTitle.h"
+#include "shell/MarbleknotTitle.h"
 #include "platform/Platform.h"
 #include "resources/ResFileWriter.h"
 #include "tests/support/TestSupport.h"

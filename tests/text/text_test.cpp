@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/MarbleknotTitle.h"
+#include "shell/MarbleknotTitle.h"
 #include "graphics/DibG.h"
 #include "graphics/PalId.h"
 #include "platform/FreeTypeFonts.h"
@@ -386,14 +386,14 @@ protected:
 };
 
 TEST_F(ListFiles, GetListStringReadsTheRunningModulesList) {
-    EXPECT_EQ(GetListString(engine, 800, 1), "Find the red marble");
-    EXPECT_EQ(GetListString(engine, 4800, 2), "then go left");
-    EXPECT_EQ(GetListString(engine, 800, 3), "");
-    EXPECT_EQ(GetListString(engine, 802, 1), "");  // no such list
-    EXPECT_EQ(GetListString(engine, 801, 2), "end");  // across read chunks, unterminated
-    EXPECT_EQ(GetListString(engine, 801, 1), std::string(10000, 'x'));
+    EXPECT_EQ(GetListString(engine.spriteHost, 800, 1), "Find the red marble");
+    EXPECT_EQ(GetListString(engine.spriteHost, 4800, 2), "then go left");
+    EXPECT_EQ(GetListString(engine.spriteHost, 800, 3), "");
+    EXPECT_EQ(GetListString(engine.spriteHost, 802, 1), "");  // no such list
+    EXPECT_EQ(GetListString(engine.spriteHost, 801, 2), "end");  // across read chunks, unterminated
+    EXPECT_EQ(GetListString(engine.spriteHost, 801, 1), std::string(10000, 'x'));
     engine.CloseResourceFile(4);
-    EXPECT_EQ(GetListString(engine, 800, 1), "");
+    EXPECT_EQ(GetListString(engine.spriteHost, 800, 1), "");
 }
 
 // The engine adds the title's font file from the resource folder at start and

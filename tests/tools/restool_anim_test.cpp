@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "resources/ByteOrder.h"
+#include "platform/ByteOrder.h"
 #include "resources/ResFileWriter.h"
-#include "sprites/AnimInstr.h"
+#include "sprites/core/AnimInstr.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestSupport.h"
 

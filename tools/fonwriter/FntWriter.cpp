@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "resources/ByteOrder.h"
+#include "platform/ByteOrder.h"
 
 namespace fonwriter {
 namespace {

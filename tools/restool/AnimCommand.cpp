@@ -7,7 +7,7 @@
 
 #include "resources/ResMgr.h"
 #include "resources/TagCode.h"
-#include "sprites/AnimInstr.h"
+#include "sprites/core/AnimInstr.h"
 #include "tools/restool/Commands.h"
 
 namespace restool {

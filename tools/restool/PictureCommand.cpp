@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/Exceptions.h"
+#include "platform/Exceptions.h"
 #include "graphics/DibG.h"
 #include "graphics/PalId.h"
 #include "platform/Files.h"

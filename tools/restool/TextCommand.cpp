@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/Colours.h"
+#include "graphics/Colours.h"
 #include "platform/Cp1252.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"

@@ -17,6 +17,7 @@ const Command kCommands[] = {
      Sound},
     {"anim", "FILE NUMBER", "print an ANI script: index, opcode, operand", Anim},
     {"picture", "IN OUT.png", "convert an 8-bit BMP or PCX picture to PNG", Picture},
+    {"check", "DIR", "list every item the title names that MrblKnt0.res and MrblKnt4.res in DIR lack", Check},
     {"text", "\"TEXT\" FONT WIDTH HEIGHT OUT.png [--flags N] [--style S] [--fg CODE] [--bg CODE] [--font-file F]",
      "render a text object as the title draws it; print its lines", Text},
 };

@@ -1,0 +1,43 @@
+#include "engine/EngineSpriteHost.h"
+
+#include "engine/VtrEngine.h"
+
+int EngineSpriteHost::ResolveResId(int number) { return e_.ResolveResId(number); }
+
+CResMgr* EngineSpriteHost::GetResMgr(int number) { return e_.GetResMgr(number); }
+
+ResidentItemList& EngineSpriteHost::ResidentItems() { return e_.residentItems; }
+
+uint32_t EngineSpriteHost::Ticks() { return e_.EngineTicks(); }
+
+Point EngineSpriteHost::SceneOrigin() { return {e_.originX, e_.originY}; }
+
+int EngineSpriteHost::RemapBase() { return e_.remapBase; }
+
+void EngineSpriteHost::Invalidate(const Rect& r) { e_.Invalidate(&r); }
+
+void EngineSpriteHost::ServiceSound() { e_.ServiceSound(); }
+
+CSpriteCache* EngineSpriteHost::Sprites() { return e_.sprites.get(); }
+
+CAnimList* EngineSpriteHost::Anims() { return e_.anims.get(); }
+
+CSpotList* EngineSpriteHost::Spots() { return e_.spots.get(); }
+
+int16_t EngineSpriteHost::SpriteClicked(CVtrAnim* anim, int sprite) {
+    const ModuleHandlers* handlers = e_.handlers;
+    return handlers && handlers->SpriteClicked ? handlers->SpriteClicked(anim, sprite) : 0;
+}
+
+void EngineSpriteHost::AnimCallback(CVtrAnim* anim, uint32_t value) {
+    const ModuleHandlers* handlers = e_.handlers;
+    if (handlers && handlers->AnimCallback) handlers->AnimCallback(anim, value);
+}
+
+void EngineSpriteHost::AnimDeleted(CVtrAnim* anim) {
+    if (e_.scanner) e_.scanner->RemoveAnimTargets(anim);
+}
+
+SpritePicture* EngineSpriteHost::Picture(int number) { return e_.spriteSource ? e_.spriteSource(number) : nullptr; }
+
+Rect EngineSpriteHost::Screen() { return e_.ScreenRect(); }

@@ -1,0 +1,53 @@
+#pragma once
+// The per-user preference file: grade code + ".PRF" in the user's preference folder,
+// holding GeneralPrefs (284 bytes) and then the title's TitlePrefs block. Called on
+// the user-interface thread: reset and load by EngineInit, the title part again on
+// entering the home module, save by the adult options and at shut-down and quit.
+// Nothing here shows a message box; a preference file that exists but cannot be
+// read is reported once on standard error, played around on the defaults and
+// never saved over. A save writes the whole file once, replacing it through a
+// temporary file in the same folder, so a file is never left half-written.
+
+#include <optional>
+#include <string>
+
+#include "platform/FileSystem.h"
+
+class CVtrEngine;
+
+inline constexpr const char* kLauncherIni = "qnlaunch.ini";
+inline constexpr const char* kNetworkLauncherKey = "Software\\Quorin\\Network Launcher";
+
+// GeneralPrefs to the defaults, then the title's OnPrefsDefaulted hook.
+void ResetGeneralPrefs(CVtrEngine& engine);
+
+// The folder of the preference file, ending in '/': the user's folder (created when
+// missing) when a child-desktop user or network user is known; else the program
+// folder when it exists and is writable; else the temporary folder. nullopt when
+// none can be had.
+std::optional<std::string> GetPrefsDirectory(CVtrEngine& engine);
+
+// Creates every missing folder of path (which must hold a '/'); false when one
+// cannot be made.
+bool MakeDirectories(platform::IFileSystem& files, std::string path);
+
+// The preference file's full path (an existing file's case-insensitive match wins).
+std::optional<std::string> PrefsFilePath(CVtrEngine& engine);
+
+// Both parts; true only when both were read. A missing or unreadable file gives
+// the defaults. Values read are clamped to their ranges (ClampGeneralPrefs).
+bool LoadPreferences(CVtrEngine& engine);
+// The title part alone (entering the home module reads it again).
+bool LoadTitlePreferences(CVtrEngine& engine);
+// Both parts in one write; true only when both were written. False, writing
+// nothing, when the file exists but cannot be read.
+bool SavePreferences(CVtrEngine& engine);
+
+// The network user's name and preference folder; either output may be null. Values
+// are cut to size - 1 bytes (legacy host) or refused when they do not fit. 1 when the
+// requested values were found.
+int GetNetworkUser(CVtrEngine& engine, std::string* name, size_t nameSize, std::string* folder, size_t folderSize);
+// The user whose preferences are kept apart: the child-desktop user when its swap
+// file was found, else the network user when networkPrefs is set; else 0.
+int GetUserPrefsLocation(CVtrEngine& engine, std::string* name, size_t nameSize, std::string* folder,
+                         size_t folderSize);

@@ -1,0 +1,65 @@
+#include "shell/MarbleknotTitle.h"
+
+#include <cstring>
+
+#include "platform/Exceptions.h"
+#include "engine/Preferences.h"
+
+CMarbleknotTitle::CMarbleknotTitle(platform::Platform& platform, std::string commandLine)
+    : CVtrEngine(platform, std::move(commandLine)) {
+    platform::IWindows& windows = *platform.windows;
+    bool preschool = std::strcmp(GetGradeCode(), "RirEzid") == 0;
+    helperWindow = windows.FindByClass(preschool ? "QuorinPSHelper" : "QuorinKHelper");
+    // Only a start by the helper program ("/LM") is reported back to it.
+    if (!HasSwitch("/LM")) helperWindow = 0;
+    captionText = GetTitleText() + " Marbleknot";
+    helperNotified = 0;
+    helperQuitFlag = 0;
+    SetMediaGuard(&mediaGuard);
+}
+
+CMarbleknotTitle::~CMarbleknotTitle() {
+    // A media prompt cancelled while shutting down must not escape a destructor; the
+    // program is ending anyway.
+    try {
+        EngineShutdown();
+    } catch (const CVtrExceptionBase&) {
+    }
+    // The guard is a member of this class; the resource files outlive it.
+    SetMediaGuard(nullptr);
+}
+
+bool CMarbleknotTitle::FindResourceFolder() { return SearchResourceFolder(*this, mediaGuard); }
+
+void CMarbleknotTitle::ApplyStartupPrefs() { prefsCopy = prefs; }
+
+void CMarbleknotTitle::NotifyHelperOnce() {
+    if (!helperWindow || helperNotified) return;
+    Platform().windows->Post(helperWindow, kHelperMessage, 1, 1);
+    helperNotified = 1;
+}
+
+const ModuleHandlers* CMarbleknotTitle::GetModuleHandlers(int /*module*/) { return nullptr; }
+
+void CMarbleknotTitle::Quit() {
+    if (prefsLoaded) SavePreferences(*this);
+    if (helperWindow) {
+        Platform().windows->Post(helperWindow, kHelperMessage, 1, helperQuitFlag);
+        helperNotified = 1;
+    }
+    // The close request for the main window; the window's close then ends the program.
+    closeRequested = 1;
+    Platform().events->Post(platform::Event{platform::EventType::Close});
+}
+
+int16_t CMarbleknotTitle::RunAdultOptions() { return 1; }
+
+void* CMarbleknotTitle::GetTitlePrefs(size_t* size) {
+    if (size) *size = titlePrefs.bytes.size();
+    return titlePrefs.bytes.data();
+}
+
+void CMarbleknotTitle::GetScreenSize(int32_t* width, int32_t* height) {
+    if (width) *width = 640;
+    if (height) *height = 480;
+}

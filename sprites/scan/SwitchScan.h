@@ -1,0 +1,118 @@
+#pragma once
+// CSwitchScan: single-switch scanning. While scanning is on the pointer is hidden
+// and a highlight image moves from one scan target to the next at a fixed
+// interval; a switch press (a click anywhere, the space bar, F1-F10, a game
+// controller button) acts on the highlighted target and starts the scan again at
+// the first target. Time here is platform milliseconds, not engine ticks.
+//
+// User-interface thread only. The engine owns one scanner; the frame step calls
+// ScanTick while scanning is on, the input dispatch calls SwitchPress while
+// Accepting, the compositor calls DrawHighlight last.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/Types.h"
+#include "sprites/scan/ScanTarget.h"
+#include "sprites/core/SlotTable.h"
+
+class CDibG;
+class CSprite;
+class DirtyList;
+struct GeneralPrefs;
+
+// What the scanner needs of the engine.
+class IScanHost {
+public:
+    virtual ~IScanHost() = default;
+    virtual uint32_t Milliseconds() = 0;
+    // A busy section is running: the scan holds still.
+    virtual bool Busy() = 0;
+    virtual void Invalidate(const Rect& r) = 0;
+    // Presents the dirty areas now (transition 0).
+    virtual void Flush() = 0;
+    virtual void ShowPointer(bool visible) = 0;
+};
+
+class CSwitchScan {
+public:
+    static constexpr const char* kClassName = "CSwitchScan";
+    static constexpr int kCapacity = 100;
+    static constexpr int32_t kInitialInterval = 15;
+    static constexpr int32_t kRateStepMs = 150;
+    static constexpr int32_t kRateZeroMs = 500;
+    // Below this interval the first target is held longer, by kFirstHoldMs.
+    static constexpr int32_t kLongIntervalMs = 2000;
+    static constexpr uint32_t kFirstHoldMs = 3000;
+    // The numeric-pad keys move the interval by this much within these bounds.
+    static constexpr int32_t kKeyStepMs = 15;
+    static constexpr int32_t kSlowestByKey = 390;
+    static constexpr int32_t kFastestByKey = 30;
+
+    explicit CSwitchScan(IScanHost& host) : host_(host), targets_(kCapacity) {}
+    const char* RunTimeClass() const { return kClassName; }
+
+    void SetHighlight(CSprite* sprite, int32_t dx, int32_t dy);
+    // Scanning on or off, interval and wrap from the preferences; then RestartScan.
+    void ApplyScanOptions(const GeneralPrefs& prefs);
+    void SetScanning(bool on);
+    bool IsScanning() const { return scanning_ != 0; }
+    bool IsAccepting() const { return accepting_ != 0; }
+    bool IsActivating() const { return activating_ != 0; }
+
+    // position -1 appends (answers the slot index, -1 when full: the target is then
+    // destroyed); a slot in use is given the new target in place of its old one.
+    int AddTarget(std::unique_ptr<CScanTarget> target, int position);
+    void RemoveTarget(int index);
+    void RemoveAllTargets();
+    void RemoveAnimTargets(const CVtrAnim* anim);
+
+    void ScanTick();
+    void SwitchPress();
+    void DrawHighlight(CDibG& surface, const DirtyList& dirty);
+    void InvalidateHighlight();
+    void RestartScan();
+    void Advance();
+    // The numeric-pad minus (slower) and plus (faster) keys.
+    void SlowDown();
+    void SpeedUp();
+    // Colour remap used for the highlight: 256 entries; empty drops it.
+    void SetRemap(std::span<const uint8_t> table);
+
+    int32_t Current() const { return current_; }
+    int32_t Interval() const { return interval_; }
+    void SetInterval(int32_t ms) { interval_ = ms; }
+    bool Wrap() const { return wrap_ != 0; }
+    void SetWrap(bool on) { wrap_ = on ? 1 : 0; }
+    uint32_t LastStep() const { return lastStep_; }
+    CSprite* Highlight() const { return highlight_; }
+    const SlotTable<CScanTarget>& Targets() const { return targets_; }
+    // The rectangle the highlight takes at the current target; empty when none shows.
+    Rect HighlightRect() const;
+
+private:
+    // Moves current on from `from` (inclusive) to the first valid target.
+    void SeekValid(int from);
+    // Destroys a target taken out of the table, unless it is the one being activated.
+    void Retire(std::unique_ptr<CScanTarget> target);
+
+    IScanHost& host_;
+    SlotTable<CScanTarget> targets_;
+    int32_t scanning_ = 0;
+    int32_t activating_ = 0;
+    int32_t current_ = -1;
+    int32_t interval_ = kInitialInterval;
+    uint32_t lastStep_ = 0;
+    std::unique_ptr<uint8_t[]> remap_;
+    CSprite* highlight_ = nullptr;
+    int32_t highlightDx_ = 0;
+    int32_t highlightDy_ = 0;
+    int32_t wrap_ = 1;
+    int32_t accepting_ = 0;
+    // The target whose Activate runs, and targets removed meanwhile that must
+    // outlive it (a handler may clear the targets).
+    CScanTarget* active_ = nullptr;
+    std::vector<std::unique_ptr<CScanTarget>> retired_;
+};

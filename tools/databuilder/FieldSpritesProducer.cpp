@@ -1,0 +1,8 @@
+#include "tools/databuilder/Producers.h"
+
+namespace databuilder {
+
+// Not written yet: adds nothing, so that `restool check` lists its items as missing.
+void AddFieldSprites(BuildContext& /*context*/, ModuleData& /*module4*/) {}
+
+}  // namespace databuilder

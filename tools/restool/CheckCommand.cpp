@@ -1,0 +1,77 @@
+// check: lists every item that the engine and the activity name and that the title
+// data in a folder lacks.
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <vector>
+#include <string>
+
+#include "resources/ResMgr.h"
+#include "resources/TagCode.h"
+#include "tools/restool/Commands.h"
+#include "tools/restool/RequiredItems.h"
+
+namespace restool {
+
+namespace {
+
+constexpr std::array<int, 2> kModules = {0, 4};
+
+// The module files of a folder, each open or not.
+class TitleFiles {
+public:
+    explicit TitleFiles(std::string folder) {
+        if (!folder.empty() && folder.back() != '/') folder.push_back('/');
+        for (int m : kModules) {
+            auto files = std::make_unique<CResMgr>();
+            std::string path = folder + "MrblKnt" + std::to_string(m) + ".res";
+            if (!files->Open(path)) {
+                std::fprintf(stderr, "restool: %s: %s\n", path.c_str(), DescribeResOpenError(files->LastOpenError()));
+            }
+            files_[static_cast<size_t>(m)] = std::move(files);
+        }
+    }
+
+    std::optional<std::vector<uint8_t>> Read(const std::string& tag, int number) {
+        size_t module = static_cast<size_t>(number / 1000);
+        if (module >= files_.size() || !files_[module]) return std::nullopt;
+        ResEntry* entry = files_[module]->Find(TagCode(tag), number);
+        if (!entry) return std::nullopt;
+        std::vector<uint8_t> bytes(entry->size);
+        entry->position = 0;
+        if (entry->size != 0 && !files_[module]->Read(bytes.data(), *entry, entry->size)) return std::nullopt;
+        return bytes;
+    }
+
+    bool Has(const std::string& tag, int number) {
+        size_t module = static_cast<size_t>(number / 1000);
+        return module < files_.size() && files_[module] && files_[module]->Find(TagCode(tag), number) != nullptr;
+    }
+
+private:
+    std::array<std::unique_ptr<CResMgr>, 5> files_;
+};
+
+}  // namespace
+
+int Check(Args args) {
+    if (args.size() != 1) return UsageError("check");
+    TitleFiles files(args[0]);
+    ItemReader read = [&files](const std::string& tag, int number) { return files.Read(tag, number); };
+    int missing = 0;
+    for (const RequiredItem& item : RequiredItems(read)) {
+        if (files.Has(item.tag, item.number)) continue;
+        std::printf("missing %s %d (%s: %s)\n", item.tag.c_str(), item.number, OwnerName(item.owner), item.why.c_str());
+        ++missing;
+    }
+    if (missing == 0) {
+        std::printf("complete\n");
+        return 0;
+    }
+    std::printf("%d items missing\n", missing);
+    return 1;
+}
+
+}  // namespace restool

@@ -1,0 +1,229 @@
+#include "tools/restool/RequiredItems.h"
+
+#include <set>
+#include <utility>
+
+#include "platform/ByteOrder.h"
+#include "sprites/core/AnimInstr.h"
+#include "sprites/speech/Speech.h"
+
+namespace restool {
+
+namespace {
+
+constexpr int kModule4 = 4000;
+constexpr int kNoSprite = 2;
+constexpr int kNone = -100;
+
+class Collector {
+public:
+    explicit Collector(const ItemReader& read) : read_(read) {}
+
+    void Add(const std::string& tag, int number, Owner owner, const std::string& why) {
+        if (!seen_.insert({tag, number}).second) return;
+        items_.push_back(RequiredItem{tag, number, owner, why});
+    }
+    // Module 4's items by their module-relative numbers. A table's number outside
+    // 0..999 names another module's item (or none) and is not followed.
+    void Local(const std::string& tag, int number, Owner owner, const std::string& why) {
+        if (number < 0 || number > 999) return;
+        Add(tag, kModule4 + number, owner, why);
+    }
+    void LocalRange(const std::string& tag, int first, int last, Owner owner, const std::string& why) {
+        for (int n = first; n <= last; ++n) Local(tag, n, owner, why);
+    }
+    std::optional<std::vector<uint8_t>> Read(const std::string& tag, int local) const {
+        return read_(tag, kModule4 + local);
+    }
+    std::vector<RequiredItem> Take() { return std::move(items_); }
+
+private:
+    const ItemReader& read_;
+    std::set<std::pair<std::string, int>> seen_;
+    std::vector<RequiredItem> items_;
+};
+
+// The values of an 'IN#' table (its count word dropped); empty when absent.
+std::vector<int> TableValues(const Collector& c, int table) {
+    std::vector<int> values;
+    auto bytes = c.Read("IN#", table);
+    if (!bytes || bytes->size() < 2) return values;
+    int count = le::S16(*bytes, 0);
+    for (int i = 0; i < count && 2 + 2 * static_cast<size_t>(i) + 2 <= bytes->size(); ++i) {
+        values.push_back(le::S16(*bytes, 2 + 2 * static_cast<size_t>(i)));
+    }
+    return values;
+}
+
+void EngineItems(Collector& c) {
+    c.Add("PAL", 0, Owner::kScene, "the title palette");
+    c.Add("SPR", 1, Owner::kScene, "the scanning highlight");
+    c.Add("SPR", 100, Owner::kScene, "the about box of the other grade");
+    c.Add("SPR", 101, Owner::kScene, "the about box");
+    c.Add("SND", 575, Owner::kSound, "the volume preview of the adult options");
+    c.Local("PAL", 0, Owner::kScene, "the scene palette");
+    c.Local("PNT", 1, Owner::kScene, "the scene size");
+    c.Local("SPR", 0, Owner::kScene, "the free-walk backdrop");
+    c.Local("HT#", 0, Owner::kScene, "the sprite origins");
+    c.Local("SP#", 0, Owner::kScene, "the hot spot list");
+    c.LocalRange("SPT", 1, 4, Owner::kScene, "hot spots 1..4 of the activity");
+    c.Local("SND", 991, Owner::kSound, "the entry jingle");
+    c.Local("SND", 990, Owner::kSound, "the intro sound");
+    // The corner buttons' images share their numbers with the field's walls.
+    c.LocalRange("SPR", 100, 107, Owner::kField, "corner buttons (the field's walls)");
+}
+
+void SceneItems(Collector& c) {
+    for (int base = 10; base <= 34; base += 4) c.LocalRange("SPR", base, base + 2, Owner::kScene, "a direction button");
+    c.LocalRange("SPR", 113, 119, Owner::kScene, "a direction button's label");
+    c.LocalRange("SPR", 890, 893, Owner::kScene, "the set buttons");
+    c.LocalRange("SPR", 989, 990, Owner::kScene, "the exit button");
+    c.Local("SPR", 840, Owner::kScene, "the guided-walk backdrop");
+    c.LocalRange("SPR", 842, 843, Owner::kScene, "the button panels of guided walk");
+    for (int s : {819, 820, 825}) c.Local("SPR", s, Owner::kScene, "character A");
+    c.Local("SPR", 800, Owner::kScene, "character B at rest");
+    c.LocalRange("SPR", 810, 811, Owner::kScene, "the sidekick");
+    for (int a : {801, 802, 803}) c.Local("ANI", a, Owner::kScene, "a clue's character script");
+    c.LocalRange("ANI", 920, 925, Owner::kScene, "character A's praise");
+    c.LocalRange("ANI", 930, 935, Owner::kScene, "character B's praise");
+    c.LocalRange("ANI", 940, 943, Owner::kScene, "character A's idle prompt");
+    c.LocalRange("ANI", 945, 948, Owner::kScene, "character B's idle prompt");
+}
+
+void SoundItems(Collector& c) {
+    for (int s : {1, 6, 20, 21, 22, 23, 24, 30, 31, 50, 52, 53, 54, 58, 880}) {
+        c.Local("SND", s, Owner::kSound, "a sound of the activity");
+    }
+    c.LocalRange("SND", 10, 16, Owner::kSound, "a direction button's spoken name");
+    std::vector<int> spoken = {25, 877, 830, 831, 832, 833, 840, 620, 715, 955, 975};
+    for (int s = 802; s <= 823; ++s) spoken.push_back(s);
+    for (int s = 841; s <= 849; ++s) spoken.push_back(s);
+    for (int s = 860; s <= 865; ++s) spoken.push_back(s);
+    for (int s = 871; s <= 875; ++s) spoken.push_back(s);
+    for (int s : spoken) {
+        c.Local("SND", s, Owner::kSound, "a line character B says");
+        c.Local("CUE", s, Owner::kSound, "the lip-sync of a line character B says");
+    }
+    c.LocalRange("IST", 800, 801, Owner::kSound, "the written clue lines");
+}
+
+void FieldItems(Collector& c) {
+    for (int t : {210, 220, 230, 240, 250, 790, 791, 795, 796, 797, 798}) c.Local("IN#", t, Owner::kField, "a field table");
+    c.LocalRange("SPR", 38, 55, Owner::kField, "the walker's figure and map marker");
+    c.LocalRange("SPR", 57, 62, Owner::kField, "the compass, figure and turn indicator");
+    c.LocalRange("SPR", 64, 65, Owner::kField, "the side hints");
+    c.LocalRange("SPR", 67, 79, Owner::kField, "a marble");
+    c.LocalRange("SPR", 80, 127, Owner::kField, "the view's ground, walls and horizon");
+    for (int s : {844, 898, 899, 951, 952, 953, 954}) c.Local("SPR", s, Owner::kField, "a field picture");
+    for (int goal : {620, 715, 955, 975}) c.Local("SPR", goal + 1, Owner::kField, "a goal object's map icon");
+    c.Local("ANI", 453, Owner::kField, "the collect flash");
+    c.Local("ANI", 780, Owner::kField, "the walker's collect animation");
+}
+
+// Size steps that the view tables give to items, and the sprites they make.
+void ViewTableItems(Collector& c) {
+    std::vector<int> marbles = TableValues(c, 220);
+    for (size_t i = 2; i < marbles.size(); i += 3) {
+        int step = marbles[i];
+        if (step == kNone) continue;
+        c.Local("SPR", 66 + step, Owner::kField, "a marble size in table 220");
+        for (int goal : {620, 715, 955, 975}) c.Local("SPR", goal + step, Owner::kField, "a goal object size in table 220");
+    }
+    std::vector<int> blockers = TableValues(c, 250);
+    for (size_t i = 2; i < blockers.size(); i += 3) {
+        if (blockers[i] != kNone) c.Local("SPR", 845 + blockers[i], Owner::kField, "a blocker size in table 250");
+    }
+    std::vector<int> grounds = TableValues(c, 230);
+    for (size_t i = 64; i < grounds.size() && i < 4 * 64; ++i) {
+        c.Local("SPR", grounds[i], Owner::kField, "a turn ground in table 230");
+        c.Local("SPR", 85 + grounds[i], Owner::kField, "a turn ground in table 230");
+    }
+    std::vector<int> trail = TableValues(c, 240);
+    for (size_t i = 2; i < trail.size(); i += 3) {
+        if (trail[i] != kNone) c.Local("SPR", trail[i], Owner::kField, "a footprint in table 240");
+    }
+}
+
+// Puzzles name their direction lists and rewards; rewards name their scripts.
+void PuzzleItems(Collector& c) {
+    for (int table : {790, 791}) {
+        std::vector<int> records = TableValues(c, table);
+        for (size_t i = 0; i + 13 <= records.size(); i += 13) {
+            int p = records[i];
+            c.Local("IN#", 800 + p, Owner::kField, "the direction list of puzzle " + std::to_string(p));
+            for (int s : TableValues(c, 800 + p)) c.Local("SND", s, Owner::kSound, "puzzle " + std::to_string(p) + "'s clue");
+        }
+    }
+    for (int table : {797, 798}) {
+        std::vector<int> records = TableValues(c, table);
+        for (size_t i = 0; i + 4 <= records.size(); i += 4) {
+            int n = records[i + 1];
+            for (int k = 0; k < n && k < 2; ++k) {
+                int r = records[i + 2 + static_cast<size_t>(k)];
+                c.Local("IN#", 500 + r, Owner::kField, "reward " + std::to_string(r));
+                for (int script : TableValues(c, 500 + r)) {
+                    if (script != 0) c.Local("ANI", script, Owner::kField, "reward " + std::to_string(r) + "'s scene");
+                }
+            }
+        }
+    }
+}
+
+// What present scripts and lip-sync tables show and play. Numbers of 1000 or more
+// (another module's) and the "no sprite" number are not followed.
+void NamedByScriptsAndCues(Collector& c, const std::vector<RequiredItem>& sofar) {
+    for (const RequiredItem& item : sofar) {
+        if (item.number < kModule4) continue;
+        int local = item.number - kModule4;
+        std::string who = item.tag + " " + std::to_string(local);
+        auto bytes = c.Read(item.tag, local);
+        if (!bytes) continue;
+        if (item.tag == "ANI") {
+            for (const AniRecord& r : ParseAniItem(*bytes)) {
+                int value = static_cast<int32_t>(r.operand);
+                bool sprite = r.opcode == AI_SET_SPRITE || r.opcode == AI_SWAP_SPRITE;
+                bool sound = r.opcode == AI_PLAY_SOUND || r.opcode == AI_PLAY_ON_CHANNEL;
+                if (sprite && value != kNoSprite && value >= 0 && value < 1000) {
+                    c.Local("SPR", value, item.owner, "shown by " + who);
+                }
+                if (sound && value != 0 && value > -1000 && value < 1000) {
+                    c.Local("SND", value < 0 ? -value : value, Owner::kSound, "played by " + who);
+                }
+            }
+        } else if (item.tag == "CUE") {
+            for (const Cue& cue : ParseCueItem(*bytes)) {
+                if (cue.sprite >= 0 && cue.sprite < 1000 && cue.sprite != kNoSprite) {
+                    c.Local("SPR", cue.sprite, Owner::kScene, "a mouth shape named by " + who);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+const char* OwnerName(Owner owner) {
+    switch (owner) {
+        case Owner::kScene: return "scene";
+        case Owner::kSound: return "sound";
+        case Owner::kField: return "field";
+    }
+    return "?";
+}
+
+std::vector<RequiredItem> RequiredItems(const ItemReader& read) {
+    Collector c(read);
+    EngineItems(c);
+    SceneItems(c);
+    SoundItems(c);
+    FieldItems(c);
+    ViewTableItems(c);
+    PuzzleItems(c);
+    std::vector<RequiredItem> items = c.Take();
+    Collector more(read);
+    for (const RequiredItem& item : items) more.Add(item.tag, item.number, item.owner, item.why);
+    NamedByScriptsAndCues(more, items);
+    return more.Take();
+}
+
+}  // namespace restool

@@ -46,7 +46,6 @@ void CDibG::StaticExit() {
 
 void CDibG::ThrowMemory() { throw CVtrExceptionMemory(); }
 void CDibG::ThrowResource() { throw CVtrExceptionResource(); }
-void CDibG::ThrowResource(const char* reason) { throw CVtrExceptionResource(reason); }
 
 void CDibG::SetWidth(int width) {
     width_ = width;

@@ -165,8 +165,6 @@ public:
 
     [[noreturn]] static void ThrowMemory();
     [[noreturn]] static void ThrowResource();
-    // The same with a fixed text that says why.
-    [[noreturn]] static void ThrowResource(const char* reason);
 
 protected:
     void SetWidth(int width);
@@ -181,7 +179,7 @@ private:
     void ReadBmp(const std::string& path, CPalId* palette, bool create);
     void ReadPcx(const std::string& path, CPalId* palette, bool create);
     void ReadPackedDib(std::span<const uint8_t> packed, CPalId* palette, bool create);
-    void DecodePcxInto(std::span<const uint8_t> data, int bytesPerLine, bool runLength);
+    void DecodePcxInto(std::span<const uint8_t> data, int bytesPerLine);
     void BlitSprite(const SpriteBits& sprite, Point corner, const Rect& clip, const uint8_t* table);
 
     int32_t width_ = 0;

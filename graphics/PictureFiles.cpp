@@ -4,9 +4,11 @@
 
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "graphics/DibG.h"
 #include "graphics/PalId.h"
+#include "graphics/PictureError.h"
 #include "platform/Files.h"
 #include "platform/ByteOrder.h"
 
@@ -72,7 +74,7 @@ PcxHeader CheckPcxHeader(std::span<const uint8_t> image, size_t codedBytes) {
     h.height = le::S16(image, 10) - le::S16(image, 6) + 1;
     h.bytesPerLine = le::S16(image, 66);
     if (image[2] != kPcxRaw && image[2] != kPcxRunLength) {
-        CDibG::ThrowResource("unknown PCX encoding (neither 0, uncompressed, nor 1, run-length)");
+        throw CPictureFormatError("unknown PCX encoding (neither 0, uncompressed, nor 1, run-length)");
     }
     h.runLength = image[2] == kPcxRunLength;
     if (image[3] != 8 || image[65] != 1) CDibG::ThrowResource();
@@ -80,6 +82,25 @@ PcxHeader CheckPcxHeader(std::span<const uint8_t> image, size_t codedBytes) {
     const uint64_t rowBytes = h.runLength ? (uint64_t(h.bytesPerLine) + 62) / 63 : uint64_t(h.bytesPerLine);
     if (uint64_t(h.height) * rowBytes > codedBytes) CDibG::ThrowResource();
     return h;
+}
+
+// Uncompressed rows in the run-length form the decoder reads: a byte that would
+// read as a run count (0xC0 and up) becomes a run of one. The decoder then writes
+// exactly the bytes of the raw rows, with its row and cut rules.
+std::vector<uint8_t> RawAsRunLength(std::span<const uint8_t> raw) {
+    std::vector<uint8_t> coded;
+    coded.reserve(raw.size() * 2);
+    for (uint8_t b : raw) {
+        if ((b & 0xC0) == 0xC0) coded.push_back(0xC1);
+        coded.push_back(b);
+    }
+    return coded;
+}
+
+// The coded rows as the decoder reads them.
+std::vector<uint8_t> DecoderInput(std::span<const uint8_t> coded, const PcxHeader& h) {
+    if (h.runLength) return {coded.begin(), coded.end()};
+    return RawAsRunLength(coded);
 }
 
 }  // namespace
@@ -162,7 +183,7 @@ void CDibG::ReadPcx(const std::string& path, CPalId* palette, bool create) {
     }
     TakePalette(palette, quads);
     if (create) CreateAlias(h.width, h.height, palette);
-    DecodePcxInto(coded, h.bytesPerLine, h.runLength);
+    DecodePcxInto(DecoderInput(coded, h), h.bytesPerLine);
 }
 
 void CDibG::DecodePcx(std::span<const uint8_t> image, std::span<const uint8_t> paletteBytes, CPalId* palette) {
@@ -180,10 +201,10 @@ void CDibG::DecodePcx(std::span<const uint8_t> image, std::span<const uint8_t> p
         TakePalette(palette, quads);
     }
     CreateAlias(h.width, h.height, palette);
-    DecodePcxInto(coded, h.bytesPerLine, h.runLength);
+    DecodePcxInto(DecoderInput(coded, h), h.bytesPerLine);
 }
 
-void CDibG::DecodePcxInto(std::span<const uint8_t> data, int bytesPerLine, bool runLength) {
+void CDibG::DecodePcxInto(std::span<const uint8_t> data, int bytesPerLine) {
     // Decoded into a copy, so that a damaged picture leaves the surface as it was.
     std::vector<uint8_t> pixels = bits_;
     const size_t end = pixels.size();
@@ -198,7 +219,7 @@ void CDibG::DecodePcxInto(std::span<const uint8_t> data, int bytesPerLine, bool 
         do {
             uint8_t value = next();
             int count = 1;
-            if (runLength && (value & 0xC0) == 0xC0) {
+            if ((value & 0xC0) == 0xC0) {
                 count = value & 0x3F;
                 value = next();
             }

@@ -24,16 +24,8 @@ public:
     const char* what() const noexcept override { return "CVtrExceptionMemory"; }
 };
 
-// A resource could not be read where the engine cannot go on without it. The
-// reader may say why, for tools that tell a person.
+// A resource could not be read where the engine cannot go on without it.
 class CVtrExceptionResource : public CVtrExceptionBase {
 public:
-    CVtrExceptionResource() = default;
-    explicit CVtrExceptionResource(const char* reason) : reason_(reason) {}
     const char* what() const noexcept override { return "CVtrExceptionResource"; }
-    // A fixed text, or nullptr when the reader gave none.
-    const char* Reason() const noexcept { return reason_; }
-
-private:
-    const char* reason_ = nullptr;
 };

@@ -10,6 +10,7 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev libcups2-dev
   libespeak-ng-dev espeak-ng
   librsvg2-dev libcairo2-dev libimagequant-dev
+  libsamplerate0-dev libfluidsynth-dev timgm6mb-soundfont
   fonts-sil-andika fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick sox

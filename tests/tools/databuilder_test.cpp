@@ -143,9 +143,9 @@ TEST(TitlePaletteTest, FixedEntriesStayAndNoTitleColourRepeatsAStaticOne) {
     // A remap of the title palette onto itself over all 256 entries (as the engine
     // does for buttons) must leave every title entry where it is.
     for (int i = kFirstTitleEntry; i <= kLastTitleEntry; ++i) {
-        for (int j = 0; j < i; ++j) {
+        for (int j = 0; j < 256; ++j) {
             bool same = e[i].r == e[j].r && e[i].g == e[j].g && e[i].b == e[j].b;
-            EXPECT_FALSE(same && (j < kFirstTitleEntry || e[i].r != 24 || e[i].g != 24)) << i << " repeats " << j;
+            EXPECT_FALSE(same && i != j) << i << " repeats " << j;
         }
     }
     std::vector<uint8_t> pal = palette.PalItem();

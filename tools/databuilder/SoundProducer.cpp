@@ -1,8 +1,12 @@
 #include "tools/databuilder/Producers.h"
+#include "tools/databuilder/SoundItems.h"
 
 namespace databuilder {
 
-// Not written yet: adds nothing, so that `restool check` lists its items as missing.
-void AddSounds(BuildContext& /*context*/, ModuleData& /*module0*/, ModuleData& /*module4*/) {}
+// Music, chimes and effects (content/sounds.tsv and the scores in content/music/),
+// module 0's volume preview 575 among them.
+void AddSounds(BuildContext& context, ModuleData& module0, ModuleData& module4) {
+    AddBuiltItems(BuildMusicAndEffects(SoundOptionsFor(context)), {&module0, &module4});
+}
 
 }  // namespace databuilder

@@ -123,10 +123,19 @@ TitlePalette TitlePalette::FromPictures(std::span<const RgbaImage* const> pictur
         if (!IsFixedEntry(i)) freeIndices.push_back(i);
     }
     std::vector<Rgba> free = FreeColours(Quantise(Histogram(pictures), static_cast<int>(freeIndices.size())));
-    // Unused free entries stay a dark grey that no picture is mapped to.
-    for (size_t k = 0; k < freeIndices.size(); ++k) {
-        palette.entries_[freeIndices[k]] = k < free.size() ? free[k] : Rgba{24, 24, 24, 255};
-        if (k < free.size()) palette.candidates_.push_back(freeIndices[k]);
+    for (size_t k = 0; k < freeIndices.size() && k < free.size(); ++k) {
+        palette.entries_[freeIndices[k]] = free[k];
+        palette.candidates_.push_back(freeIndices[k]);
+    }
+    // Entries the art leaves unused get dark colours no picture is mapped to, each
+    // different from every other entry.
+    uint8_t blue = 24;
+    for (size_t k = free.size(); k < freeIndices.size(); ++k) {
+        auto taken = [&](Rgba c) {
+            return std::any_of(palette.entries_.begin(), palette.entries_.end(), [&](Rgba e) { return SameColour(e, c); });
+        };
+        while (taken(Rgba{24, 24, blue, 255})) ++blue;
+        palette.entries_[freeIndices[k]] = Rgba{24, 24, blue, 255};
     }
     for (const FixedColour& f : FixedColours()) {
         if (!IsRemapEntry(f.index)) palette.candidates_.push_back(f.index);

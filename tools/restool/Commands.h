@@ -24,6 +24,7 @@ int Sound(Args args);
 int Anim(Args args);
 int Picture(Args args);
 int Text(Args args);
+int View(Args args);
 int Check(Args args);
 
 // Prints "usage: restool NAME USAGE" to standard error and answers 2.

@@ -7,6 +7,7 @@
 #include "platform/Exceptions.h"
 #include "graphics/DibG.h"
 #include "graphics/PalId.h"
+#include "graphics/PictureError.h"
 #include "platform/Files.h"
 #include "platform/PngFile.h"
 #include "tools/restool/Commands.h"
@@ -41,13 +42,12 @@ int Picture(Args args) {
     } catch (const CVtrExceptionMemory&) {
         std::fprintf(stderr, "restool: %s: picture too large\n", in.c_str());
         return 1;
-    } catch (const CVtrExceptionResource& e) {
-        if (e.Reason()) {
-            std::fprintf(stderr, "restool: %s: %s\n", in.c_str(), e.Reason());
-        } else {
-            std::fprintf(stderr, "restool: %s: cannot read as an 8-bit BMP or PCX picture (missing, damaged or another kind)\n",
-                         in.c_str());
-        }
+    } catch (const CPictureFormatError& e) {
+        std::fprintf(stderr, "restool: %s: %s\n", in.c_str(), e.Reason());
+        return 1;
+    } catch (const CVtrExceptionResource&) {
+        std::fprintf(stderr, "restool: %s: cannot read as an 8-bit BMP or PCX picture (missing, damaged or another kind)\n",
+                     in.c_str());
         return 1;
     }
     const int width = surface.GetWidth();

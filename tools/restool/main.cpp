@@ -20,6 +20,11 @@ const Command kCommands[] = {
     {"check", "DIR", "list every item the title names that MrblKnt0.res and MrblKnt4.res in DIR lack", Check},
     {"text", "\"TEXT\" FONT WIDTH HEIGHT OUT.png [--flags N] [--style S] [--fg CODE] [--bg CODE] [--font-file F]",
      "render a text object as the title draws it; print its lines", Text},
+    {"view", "DIR X Y FACING OUT.png [--marble X,Y[,COLOUR]]... [--blocker X,Y]... [--object X,Y,NUMBER]... "
+             "[--turn-right | --turn-left | --step]",
+     "draw the first-person view of DIR/MrblKnt4.res for the walker at cell X,Y facing N, E, S or W "
+     "(with a motion: its frames side by side)",
+     View},
 };
 
 void PrintOverview(std::FILE* to) {

@@ -1,0 +1,93 @@
+#pragma once
+// The guided-walk puzzles and rewards, read from their text tables in content/ and
+// turned into the 'IN#' tables the activity loads:
+//   790 / 791  set A / set B puzzles, 13 values each (WalkRecord);
+//   795 / 796  blocker / decoy places, 6 values each (three x, y pairs, x = -100 ends);
+//              puzzle p's are record (p - 88) mod n of 795 and record p mod n of 796;
+//   797 / 798  set A / set B reward rotations, 4 values each (cursor, count, rewards),
+//              one record per reward index (marble colour c: c; objects 955: 10,
+//              715: 11, 620: 12, 975: 13);
+//   800 + p    puzzle p's spoken directions (sound numbers), in order.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace databuilder {
+
+// The record of one puzzle, value by value as the activity reads it.
+struct WalkRecord {
+    int puzzle = 0;
+    int goalKind = 0;  // 0 a marble, 1 an object
+    int goalValue = 0;  // the marble's colour or the object's number
+    int goalX = 0, goalY = 0;
+    int startX = 0, startY = 0;
+    int facing = 0;  // 0 north, 1 east, 2 south, 3 west
+    int decoysWanted = 0;
+    int blockersWanted = 0;
+    int layout = 2;  // 2 compass arrows, 3 forward and turns
+    int type = 0;    // 0 go to the goal, 1 follow the route
+    int category = 1;
+
+    std::array<int16_t, 13> Values() const;
+};
+
+struct FieldCell {
+    int x = 0;
+    int y = 0;
+    bool operator==(const FieldCell&) const = default;
+};
+
+struct Puzzle {
+    int set = 0;  // 0 set A, 1 set B
+    WalkRecord record;
+    std::vector<FieldCell> blockers;
+    std::vector<FieldCell> decoys;
+    std::vector<int> directions;  // sound numbers
+};
+
+// Sound numbers of the spoken directions.
+inline constexpr int kNorthOne = 802;    // .. 805: north 1..4 cells
+inline constexpr int kEastOne = 806;     // .. 809
+inline constexpr int kSouthOne = 810;    // .. 813
+inline constexpr int kWestOne = 814;     // .. 817
+inline constexpr int kForwardOne = 818;  // .. 821
+inline constexpr int kTurnRightSound = 822;
+inline constexpr int kTurnLeftSound = 823;
+inline constexpr int kMaxPuzzleNumber = 199;  // 800 + p stays below 1000
+inline constexpr int kMaxPlaces = 3;
+inline constexpr int kRewardIndexes = 14;
+
+// Throws std::runtime_error naming `source` and the line on any fault.
+std::vector<Puzzle> ParsePuzzles(std::string_view text, const std::string& source);
+
+// The reward index of a goal value (a marble colour or an object number); -1 for
+// none.
+int RewardIndexOf(int goalValue);
+// A goal's value from its name in the tables; -1 for none.
+int GoalValueOf(std::string_view name);
+
+struct RewardRotation {
+    int index = 0;
+    std::vector<int> setA;
+    std::vector<int> setB;
+};
+std::vector<RewardRotation> ParseRewardRotations(std::string_view text, const std::string& source);
+
+struct PuzzleTables {
+    std::vector<int16_t> setA;       // 790
+    std::vector<int16_t> setB;       // 791
+    std::vector<int16_t> blockers;   // 795
+    std::vector<int16_t> decoys;     // 796
+    std::vector<int16_t> rewardsA;   // 797
+    std::vector<int16_t> rewardsB;   // 798
+    std::map<int, std::vector<int16_t>> directions;  // 800 + p
+};
+
+// Throws std::runtime_error when a goal that a puzzle names has no reward.
+PuzzleTables MakePuzzleTables(const std::vector<Puzzle>& puzzles, const std::vector<RewardRotation>& rewards);
+
+}  // namespace databuilder

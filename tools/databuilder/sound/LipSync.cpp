@@ -1,0 +1,108 @@
+#include "tools/databuilder/sound/LipSync.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/ByteOrder.h"
+
+namespace databuilder {
+
+namespace {
+
+bool StartsWithAny(std::string_view name, std::initializer_list<std::string_view> starts) {
+    return std::any_of(starts.begin(), starts.end(), [&](std::string_view s) { return name.starts_with(s); });
+}
+
+bool IsAny(std::string_view name, std::initializer_list<std::string_view> names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Which of two shapes wins when they come too close together: lips that close
+// or open wide are what a viewer notices.
+int Weight(MouthShape shape) {
+    switch (shape) {
+        case MouthShape::Closed: return 3;
+        case MouthShape::Open:
+        case MouthShape::Round:
+        case MouthShape::Wide: return 2;
+        case MouthShape::Rest: return 1;
+        case MouthShape::Teeth:
+        case MouthShape::Tongue: return 0;
+    }
+    return 0;
+}
+
+// The shapes in order of their sprites.
+constexpr std::array kShapeSprites = {
+    std::pair{MouthShape::Rest, kRestPoseSprite}, std::pair{MouthShape::Closed, 801},
+    std::pair{MouthShape::Open, 802},             std::pair{MouthShape::Wide, 803},
+    std::pair{MouthShape::Round, 804},            std::pair{MouthShape::Teeth, 805},
+    std::pair{MouthShape::Tongue, 806},
+};
+
+MouthShape ShapeOfSprite(int sprite) {
+    for (auto [shape, s] : kShapeSprites) {
+        if (s == sprite) return shape;
+    }
+    return MouthShape::Rest;
+}
+
+}  // namespace
+
+int MouthSprite(MouthShape shape) {
+    for (auto [s, sprite] : kShapeSprites) {
+        if (s == shape) return sprite;
+    }
+    return kRestPoseSprite;
+}
+
+MouthShape MouthShapeOf(std::string_view p) {
+    if (p.empty() || p.starts_with('_')) return MouthShape::Rest;
+    if (IsAny(p, {"m", "b", "p"})) return MouthShape::Closed;
+    if (IsAny(p, {"f", "v"})) return MouthShape::Teeth;
+    if (IsAny(p, {"tS", "dZ", "S", "Z", "w"})) return MouthShape::Round;
+    if (IsAny(p, {"l", "t", "d", "n", "s", "z", "T", "D", "t#", "d#", "@L"})) return MouthShape::Tongue;
+    if (StartsWithAny(p, {"o", "O", "u", "U", "0"})) return MouthShape::Round;
+    if (StartsWithAny(p, {"e", "E", "i", "I", "j", "k", "g", "N", "h", "r"})) return MouthShape::Wide;
+    return MouthShape::Open;
+}
+
+std::vector<Cue> MakeCues(std::span<const PhonemeEvent> phonemes, int lengthMs) {
+    std::vector<Cue> cues;
+    for (const PhonemeEvent& event : phonemes) {
+        const int time = std::clamp(event.timeMs, 0, lengthMs - 1);
+        const int sprite = MouthSprite(MouthShapeOf(event.name));
+        if (!cues.empty() && cues.back().sprite == sprite) continue;
+        if (!cues.empty() && time - cues.back().timeMs < kShortestMouthMs) {
+            // Too soon after the last change: the heavier shape takes that slot.
+            if (Weight(ShapeOfSprite(sprite)) > Weight(ShapeOfSprite(cues.back().sprite))) {
+                cues.back().sprite = sprite;
+                if (cues.size() > 1 && cues[cues.size() - 2].sprite == sprite) cues.pop_back();
+            }
+            continue;
+        }
+        cues.push_back({time, sprite});
+    }
+    // The rest pose closes the line, at the end of the last sound at the latest.
+    const int end = lengthMs - 1;
+    if (cues.empty() || cues.back().timeMs < end) {
+        if (cues.empty() || cues.back().sprite != kRestPoseSprite) cues.push_back({end, kRestPoseSprite});
+    } else {
+        cues.back().sprite = kRestPoseSprite;
+        if (cues.size() > 1 && cues[cues.size() - 2].sprite == kRestPoseSprite) cues.pop_back();
+    }
+    return cues;
+}
+
+std::vector<uint8_t> EncodeCueTable(std::span<const Cue> cues) {
+    std::vector<uint8_t> out;
+    le::AppendS16(out, static_cast<int16_t>(cues.size()));
+    for (const Cue& cue : cues) {
+        le::AppendU32(out, static_cast<uint32_t>(cue.timeMs));
+        le::AppendU32(out, 0);
+        le::AppendU32(out, static_cast<uint32_t>(cue.sprite));
+    }
+    return out;
+}
+
+}  // namespace databuilder

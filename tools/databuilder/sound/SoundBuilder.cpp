@@ -1,0 +1,140 @@
+#include "tools/databuilder/sound/SoundBuilder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <stdexcept>
+
+#include "tools/databuilder/sound/AudioConvert.h"
+#include "tools/databuilder/sound/EffectSynth.h"
+#include "tools/databuilder/sound/SndEncoders.h"
+
+namespace databuilder {
+
+namespace {
+
+constexpr float kSpeechPeak = 0.85f;
+constexpr int kRenderRate = 22050;  // twice the mixer rate: little to resample
+// Speech and music end this long after they fall quiet, so that nothing is cut
+// and nothing waits in silence.
+constexpr double kTailSeconds = 0.06;
+constexpr int kEdgeFade = 24;
+
+std::vector<uint8_t> Finish(std::vector<float> samples, int rate, float peak, float quiet) {
+    auto out = Resample(samples, rate, kMixerRate);
+    TrimTrailingSilence(out, quiet, static_cast<int>(kTailSeconds * kMixerRate));
+    FadeEdges(out, kEdgeFade);
+    NormalisePeak(out, peak);
+    return ToUnsigned8(out);
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool Says(const std::string& text, const std::string& name) { return Lower(text).find(Lower(name)) != std::string::npos; }
+
+constexpr int kFirstMarbleName = 841;
+constexpr int kGoalLines = 800;
+
+void AddSpeech(const SoundBuildOptions& options, const std::vector<SpeechLine>& lines, std::vector<BuiltItem>& items) {
+    const auto voices = ReadVoices(options.contentDir / "voices.tsv");
+    SpeechSynth synth;
+    for (const SpeechLine& line : lines) {
+        auto speaker = voices.find(line.speaker);
+        if (speaker == voices.end()) {
+            throw std::runtime_error("speech.tsv: sound " + std::to_string(line.number) + " has an unknown speaker \"" +
+                                     line.speaker + "\"");
+        }
+        SpokenSound sound = MakeSpokenSound(synth, line.words, speaker->second);
+        items.push_back({line.module, "SND", line.number, EncodeBlockCodedSnd(sound.samples)});
+        if (speaker->second.lipSync) items.push_back({line.module, "CUE", line.number, EncodeCueTable(sound.cues)});
+    }
+}
+
+void AddMusicAndEffects(const SoundBuildOptions& options, std::vector<BuiltItem>& items) {
+    std::unique_ptr<MusicRenderer> renderer;  // started at the first score
+    for (const SoundSource& s : ReadSoundSources(options.contentDir / "sounds.tsv")) {
+        std::vector<uint8_t> samples;
+        if (s.kind == SoundKind::Effect) {
+            samples = MakeEffect(s.source, s.peak);
+        } else {
+            if (!renderer) renderer = std::make_unique<MusicRenderer>(options.soundFont, kRenderRate);
+            auto path = options.contentDir / "music" / s.source;
+            samples = MakeMusic(*renderer, ParseScore(ReadTextFile(path), path.string()), s.peak);
+        }
+        items.push_back({s.module, "SND", s.number,
+                         s.kind == SoundKind::Music ? EncodeZlibSnd(samples) : EncodeRawSnd(samples)});
+    }
+}
+
+void AddClueLines(const std::vector<ClueString>& clues, std::vector<BuiltItem>& items) {
+    std::vector<int> lists;
+    for (const ClueString& c : clues) {
+        if (std::find(lists.begin(), lists.end(), c.list) == lists.end()) lists.push_back(c.list);
+    }
+    for (int list : lists) items.push_back({4, "IST", list, EncodeStringList(StringsOfList(clues, list))});
+}
+
+}  // namespace
+
+SpokenSound MakeSpokenSound(SpeechSynth& synth, const std::string& words, const Speaker& speaker) {
+    SpokenLine line = synth.Speak(words, speaker.voice);
+    SpokenSound sound;
+    sound.samples = Finish(std::move(line.samples), line.sampleRate, kSpeechPeak, 0.004f);
+    if (sound.samples.empty()) throw std::runtime_error("espeak-ng made no sound for \"" + words + "\"");
+    if (speaker.lipSync) {
+        const int lengthMs = static_cast<int>(sound.samples.size() * 1000 / kMixerRate);
+        sound.cues = MakeCues(line.phonemes, std::max(lengthMs, 1));
+    }
+    return sound;
+}
+
+std::vector<uint8_t> MakeMusic(MusicRenderer& renderer, const Score& score, double peak) {
+    return Finish(renderer.Render(score), renderer.SampleRate(), static_cast<float>(peak), 0.002f);
+}
+
+std::vector<uint8_t> MakeEffect(const std::string& name, double peak) {
+    Effect effect{};
+    if (!EffectByName(name, effect)) throw std::runtime_error("sounds.tsv: no effect named \"" + name + "\"");
+    return Finish(SynthesiseEffect(effect, kRenderRate), kRenderRate, static_cast<float>(peak), 0.002f);
+}
+
+std::string ColourNameMismatch(const std::vector<SpeechLine>& speech, const std::vector<ClueString>& clues,
+                               const std::vector<std::string>& colourNames) {
+    for (size_t c = 0; c < colourNames.size(); ++c) {
+        const int sound = kFirstMarbleName + static_cast<int>(c);
+        for (const SpeechLine& line : speech) {
+            if (line.number == sound && !Says(line.words, colourNames[c])) {
+                return "speech " + std::to_string(sound) + " does not say \"" + colourNames[c] + "\"";
+            }
+        }
+        for (const ClueString& clue : clues) {
+            if (clue.list == kGoalLines && clue.index == static_cast<int>(c) + 1 && !Says(clue.text, colourNames[c])) {
+                return "'IST' 800 string " + std::to_string(c + 1) + " does not say \"" + colourNames[c] + "\"";
+            }
+        }
+    }
+    return {};
+}
+
+std::vector<BuiltItem> BuildSpeech(const SoundBuildOptions& options) {
+    const auto lines = ReadSpeech(options.contentDir / "speech.tsv");
+    const auto clues = ReadClueStrings(options.contentDir / "clues.tsv");
+    if (auto mismatch = ColourNameMismatch(lines, clues, options.colourNames); !mismatch.empty()) {
+        throw std::runtime_error("marble colour names out of order: " + mismatch);
+    }
+    std::vector<BuiltItem> items;
+    AddSpeech(options, lines, items);
+    AddClueLines(clues, items);
+    return items;
+}
+
+std::vector<BuiltItem> BuildMusicAndEffects(const SoundBuildOptions& options) {
+    std::vector<BuiltItem> items;
+    AddMusicAndEffects(options, items);
+    return items;
+}
+
+}  // namespace databuilder

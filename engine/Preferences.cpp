@@ -1,5 +1,6 @@
 #include "engine/Preferences.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -44,6 +45,12 @@ bool LoadGeneralPart(CVtrEngine& engine) {
 }
 
 }  // namespace
+
+GeneralPrefs ClampGeneralPrefs(GeneralPrefs prefs) {
+    prefs.volume = std::clamp<int32_t>(prefs.volume, 0, kMaxVolume);
+    prefs.scanRate = std::clamp<int16_t>(prefs.scanRate, 0, kMaxScanRate);
+    return prefs;
+}
 
 void ResetGeneralPrefs(CVtrEngine& engine) {
     engine.prefs = GeneralPrefs{};

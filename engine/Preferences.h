@@ -12,11 +12,19 @@
 #include <string>
 
 #include "platform/FileSystem.h"
+#include "resources/PrefsFormat.h"
 
 class CVtrEngine;
 
 inline constexpr const char* kLauncherIni = "qnlaunch.ini";
 inline constexpr const char* kNetworkLauncherKey = "Software\\Quorin\\Network Launcher";
+
+// The ranges the adult options give the settings: a file written elsewhere may
+// hold anything.
+inline constexpr int32_t kMaxVolume = 100;
+inline constexpr int16_t kMaxScanRate = 28;
+// The prefs with volume in 0..kMaxVolume and scanRate in 0..kMaxScanRate.
+GeneralPrefs ClampGeneralPrefs(GeneralPrefs prefs);
 
 // GeneralPrefs to the defaults, then the title's OnPrefsDefaulted hook.
 void ResetGeneralPrefs(CVtrEngine& engine);

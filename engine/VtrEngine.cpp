@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "graphics/Colours.h"
+#include "engine/DamagedFile.h"
 #include "engine/Strings.h"
 #include "platform/Files.h"
 #include "engine/Preferences.h"
@@ -60,12 +61,12 @@ bool CVtrEngine::OpenResourceFile(int module, bool ask) {
     if (module < 0 || module >= kModuleCount) return false;
     CResMgr& files = moduleFiles[static_cast<size_t>(module)];
     if (files.IsOpen()) return true;
-    std::string path = ResourceFilePath(module);
+    std::string path = ResourceFilePath(*this, module);
     for (;;) {
         if (files.Open(platform::ResolveTitleFileName(path))) return true;
         if (!ask) return false;
         if (IsDamagedFile(files.LastOpenError())) {
-            ReportDamagedFile(path, files.LastOpenError());
+            ReportDamagedFile(*this, path, files.LastOpenError());
             return false;
         }
         std::string_view format = kString40010;
@@ -75,17 +76,6 @@ bool CVtrEngine::OpenResourceFile(int module, bool ask) {
                                                  platform::MbIcon::Exclamation);
         if (answer != platform::MbResult::Ok) return false;
     }
-}
-
-std::string CVtrEngine::ResourceFilePath(int module) const {
-    return resourcePath + shortCode + static_cast<char>('0' + module) + ".res";
-}
-
-void CVtrEngine::ReportDamagedFile(const std::string& path, ResOpenError why) {
-    std::string text = kDamagedFileText;
-    text.replace(text.find("%s"), 2, path);
-    text.replace(text.find("%s", path.size()), 2, DescribeResOpenError(why));
-    platform_.messageBox->Show(GetTitleText(), text, platform::MbButtons::Ok, platform::MbIcon::Exclamation);
 }
 
 void CVtrEngine::CloseResourceFile(int module) {

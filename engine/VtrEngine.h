@@ -98,14 +98,8 @@ public:
 
     // Resources.
     int ResolveResId(int number);
-    // Opens module's file; when that fails and `ask`, prompts to try again (OK) or
-    // go on without it, except for a damaged file, which is reported once instead.
     bool OpenResourceFile(int module, bool ask);
     void CloseResourceFile(int module);
-    // The message box for a damaged resource file at `path`.
-    void ReportDamagedFile(const std::string& path, ResOpenError why);
-    // The full path of module's resource file in the resource folder.
-    std::string ResourceFilePath(int module) const;
     // The media check and retry prompt of start-up; null restores "present, give up".
     void SetMediaGuard(IMediaGuard* guard);
 

@@ -24,6 +24,8 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
     return *this;
 }
 
+// Opens a regular file; anything else (a folder, a pipe, a device) is refused at
+// once, as a file that cannot be read.
 bool BinaryFile::Open(const std::string& path) {
     Close();
     // O_NONBLOCK: opening a named pipe must not wait for a writer. Only a regular
@@ -150,6 +152,9 @@ std::optional<std::string> ReplacementTarget(const std::string& path) {
 
 }  // namespace
 
+// A symbolic link is written through (its target is replaced; a link to nowhere
+// fails). Temporary files of this name that a killed run left behind are removed
+// first.
 bool ReplaceFileAtomically(const std::string& original, std::span<const uint8_t> bytes) {
     std::optional<std::string> target = ReplacementTarget(original);
     if (!target) return false;

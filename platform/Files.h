@@ -23,8 +23,6 @@ public:
     BinaryFile(BinaryFile&& other) noexcept : file_(other.file_) { other.file_ = nullptr; }
     BinaryFile& operator=(BinaryFile&& other) noexcept;
 
-    // Opens a regular file; anything else (a folder, a pipe, a device) is refused
-    // at once, as a file that cannot be read.
     bool Open(const std::string& path);
     bool Close();
     bool IsOpen() const { return file_ != nullptr; }
@@ -54,9 +52,7 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path);
 bool WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes);
 // Writes a temporary file in the same folder and renames it over path, so the file
 // is either the old one or the new one, never half-written. Keeps the old file's
-// permission bits (plus the owner's write bit) when it existed. A symbolic link is
-// written through (its target is replaced; a link to nowhere fails). Temporary
-// files of this name that a killed run left behind are removed first.
+// permission bits (plus the owner's write bit) when it existed.
 bool ReplaceFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
 
 }  // namespace platform

@@ -1,6 +1,5 @@
 #include "resources/PrefsFormat.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "platform/ByteOrder.h"
@@ -96,12 +95,6 @@ GeneralPrefs DecodeGeneralPrefs(std::span<const uint8_t> b) {
     p.printerDevice = GetText(b, kPrinterDevice, GeneralPrefs::kPrinterDeviceSize);
     p.printerPort = GetText(b, kPrinterPort, GeneralPrefs::kPrinterPortSize);
     return p;
-}
-
-GeneralPrefs ClampGeneralPrefs(GeneralPrefs prefs) {
-    prefs.volume = std::clamp<int32_t>(prefs.volume, 0, kMaxVolume);
-    prefs.scanRate = std::clamp<int16_t>(prefs.scanRate, 0, kMaxScanRate);
-    return prefs;
 }
 
 int16_t TitlePrefs::PrintMode() const { return le::S16(bytes, kPrintModeOffset); }

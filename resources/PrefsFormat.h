@@ -46,13 +46,6 @@ std::array<uint8_t, kGeneralPrefsSize> EncodeGeneralPrefs(const GeneralPrefs& pr
 // its field is cut so that it still fits its field with one.
 GeneralPrefs DecodeGeneralPrefs(std::span<const uint8_t> bytes);
 
-// The ranges the adult options give the settings: a file written elsewhere may
-// hold anything.
-inline constexpr int32_t kMaxVolume = 100;
-inline constexpr int16_t kMaxScanRate = 28;
-// The prefs with volume in 0..kMaxVolume and scanRate in 0..kMaxScanRate.
-GeneralPrefs ClampGeneralPrefs(GeneralPrefs prefs);
-
 // The Marbleknot title's own block: 44 bytes kept as they are in memory. The adult
 // options write an int16 print mode at offset 10 (1 colour, 2 colouring page or off).
 struct TitlePrefs {

@@ -1,4 +1,5 @@
 #include "resources/ResMgr.h"
+#include "resources/DamagedFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -60,7 +61,6 @@ ResOpenError CResMgr::LoadDirectory() {
             return end.has_value();
         }))
         return ResOpenError::BadDirectory;
-    length_ = length;
     uint32_t directoryOffset = le::U32(header_, 2);
     // A directory that starts past the end of the file cannot supply a single entry.
     if (directoryOffset > length) return ResOpenError::BadDirectory;
@@ -84,6 +84,9 @@ ResOpenError CResMgr::LoadDirectory() {
         entry.size = le::U32(e, 10);
         entry.reserved = le::U16(e, 14);
         entry.owner = this;
+        // An entry whose bytes would pass the end of the file is damaged: it is left
+        // out, so that no load allocates the size it claims, and its load fails at once.
+        if (uint64_t{entry.offset} + entry.size > length) continue;
         entries_.push_back(entry);
     }
     return ResOpenError::None;
@@ -114,7 +117,7 @@ ResEntry* CResMgr::Find(uint32_t tag, int number) {
     while (low <= high) {
         int64_t middle = (low + high) / 2;
         ResEntry& e = entries_[static_cast<size_t>(middle)];
-        if (e.tag == tag && e.number == wanted) return uint64_t{e.offset} + e.size <= length_ ? &e : nullptr;
+        if (e.tag == tag && e.number == wanted) return &e;
         bool smaller = tag < e.tag || (tag == e.tag && wanted < e.number);
         if (smaller) {
             high = middle - 1;

@@ -33,9 +33,6 @@ struct ResEntry {
 // Why the last Open failed, for tools and messages.
 enum class ResOpenError { None, MediumMissing, CannotOpen, ShortHeader, BadMagic, BadDirectory, NoMemory };
 const char* DescribeResOpenError(ResOpenError error);
-// Whether the file was there but is not a usable resource file (too short, wrong
-// magic number, unreadable directory): asking for the CD again cannot help.
-bool IsDamagedFile(ResOpenError error);
 
 class CResMgr {
 public:
@@ -55,9 +52,6 @@ public:
 
     bool Open(const std::string& path);
     bool Close();
-    // The entry of that tag and number; nullptr when there is none, or when its
-    // bytes would pass the end of the file (a damaged entry: nothing is allocated
-    // for it, whatever size it claims).
     ResEntry* Find(uint32_t tag, int number);
     bool Read(void* buffer, ResEntry& entry, uint32_t count);
 
@@ -98,7 +92,6 @@ private:
     ResOpenError lastError_ = ResOpenError::None;
     std::array<uint8_t, kResourceHeaderSize> header_{};
     std::vector<ResEntry> entries_;
-    uint64_t length_ = 0;  // of the open file
     NoMediaGuard noGuard_;
     IMediaGuard* guard_ = &noGuard_;
     bool readAhead_ = false;

@@ -8,6 +8,7 @@
 #include "platform/Drives.h"
 #include "engine/ResourceInstall.h"
 #include "engine/ChildNames.h"
+#include "engine/DamagedFile.h"
 
 namespace {
 
@@ -71,10 +72,10 @@ bool TryFolder(CVtrEngine& engine, SearchReport* report) {
 bool StopAtDamagedFile(CVtrEngine& engine, bool interactive, SearchReport* report) {
     ResOpenError why = engine.moduleFiles[0].LastOpenError();
     if (!IsDamagedFile(why)) return false;
-    std::string path = engine.ResourceFilePath(0);
+    std::string path = ResourceFilePath(engine, 0);
     if (report) report->whyNone = path + " is damaged (" + DescribeResOpenError(why) + ")";
     if (interactive) {
-        engine.ReportDamagedFile(path, why);
+        ReportDamagedFile(engine, path, why);
         engine.Quit();
     }
     return true;

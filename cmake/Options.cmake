@@ -6,7 +6,9 @@ if(MK_WERROR)
 endif()
 target_include_directories(mk_options INTERFACE ${PROJECT_SOURCE_DIR})
 
-if(MK_SANITIZE)
+# MK_SANITIZE and MK_FUZZ may be on together: one clang build then serves both the
+# tests under the sanitizers and the fuzz targets (scripts/test.sh).
+if(MK_SANITIZE OR MK_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
@@ -19,7 +21,7 @@ if(MK_FUZZ)
     message(FATAL_ERROR "MK_FUZZ needs clang (CC=clang CXX=clang++)")
   endif()
   # Everything is instrumented for coverage; only the fuzz programs get the
-  # libFuzzer main.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  # libFuzzer main. The other programs and the tests take the sanitizer runtime's
+  # empty coverage hooks.
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()

@@ -1,8 +1,12 @@
 #pragma once
 // What the activity call interface keeps between calls, held by the engine: the
-// random generator and the frame delay that the "show" calls append.
+// random generator, the frame delay that the "show" calls append, and the trace
+// the activity writes to.
 
 #include <cstdint>
+#include <optional>
+
+class TraceFile;
 
 // The C library's generator: state x 214013 + 2531011, answering bits 16-30.
 class CallRandom {
@@ -11,6 +15,8 @@ public:
     void Seed(uint32_t milliseconds) {
         state_ = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(milliseconds & 0xFFFF)));
     }
+    // Sets the whole state (a repeatable run's seed).
+    void SetState(uint32_t state) { state_ = state; }
     // 0..n-1 (toward zero for a negative n); 0 for n = 0.
     int16_t Next(int16_t n) {
         if (n == 0) return 0;
@@ -30,4 +36,9 @@ struct CallState {
 
     CallRandom random;
     int16_t frameDelay = kDefaultFrameDelay;
+    // The generator's state at start-up when the command line fixes it (--seed);
+    // otherwise the clock seeds it.
+    std::optional<uint32_t> seed;
+    // Where the activity's trace goes (--trace); none writes nothing. Not owned.
+    TraceFile* trace = nullptr;
 };

@@ -115,7 +115,9 @@ void CVtrEngine::EngineInit() {
     texts.clear();
     sprites = std::make_unique<CSpriteCache>(&spriteHost);
     CreateScanner();
-    calls.random.Seed(platform_.clock->Milliseconds());
+    // A seed given on the command line makes a run repeatable; otherwise the clock seeds.
+    if (calls.seed) calls.random.SetState(*calls.seed);
+    else calls.random.Seed(platform_.clock->Milliseconds());
     spriteSource = [this](int number) -> SpritePicture* { return sprites ? sprites->GetSprite(number, 1) : nullptr; };
     shortCode = GetShortCode();
     exeDirectory = platform_.files->ProgramFolder();

@@ -19,6 +19,11 @@ bool HeadlessDisplay::SavePng(const std::string& path) const {
     return WriteIndexedPng(path, kViewWidth, kViewHeight, Indices(), palette);
 }
 
+void HeadlessDisplay::Flush() {
+    ++flushes_;
+    if (flushHook_) flushHook_();
+}
+
 void HeadlessDisplay::ForgetHistory() {
     presented_.clear();
     copies_ = 0;

@@ -2,6 +2,7 @@
 // The headless display: the index screen in memory, savable as PNG, with a record
 // of what was presented so that tests can see what a composition did.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@ class HeadlessDisplay final : public IndexScreen {
 public:
     void Present(const PixelBlock& source, const Rect& destination) override;
     void CopyWithin(const Rect& source, Point destination) override;
-    void Flush() override { ++flushes_; }
+    // Counts the flush, then runs the flush hook (a scripted run's timed pictures).
+    void Flush() override;
+    void SetFlushHook(std::function<void()> hook) { flushHook_ = std::move(hook); }
 
     // The view through the hardware palette as an indexed PNG.
     bool SavePng(const std::string& path) const;
@@ -33,6 +36,7 @@ private:
     int copies_ = 0;
     int flushes_ = 0;
     int paletteChanges_ = 0;
+    std::function<void()> flushHook_;
 };
 
 }  // namespace platform

@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: a warnings-as-errors build with the unit,
-# scenario and tool tests; the fuzz targets for a short while each (clang's
-# libFuzzer); the mixer's stress test under ThreadSanitizer; and the whole test
-# suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds everything and runs every test, in three builds:
+#   1. gcc, warnings as errors: every unit, scenario and tool test, the slow
+#      real-time ones (real sleeps, Xvfb desktops) included.
+#   2. clang with AddressSanitizer and UndefinedBehaviorSanitizer: the same tests
+#      but the slow ones, then every libFuzzer target from the same build.
+#   3. ThreadSanitizer: only the mixer's stress test and the libraries it links.
+# CI builds carry no debug information beyond line tables (sanitizer reports
+# still name files and lines); every stage prints its wall and CPU time.
 #
-#   FUZZ_SECONDS=N   time per fuzz target (default 10)
-#   SKIP_SANITIZE=1  leave out the sanitizer build (quicker local runs)
-#   SKIP_FUZZ=1      leave out the fuzz build
+#   FUZZ_SECONDS=N   time per fuzz target (default 10); JOBS of them run at once
+#   JOBS=N           parallel compile, test and fuzz jobs (default: all cores)
+#   SKIP_SANITIZE=1  leave out the sanitizer build's tests
+#   SKIP_FUZZ=1      leave out the fuzz targets (with SKIP_SANITIZE=1 too, the
+#                    sanitizer build is left out altogether)
 #   SKIP_TSAN=1      leave out the ThreadSanitizer run of the mixer's stress test
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,41 +22,114 @@ JOBS=${JOBS:-$(nproc)}
 FUZZ_SECONDS=${FUZZ_SECONDS:-10}
 export CTEST_OUTPUT_ON_FAILURE=1
 
+# --- stage timing: wall seconds and CPU seconds (user + sys of finished children)
+CLK_TCK=$(getconf CLK_TCK)
+stage_name=""
+stage_wall=0
+stage_cpu=0
+summary=()
+child_cpu() {
+  local -a st
+  read -r -a st </proc/$$/stat
+  echo $(( (st[15] + st[16]) / CLK_TCK ))
+}
+stage_end() {
+  [ -n "$stage_name" ] || return 0
+  local wall=$(( SECONDS - stage_wall )) cpu=$(( $(child_cpu) - stage_cpu ))
+  summary+=("$(printf '%-40s %5d s wall %6d s CPU' "$stage_name" "$wall" "$cpu")")
+  echo "-- $stage_name: ${wall} s wall, ${cpu} s CPU"
+  stage_name=""
+}
+stage() {
+  stage_end
+  stage_name=$1
+  stage_wall=$SECONDS
+  stage_cpu=$(child_cpu)
+  echo "== $1"
+}
+print_summary() {
+  stage_end
+  echo "== stages (load average at the end: $(cut -d' ' -f1-3 /proc/loadavg))"
+  printf '%s\n' "${summary[@]}"
+  printf '%-40s %5d s wall %6d s CPU\n' "total" "$SECONDS" "$(child_cpu)"
+}
+trap print_summary EXIT
+
 run_ctest() {
   ctest --test-dir "$1" -j "$JOBS" --timeout 600 "${@:2}"
 }
 
-echo "== build: warnings as errors"
-cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMK_WERROR=ON >/dev/null
+configure() {
+  cmake -S . -B "$@" -G Ninja -DMK_BENCH=OFF >/dev/null
+}
+
+# --- 1. gcc, warnings as errors, benchmarks compiled (not run) so they keep
+# building. -O2 as a release build has it: some warnings
+# (maybe-uninitialized, array bounds) need the optimizer.
+stage "build: gcc, warnings as errors"
+configure build/ci -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DMK_WERROR=ON -DMK_BENCH=ON
 cmake --build build/ci -j "$JOBS"
+stage "tests: gcc (all)"
 run_ctest build/ci
 
-if [ "${SKIP_FUZZ:-0}" != 1 ]; then
-  echo "== fuzz targets, ${FUZZ_SECONDS}s each"
-  CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DMK_FUZZ=ON -DMK_TESTS=OFF -DMK_BENCH=OFF >/dev/null
-  cmake --build build/fuzz -j "$JOBS"
-  for target in build/fuzz/tests/fuzz/*_fuzz; do
-    name=$(basename "$target")
-    corpus=tests/fuzz/corpus/${name%_fuzz}
-    work=$(mktemp -d)
-    [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
-    echo "-- $name"
-    "$target" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 -print_final_stats=0 "$work" 2>&1 | tail -n 2
-    rm -rf "$work"
-  done
-fi
-
-if [ "${SKIP_TSAN:-0}" != 1 ]; then
-  echo "== mixer stress test under ThreadSanitizer"
-  cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMK_TSAN=ON -DMK_BENCH=OFF >/dev/null
-  cmake --build build/tsan -j "$JOBS" --target mixer_stress_tests
-  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build/tsan/tests/sound/mixer_stress_tests
+# --- 2. clang, AddressSanitizer + UndefinedBehaviorSanitizer, libFuzzer targets.
+# -O1 keeps the sanitizers' slowdown small and compiles faster than -O2; the test
+# programs' own sources, run once, are compiled at -O0. Asserts stay on. (No
+# precompiled header here: test programs that link the data builder compile with
+# -pthread, which clang refuses to mix with a header precompiled without it.)
+if [ "${SKIP_SANITIZE:-0}" != 1 ] || [ "${SKIP_FUZZ:-0}" != 1 ]; then
+  fuzz=ON tests=ON
+  [ "${SKIP_FUZZ:-0}" = 1 ] && fuzz=OFF
+  [ "${SKIP_SANITIZE:-0}" = 1 ] && tests=OFF
+  stage "build: clang, ASan + UBSan + fuzz targets"
+  CC=clang CXX=clang++ configure build/asan -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" \
+    -DMK_TEST_COMPILE_OPTIONS=-O0 -DMK_SANITIZE=ON -DMK_FUZZ=$fuzz -DMK_TESTS=$tests
+  cmake --build build/asan -j "$JOBS"
 fi
 
 if [ "${SKIP_SANITIZE:-0}" != 1 ]; then
-  echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-  cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMK_SANITIZE=ON -DMK_BENCH=OFF >/dev/null
-  cmake --build build/asan -j "$JOBS"
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build/asan
+  stage "tests: ASan + UBSan (all but slow)"
+  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
+    UBSAN_OPTIONS=print_stacktrace=1 run_ctest build/asan -LE slow
+fi
+
+# One fuzz target for FUZZ_SECONDS on a copy of its corpus; the last lines of its
+# output, or all of its report when it finds a fault (the input is kept in
+# build/asan/fuzz-artifacts/).
+fuzz_one() {
+  local target=$1 name corpus work status=0
+  name=$(basename "$target")
+  corpus=tests/fuzz/corpus/${name%_fuzz}
+  work=$(mktemp -d)
+  [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
+  mkdir -p build/asan/fuzz-artifacts
+  "$target" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 -print_final_stats=0 \
+    -artifact_prefix=build/asan/fuzz-artifacts/"$name"- "$work" >"$work.log" 2>&1 || status=$?
+  if [ "$status" = 0 ]; then
+    echo "-- $name: $(tail -n 1 "$work.log")"
+  else
+    echo "-- $name FAILED (status $status)"
+    tail -n 80 "$work.log"
+  fi
+  rm -rf "$work" "$work.log"
+  return "$status"
+}
+export -f fuzz_one
+export FUZZ_SECONDS
+
+if [ "${SKIP_FUZZ:-0}" != 1 ]; then
+  stage "fuzz targets, ${FUZZ_SECONDS}s each, $JOBS at once"
+  ls build/asan/tests/fuzz/*_fuzz >/dev/null
+  printf '%s\n' build/asan/tests/fuzz/*_fuzz | xargs -P "$JOBS" -I{} bash -c 'fuzz_one "$1"' _ {}
+fi
+
+# --- 3. ThreadSanitizer: the mixer's stress test, built alone.
+if [ "${SKIP_TSAN:-0}" != 1 ]; then
+  stage "build + run: mixer stress test under ThreadSanitizer"
+  configure build/tsan -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1 -DNDEBUG" \
+    -DCMAKE_C_FLAGS_RELEASE="-O1 -g1 -DNDEBUG" -DMK_TSAN=ON
+  cmake --build build/tsan -j "$JOBS" --target mixer_stress_tests
+  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build/tsan/tests/sound/mixer_stress_tests
 fi

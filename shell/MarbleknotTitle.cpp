@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "activity/ActivityModule.h"
 #include "platform/Exceptions.h"
 #include "engine/Preferences.h"
 
@@ -39,7 +40,10 @@ void CMarbleknotTitle::NotifyHelperOnce() {
     helperNotified = 1;
 }
 
-const ModuleHandlers* CMarbleknotTitle::GetModuleHandlers(int /*module*/) { return nullptr; }
+// Module 4, the activity, is the one module the title can play.
+const ModuleHandlers* CMarbleknotTitle::GetModuleHandlers(int module) {
+    return module == GetHomeModule() ? &ActivityHandlers() : nullptr;
+}
 
 void CMarbleknotTitle::Quit() {
     if (prefsLoaded) SavePreferences(*this);

@@ -46,6 +46,53 @@ bool ModuleRunning(const CVtrEngine& engine) {
     return m > 0 && m < kModuleCount && engine.moduleFiles[static_cast<size_t>(m)].IsOpen();
 }
 
+// The pictures of shot-at commands, taken by the display's flush hook when the
+// first frame at or after their time is shown.
+class TimedShots {
+public:
+    TimedShots(platform::HeadlessDisplay& display, platform::HeadlessClock& clock) : display_(display), clock_(clock) {
+        display_.SetFlushHook([this] { TakeDue(); });
+    }
+    ~TimedShots() { display_.SetFlushHook(nullptr); }
+
+    void Add(uint32_t due, const std::string& path) {
+        pending_.push_back({due, path});
+        TakeDue();
+    }
+    void TakeDue() {
+        const uint32_t now = clock_.Peek();
+        for (auto it = pending_.begin(); it != pending_.end();) {
+            if (static_cast<int32_t>(now - it->due) < 0) {
+                ++it;
+                continue;
+            }
+            if (!display_.SavePng(it->path)) failed_.push_back(it->path);
+            it = pending_.erase(it);
+        }
+    }
+    // Reports the pictures that could not be saved or whose time never came; false if any.
+    bool Report(const std::string& name) const {
+        for (const std::string& path : failed_) {
+            std::fprintf(stderr, "marbleknot: %s: cannot save %s\n", name.c_str(), path.c_str());
+        }
+        for (const Shot& shot : pending_) {
+            std::fprintf(stderr, "marbleknot: %s: the run ended before the time of %s\n", name.c_str(),
+                         shot.path.c_str());
+        }
+        return failed_.empty() && pending_.empty();
+    }
+
+private:
+    struct Shot {
+        uint32_t due;
+        std::string path;
+    };
+    platform::HeadlessDisplay& display_;
+    platform::HeadlessClock& clock_;
+    std::vector<Shot> pending_;
+    std::vector<std::string> failed_;
+};
+
 }  // namespace
 
 std::optional<ScriptCommand> ParseScriptLine(const std::string& line, std::string* error) {
@@ -89,6 +136,20 @@ std::optional<ScriptCommand> ParseScriptLine(const std::string& line, std::strin
                 return std::nullopt;
             }
         }
+    } else if (verb == "shot-at") {
+        std::istringstream rest(line);
+        std::string skip, ms, path;
+        rest >> skip >> ms;
+        std::getline(rest, path);
+        path.erase(0, path.find_first_not_of(" \t"));
+        while (!path.empty() && (path.back() == ' ' || path.back() == '\t' || path.back() == '\r')) path.pop_back();
+        if (!ParseNumber(ms, 0, 86'400'000, &a) || path.empty()) {
+            *error = "shot-at needs a number of milliseconds and a file name";
+            return std::nullopt;
+        }
+        command.kind = ScriptCommand::Kind::ShotAt;
+        command.milliseconds = static_cast<uint32_t>(a);
+        command.path = path;
     } else if (verb == "shot") {
         std::string rest = line.substr(line.find("shot") + 4);
         rest.erase(0, rest.find_first_not_of(" \t"));
@@ -109,6 +170,8 @@ std::optional<ScriptCommand> ParseScriptLine(const std::string& line, std::strin
 int RunScript(CVtfApp& app, platform::HeadlessPlatform& headless, std::istream& script, const std::string& name) {
     platform::HeadlessEventQueue& events = *headless.events;
     platform::HeadlessClock& clock = *headless.clock;
+    std::optional<TimedShots> timed;
+    if (headless.display) timed.emplace(*headless.display, clock);
     std::string line;
     int number = 0;
     int status = 0;
@@ -151,9 +214,23 @@ int RunScript(CVtfApp& app, platform::HeadlessPlatform& headless, std::istream& 
                     status = 2;
                 }
                 break;
+            case ScriptCommand::Kind::ShotAt:
+                if (!timed) {
+                    std::fprintf(stderr, "marbleknot: %s line %d: no screen for %s\n", name.c_str(), number,
+                                 command->path.c_str());
+                    status = 2;
+                    break;
+                }
+                timed->Add(command->milliseconds, command->path);
+                break;
         }
     }
     note();
+    if (timed) {
+        timed->TakeDue();
+        if (!timed->Report(name) && status == 0) status = 2;
+        timed.reset();
+    }
     Close(app, headless);
     if (status == 0 && !entered) {
         std::fprintf(stderr, "marbleknot: %s: the title never entered its module; nothing the script asked was done\n",

@@ -8,6 +8,10 @@
 //                      tab, f1..f10, add, subtract, left, right, up, down, or
 //                      button (a game-controller button)
 //   shot PATH          the view as the screen shows it, saved as PNG
+//   shot-at MS PATH    the view as the first frame shown at or after the program's
+//                      clock reads MS (virtual milliseconds since the program
+//                      started, the clock of the trace's "t") shows it, even while
+//                      the program is busy inside an earlier click or key
 // At the end the program gets a close request and ends normally.
 
 #include <cstdint>
@@ -23,7 +27,7 @@ struct HeadlessPlatform;
 class CVtfApp;
 
 struct ScriptCommand {
-    enum class Kind { Wait, Click, Key, Shot };
+    enum class Kind { Wait, Click, Key, Shot, ShotAt };
     Kind kind = Kind::Wait;
     uint32_t milliseconds = 0;
     Point point{};

@@ -1,6 +1,8 @@
 // marbleknot: the title's program.
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <sstream>
@@ -17,6 +19,7 @@
 #include "shell/Paths.h"
 #include "shell/ScriptRun.h"
 #include "shell/VtfApp.h"
+#include "sprites/calls/VtrTrace.h"
 
 namespace {
 
@@ -34,11 +37,16 @@ void PrintHelp() {
         "              title's data in DIR (default: the program's folder); see README\n"
         "  --record-audio FILE\n"
         "              with --headless: save every sample played as a WAV file\n"
+        "  --trace FILE\n"
+        "              write what the activity does to FILE, one JSON object a line\n"
+        "  --seed N    start the random generator from N (0..4294967295), so that a\n"
+        "              headless run is repeated exactly\n"
         "  --paths     print where the title looks for its data and keeps its\n"
         "              preferences, then exit (status 1 when no data folder is found)\n"
         "  --help      this text\n"
         "  --version   the version\n"
-        "\nKeys: Ctrl+Q quits, Ctrl+X exits, Ctrl+Shift+A opens the adult options.\n");
+        "\nKeys: Ctrl+Q quits, Ctrl+X exits, Ctrl+Shift+A opens the adult options; the arrow\n"
+        "keys press the direction buttons on the screen.\n");
 }
 
 struct Options {
@@ -49,7 +57,22 @@ struct Options {
     std::string script;
     std::string data;
     std::string recordAudio;
+    std::string trace;
+    std::optional<uint32_t> seed;
 };
+
+
+bool ParseSeed(const char* text, std::optional<uint32_t>* out) {
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    if (*text < '0' || *text > '9' || *end != '\0' || errno != 0 || value > 0xFFFFFFFFull) {
+        std::fprintf(stderr, "marbleknot: --seed needs a number from 0 to 4294967295\n");
+        return false;
+    }
+    *out = static_cast<uint32_t>(value);
+    return true;
+}
 
 int PrintPaths(const std::string& commandLine) {
     auto desktop = platform::MakeDesktopPlatform();
@@ -59,7 +82,7 @@ int PrintPaths(const std::string& commandLine) {
     return report.resourceFolderFound ? 0 : 1;
 }
 
-int RunHeadless(const Options& options) {
+int RunHeadless(const Options& options, TraceFile* trace) {
     // Only a regular file: a folder or an endless device (/dev/zero) is refused
     // instead of being read for ever.
     std::optional<std::vector<uint8_t>> text = platform::ReadWholeFile(options.script);
@@ -75,6 +98,8 @@ int RunHeadless(const Options& options) {
     if (folder.back() != '/') folder += '/';
     headless->files->SetProgramFolder(folder);
     CMarbleknotTitle title(headless->platform, options.commandLine);
+    title.calls.seed = options.seed;
+    title.calls.trace = trace;
     CVtfApp app(title, FrameOptions{});
     if (!app.InitInstance()) return app.ExitStatus();
     int status = RunScript(app, *headless, script, options.script);
@@ -85,7 +110,7 @@ int RunHeadless(const Options& options) {
     return status;
 }
 
-int RunDesktop(const Options& options) {
+int RunDesktop(const Options& options, TraceFile* trace) {
     std::string why;
     if (!platform::UseRealVideoDrivers(&why)) {
         std::fprintf(stderr,
@@ -96,6 +121,8 @@ int RunDesktop(const Options& options) {
     }
     auto desktop = platform::MakeDesktopPlatform();
     CMarbleknotTitle title(*desktop, options.commandLine);
+    title.calls.seed = options.seed;
+    title.calls.trace = trace;
     CVtfApp app(title, FrameOptions{options.windowed});
     if (!app.InitInstance()) return app.ExitStatus();
     return app.Run();
@@ -135,18 +162,29 @@ int main(int argc, char** argv) {
             if (!value(&options.data)) return 2;
         } else if (std::strcmp(arg, "--record-audio") == 0) {
             if (!value(&options.recordAudio)) return 2;
+        } else if (std::strcmp(arg, "--trace") == 0) {
+            if (!value(&options.trace)) return 2;
+        } else if (std::strcmp(arg, "--seed") == 0) {
+            std::string text;
+            if (!value(&text) || !ParseSeed(text.c_str(), &options.seed)) return 2;
         } else {
             if (!options.commandLine.empty()) options.commandLine += ' ';
             options.commandLine += arg;
         }
     }
     if (options.paths) return PrintPaths(options.commandLine);
+    TraceFile trace;
+    if (!options.trace.empty() && !trace.Open(options.trace)) {
+        std::fprintf(stderr, "marbleknot: cannot write the trace %s\n", options.trace.c_str());
+        return 2;
+    }
+    TraceFile* traceOut = trace.IsOpen() ? &trace : nullptr;
     if (options.headless || !options.script.empty()) {
         if (options.script.empty() || !options.headless) {
             std::fprintf(stderr, "marbleknot: --headless and --script FILE go together\n");
             return 2;
         }
-        return RunHeadless(options);
+        return RunHeadless(options, traceOut);
     }
-    return RunDesktop(options);
+    return RunDesktop(options, traceOut);
 }

@@ -21,7 +21,14 @@ private:
     CAnimList& list_;
 };
 
-CAnimList::~CAnimList() { DeleteAll(); }
+CAnimList::~CAnimList() {
+    // At shut-down the pictures the animations show may be gone already and no
+    // screen is left to redraw: release them without asking for a redraw.
+    for (auto& anim : anims_) {
+        anim->ClearInstr();
+        anim->Release();
+    }
+}
 
 CVtrAnim* CAnimList::Create(int32_t spriteId, Point position) {
     auto anim = std::make_unique<CVtrAnim>(&host_);
@@ -35,6 +42,8 @@ void CAnimList::Delete(CVtrAnim* anim) {
     if (it == anims_.end()) return;
     std::unique_ptr<CVtrAnim> owned = std::move(*it);
     anims_.erase(it);
+    // Its picture leaves the screen with it.
+    owned->Invalidate();
     owned->ClearInstr();
     owned->Release();
     if (walking_ > 0) {

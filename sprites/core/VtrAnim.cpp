@@ -290,6 +290,8 @@ void CVtrAnim::SetClip(const Rect& r) {
 
 void CVtrAnim::SetRemap(const uint8_t* table, size_t size) {
     if (!table) {
+        // The picture goes back to its own colours on the screen too.
+        if (remap) Invalidate();
         remap.reset();
         return;
     }

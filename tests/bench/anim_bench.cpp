@@ -21,14 +21,14 @@ constexpr uint32_t kTimerMs = 55;
 // back every 3 ticks for ever.
 struct AnimScene : BenchScene {
     explicit AnimScene(int n) {
-        engine.sprites = std::make_unique<CSpriteCache>();
+        engine.sprites = std::make_unique<CSpriteCache>(&engine.spriteHost);
         engine.sprites->Init(CSpriteCache::kBuckets);
         auto* sprite = new CSprite(kSpriteId);
         sprite->Create(24, 24);
         for (int y = 0; y < 24; ++y)
             for (int x = 0; x < 24; ++x) sprite->Pixels()[y * sprite->stride + x] = static_cast<uint8_t>((x + y) % 3 ? 50 : 0);
         engine.sprites->Insert(kSpriteId, sprite);
-        engine.anims = std::make_unique<CAnimList>();
+        engine.anims = std::make_unique<CAnimList>(engine.spriteHost);
         for (int i = 0; i < n; ++i) {
             CVtrAnim* a = engine.anims->Create(kSpriteId, {20 + (i % 10) * 60, 20 + (i / 10) * 45});
             a->AddInstrXY(AI_MOVE_BY, 2, 0);

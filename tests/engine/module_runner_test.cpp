@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/HeadlessDisplay.h"
 #include "platform/HeadlessEvents.h"
 #include "platform/Files.h"
 #include "platform/Windows.h"
@@ -49,6 +50,20 @@ TEST(ModuleRunnerTest, CornerButtonsArePlacedFromTheBottomEdge) {
     EXPECT_EQ(e.extraButton.x, 640 - 112);
     EXPECT_EQ(e.printButton.x, 640 - 38);
     EXPECT_FALSE(e.extraButton.HitTest({640 - 112, 441}));
+}
+
+// The button's images are drawn in the title palette and remapped on placing, so on
+// the screen they show the scene palette's colours of the same shades.
+TEST(ModuleRunnerTest, TheBackButtonShowsOnTheScreenInTheScenePalette) {
+    RunningTitle run;
+    const platform::HeadlessDisplay& screen = *run.headless->display;
+    using test::SmallTitle;
+    const Point b = SmallTitle::kBackButton;
+    EXPECT_EQ(screen.Colour(b.x, b.y), SmallTitle::kButton);
+    EXPECT_EQ(screen.Colour(b.x + SmallTitle::kButtonSize - 1, b.y + SmallTitle::kButtonSize - 1), SmallTitle::kButton);
+    EXPECT_EQ(screen.Colour(b.x - 1, b.y), SmallTitle::kGrass);
+    EXPECT_EQ(screen.Colour(b.x + SmallTitle::kButtonSize, b.y), SmallTitle::kGrass);
+    EXPECT_EQ(screen.Colour(320, 100), SmallTitle::kSky);
 }
 
 TEST(ModuleRunnerTest, WithoutTheExitButtonPreferenceTheHomeModuleHasNoBackButton) {

@@ -74,9 +74,9 @@ TEST_F(PathsTest, MissingDataSaysWhereItLooked) {
 
 TEST_F(PathsTest, FoldersTriedAreNamedOnceEach) {
     // Nothing configured: the program folder is both the first and the configured folder.
-    test::RunResult run = test::RunProgram(MARBLEKNOT_PATH, {"--paths"});
+    test::RunResult run = test::RunProgram(program, {"--paths"});
     size_t from = run.out.find("tried: ");
-    if (from == std::string::npos) GTEST_SKIP() << "the program folder holds title data: nothing is listed";
+    ASSERT_NE(from, std::string::npos) << run.out;
     from += 7;
     std::string list = run.out.substr(from, run.out.find(")\n", from) - from);
     std::vector<std::string> folders;
@@ -99,7 +99,7 @@ TEST_F(PathsTest, RegistryFileWithAByteOrderMarkAndOldMacLineEndsIsRead) {
     std::string registry =
         "\xEF\xBB\xBF[Software\\Quorin\\Tansel and Orrick Zuzodidovido\\3.0]\rResource Path=" + data + "\r";
     test::WriteBytes(dir.File("registry.ini"), {registry.begin(), registry.end()});
-    test::RunResult run = test::RunProgram(MARBLEKNOT_PATH, {"--paths"});
+    test::RunResult run = test::RunProgram(program, {"--paths"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("resource folder: " + data + "\n"), std::string::npos) << run.out;
 }
@@ -123,7 +123,7 @@ TEST_P(OddSettingsFile, IsTreatedAsMissing) {
     } else {
         std::filesystem::create_directory(path);
     }
-    test::RunResult run = test::RunProgram(MARBLEKNOT_PATH, {"--paths"});
+    test::RunResult run = test::RunProgram(program, {"--paths"});
     EXPECT_TRUE(run.status == 0 || run.status == 1) << "crashed or hung: " << run.err;
     EXPECT_NE(run.out.find("resource folder: "), std::string::npos) << run.out;
 }

@@ -1,6 +1,6 @@
 // The whole program, run headless from a script over a small title made here: the
-// home module fades in with its backdrop and back button in the scene palette, and
-// the back button of the home module quits with the preferences saved.
+// home module (the activity) fades in with its backdrop, its own exit button in
+// place of the back corner button, and Ctrl+Q quits with the preferences saved.
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -47,7 +47,7 @@ protected:
     test::TempDir dir;
 };
 
-TEST_F(ScenarioTest, HomeModuleFadesInWithBackdropAndBackButtonInTheScenePalette) {
+TEST_F(ScenarioTest, HomeModuleFadesInWithBackdropAndWithoutTheBackButton) {
     auto result = Run("wait 2000\nshot " + dir.File("home.png") + "\n");
     ASSERT_EQ(result.status, 0) << result.err;
     Picture shot;
@@ -59,21 +59,19 @@ TEST_F(ScenarioTest, HomeModuleFadesInWithBackdropAndBackButtonInTheScenePalette
     EXPECT_EQ(shot.At(320, 400), SmallTitle::kGrass);
     EXPECT_EQ(shot.At(639, 299), SmallTitle::kSky);
     EXPECT_EQ(shot.At(0, 300), SmallTitle::kGrass);
+    // The activity turns the back corner button off (its own exit button, whose
+    // picture this small title lacks, stands in for it), so grass shows there.
     const Point b = SmallTitle::kBackButton;
-    EXPECT_EQ(shot.At(b.x, b.y), SmallTitle::kButton);
-    EXPECT_EQ(shot.At(b.x + SmallTitle::kButtonSize - 1, b.y + SmallTitle::kButtonSize - 1), SmallTitle::kButton);
-    EXPECT_EQ(shot.At(b.x - 1, b.y), SmallTitle::kGrass);
-    EXPECT_EQ(shot.At(b.x + SmallTitle::kButtonSize, b.y), SmallTitle::kGrass);
+    EXPECT_EQ(shot.At(b.x, b.y), SmallTitle::kGrass);
+    EXPECT_EQ(shot.At(b.x + SmallTitle::kButtonSize - 1, b.y + SmallTitle::kButtonSize - 1), SmallTitle::kGrass);
 }
 
-TEST_F(ScenarioTest, BackButtonInTheHomeModuleQuitsAndSavesThePreferences) {
+TEST_F(ScenarioTest, AClickWhereTheBackButtonWasDoesNotQuitTheHomeModule) {
     const Point b = test::SmallTitle::kBackButton;
     auto result = Run("wait 2000\nclick " + std::to_string(b.x + 5) + " " + std::to_string(b.y + 5) +
-                      "\nwait 5000\nshot " + dir.File("never.png") + "\n");
+                      "\nwait 1000\nshot " + dir.File("after.png") + "\n");
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_FALSE(platform::FileExists(dir.File("never.png")));
-    auto prefs = test::ReadBytes(dir.File("Zozoziv.PRF"));
-    EXPECT_EQ(prefs.size(), 284u + 44u);
+    EXPECT_TRUE(platform::FileExists(dir.File("after.png")));
 }
 
 TEST_F(ScenarioTest, CtrlQQuitsAndAClickBesideTheButtonDoesNot) {

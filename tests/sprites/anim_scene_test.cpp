@@ -59,6 +59,22 @@ TEST_F(AnimSceneTest, CreatingMovingAndClippingInvalidateTheCoveredAreas) {
     EXPECT_EQ(dirty().Rects(), (std::vector<Rect>{{120, 50, 125, 60}}));
 }
 
+// Without these the screen kept a deleted animation's picture, or a recoloured one,
+// until something else happened to redraw that place.
+TEST_F(AnimSceneTest, DeletingAndDroppingARemapInvalidateThePicture) {
+    CVtrAnim* a = anims().Create(4005, {100, 50});
+    uint8_t pairs[] = {1, 0, 10, 11};
+    a->SetRemap(pairs, sizeof pairs);
+    dirty().RemoveAll();
+    a->SetRemap(nullptr, 0);
+    EXPECT_EQ(dirty().Rects(), (std::vector<Rect>{{100, 50, 110, 60}}));
+    dirty().RemoveAll();
+    a->SetRemap(nullptr, 0);  // nothing to drop: nothing changes on the screen
+    EXPECT_TRUE(dirty().Empty());
+    anims().Delete(a);
+    EXPECT_EQ(dirty().Rects(), (std::vector<Rect>{{100, 50, 110, 60}}));
+}
+
 TEST_F(AnimSceneTest, SpriteOriginMovesTheCoveredArea) {
     static_cast<CSprite*>(cache().GetSprite(4005, 1))->originX = 5;
     static_cast<CSprite*>(cache().GetSprite(4005, 1))->originY = 10;

@@ -1,0 +1,68 @@
+#include "activity/ActivityModule.h"
+
+#include <memory>
+
+#include "activity/WalkGame.h"
+
+namespace {
+
+// The one game of the running module.
+std::unique_ptr<WalkGame> game;
+
+void Enter() {
+    game = std::make_unique<WalkGame>();
+    game->Enter();
+}
+
+void Run() {
+    if (game) game->Run();
+}
+
+void Tick() {
+    if (game) game->Tick();
+}
+
+void KeyDown(uint32_t key) {
+    if (game) game->KeyDown(key);
+}
+
+int16_t SpriteClicked(CVtrAnim* anim, int /*sprite*/) { return game ? game->SpriteClicked(anim) : 0; }
+
+void Leave() {
+    if (!game) return;
+    game->Leave();
+    game.reset();
+}
+
+void AnimCallback(CVtrAnim* /*anim*/, uint32_t value) {
+    if (game) game->AnimCallback(value);
+}
+
+ModuleHandlers MakeTable() {
+    ModuleHandlers table;
+    table.Enter = Enter;
+    table.Run = Run;
+    table.Tick = Tick;
+    table.KeyDown = KeyDown;
+    table.SpriteClicked = SpriteClicked;
+    table.Leave = Leave;
+    table.AnimCallback = AnimCallback;
+    return table;
+}
+
+}  // namespace
+
+const ModuleHandlers& ActivityHandlers() {
+    static const ModuleHandlers table = MakeTable();
+    return table;
+}
+
+WalkGame* RunningWalkGame() { return game.get(); }
+
+void ActivityHotSpot(int number) {
+    if (game) game->HotSpot(number);
+}
+
+void ActivityIdlePrompt() {
+    if (game) game->IdlePrompt();
+}

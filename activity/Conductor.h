@@ -1,0 +1,38 @@
+#pragma once
+// The walker's conductor: an animation without a picture whose program plays the
+// sounds of a turn, a step or a bump and sends the signals on which the view's
+// layers (1), the marker (2), the compass (3), the turn indicator (4), the bump
+// picture (5) and the in-view figure (6) wait, 10 ticks apart per frame.
+
+#include <cstdint>
+
+#include "sprites/calls/VtrCalls.h"
+
+class Conductor {
+public:
+    static constexpr int16_t kStepSound = 52;
+    static constexpr int16_t kQuarterTurnSound = 53;
+    static constexpr int16_t kHalfTurnSound = 54;
+    static constexpr int16_t kBumpSound = 30;
+    static constexpr int16_t kBumpLaughSound = 58;
+    static constexpr int kFrameTicks = 10;
+
+    Conductor();
+    ~Conductor();
+    Conductor(const Conductor&) = delete;
+    Conductor& operator=(const Conductor&) = delete;
+
+    // Four frames of a quarter or half turn.
+    void QueueTurn(bool half);
+    // Three frames of a step.
+    void QueueStep();
+    // The bump: the bump picture on signal 5, the figure on signal 6.
+    void QueueBump();
+    // Ends whatever it is running.
+    void Stop();
+
+    CVtrAnim* anim = nullptr;
+
+private:
+    void Add(int16_t opcode, uint32_t operand = 0);
+};

@@ -1,0 +1,11 @@
+#include "activity/Waits.h"
+
+#include "sprites/calls/VtrCalls.h"
+
+void WaitForAnimations() {
+    while (VtrAnimStatus(VtrAllAnims()) == 0) VtrWait(1);
+}
+
+void WaitForSounds() {
+    while (VtrIsPlaying(-1)) VtrWait(1);
+}

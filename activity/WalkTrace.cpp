@@ -1,0 +1,45 @@
+#include "activity/WalkTrace.h"
+
+#include "sprites/calls/VtrTrace.h"
+
+namespace {
+
+void AppendString(std::string& out, const char* text) {
+    out += '"';
+    for (const char* p = text; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            static const char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '"';
+}
+
+}  // namespace
+
+std::string TraceLine(uint32_t t, const char* event, std::initializer_list<TraceValue> values) {
+    std::string out = "{\"t\":" + std::to_string(t) + ",\"event\":";
+    AppendString(out, event);
+    for (const TraceValue& v : values) {
+        out += ',';
+        AppendString(out, v.name);
+        out += ':';
+        if (v.text) AppendString(out, v.text);
+        else out += std::to_string(v.number);
+    }
+    out += '}';
+    return out;
+}
+
+void TraceEvent(const char* event, std::initializer_list<TraceValue> values) {
+    if (!VtrTracing()) return;
+    VtrTraceWrite(TraceLine(VtrTraceMilliseconds(), event, values));
+}

@@ -61,6 +61,9 @@ bool CVtrEngine::OpenResourceFile(int module, bool ask) {
     if (module < 0 || module >= kModuleCount) return false;
     CResMgr& files = moduleFiles[static_cast<size_t>(module)];
     if (files.IsOpen()) return true;
+    // A file found damaged stays damaged for the run: it was reported when it was
+    // found, and every later use of its items fails at once.
+    if (ask && IsDamagedFile(files.LastOpenError())) return false;
     std::string path = ResourceFilePath(*this, module);
     for (;;) {
         if (files.Open(platform::ResolveTitleFileName(path))) return true;

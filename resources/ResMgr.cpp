@@ -52,8 +52,8 @@ bool CResMgr::Open(const std::string& path) {
 }
 
 ResOpenError CResMgr::LoadDirectory() {
-    if (!WithRetry([&] { return file_.Read(header_.data(), header_.size()); })) return ResOpenError::ShortHeader;
-    if (le::U16(header_, 0) != kResourceMagic) return ResOpenError::BadMagic;
+    // The length first: a file too short for its header is damaged, and no retry
+    // (the prompt for the medium) can make it longer.
     uint64_t length = 0;
     if (!WithRetry([&] {
             auto end = file_.SeekEnd();
@@ -61,6 +61,10 @@ ResOpenError CResMgr::LoadDirectory() {
             return end.has_value();
         }))
         return ResOpenError::BadDirectory;
+    if (length < header_.size()) return ResOpenError::ShortHeader;
+    if (!WithRetry([&] { return file_.Seek(0) && file_.Read(header_.data(), header_.size()); }))
+        return ResOpenError::ShortHeader;
+    if (le::U16(header_, 0) != kResourceMagic) return ResOpenError::BadMagic;
     uint32_t directoryOffset = le::U32(header_, 2);
     // A directory that starts past the end of the file cannot supply a single entry.
     if (directoryOffset > length) return ResOpenError::BadDirectory;

@@ -27,14 +27,16 @@ if ! ls "$FUZZ_BUILD"/tests/fuzz/*_fuzz >/dev/null 2>&1; then
     -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" \
     -DMK_SANITIZE=ON -DMK_FUZZ=ON -DMK_TESTS=OFF -DMK_BENCH=OFF >/dev/null
 fi
-cmake --build "$FUZZ_BUILD" -j "$JOBS" >/dev/null
-
-targets=()
+names=()
 if [ -n "${TARGETS:-}" ]; then
-  for name in $TARGETS; do targets+=("$FUZZ_BUILD/tests/fuzz/${name}_fuzz"); done
+  for name in $TARGETS; do names+=("${name}_fuzz"); done
 else
-  targets=("$FUZZ_BUILD"/tests/fuzz/*_fuzz)
+  for source in tests/fuzz/*_fuzz.cpp; do names+=("$(basename "$source" .cpp)"); done
 fi
+# Only the fuzz targets (and the libraries they link), not the programs and tools.
+cmake --build "$FUZZ_BUILD" -j "$JOBS" --target "${names[@]}" >/dev/null
+targets=()
+for name in "${names[@]}"; do targets+=("$FUZZ_BUILD/tests/fuzz/$name"); done
 
 mkdir -p "$ARTIFACTS"
 results=$(mktemp -d)

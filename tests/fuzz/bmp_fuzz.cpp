@@ -1,19 +1,25 @@
-// Reading arbitrary bytes as an 8-bit bitmap file, creating and reloading.
-
-#include <unistd.h>
+// Arbitrary bytes as an 8-bit bitmap file, created and reloaded, and as a packed
+// bitmap, in both row orders. The "file" is a memory file, written in place for
+// each input, so that no disk is touched.
 
 #include <cstdint>
+#include <span>
 #include <string>
 
+#include "tests/fuzz/MemoryFile.h"
 #include "platform/Exceptions.h"
 #include "graphics/DibG.h"
 #include "graphics/PalId.h"
-#include "platform/Files.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    CDibG::StaticInit(nullptr, nullptr, true, 0);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = "/tmp/bmp_fuzz." + std::to_string(::getpid());
-    if (!platform::WriteWholeFile(path, {data, size})) return 0;
-    CDibG::StaticInit(nullptr, nullptr, true, 0);
+    static fuzz::MemoryFile file("bmp_fuzz");
+    if (!file.Hold(data, size)) return 0;
+    const std::string& path = file.Path();
     for (int order : {kDibBottomUp, kDibTopDown}) {
         CDibG::SetDibOrientation(order);
         CPalId palette;

@@ -1,27 +1,25 @@
-// Reading arbitrary bytes as an 8-bit PCX file, and decoding them from memory. The
-// "file" is a memory file, written in place for each input, so that no disk is
-// touched.
-
-#include <sys/mman.h>
-#include <unistd.h>
+// Arbitrary bytes as an 8-bit PCX file, created and reloaded, and as a PCX image
+// decoded from memory, in both row orders. The "file" is a memory file, written in
+// place for each input, so that no disk is touched.
 
 #include <cstdint>
+#include <span>
 #include <string>
 
+#include "tests/fuzz/MemoryFile.h"
 #include "platform/Exceptions.h"
 #include "graphics/DibG.h"
 #include "graphics/PalId.h"
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    CDibG::StaticInit(nullptr, nullptr, true, 0);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const int fd = ::memfd_create("pcx_fuzz", 0);
-    static const std::string path = "/proc/self/fd/" + std::to_string(fd);
-    if (fd < 0 || ::ftruncate(fd, 0) != 0) return 0;
-    if (size > 0 && ::pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) return 0;
-    static const bool started = [] {
-        CDibG::StaticInit(nullptr, nullptr, true, 0);
-        return true;
-    }();
-    (void)started;
+    static fuzz::MemoryFile file("pcx_fuzz");
+    if (!file.Hold(data, size)) return 0;
+    const std::string& path = file.Path();
     for (int order : {kDibBottomUp, kDibTopDown}) {
         CDibG::SetDibOrientation(order);
         CPalId palette;

@@ -1,9 +1,9 @@
 // "SPR" records from a resource file: both forms, any bytes.
 //
-// Frames are limited to a million pixels: every input would otherwise pay for
-// allocating and clearing up to 64 MB, and the size limits themselves are plain
-// comparisons that the unit tests cover. The pixels read back are the frame's
-// edges, which is where a short buffer would show.
+// Frames are limited to 64 K pixels and compressed blocks to 64 KB inflated:
+// every input would otherwise pay for allocating and clearing up to 64 MB, and
+// the size limits themselves are plain comparisons that the unit tests cover. The
+// pixels read back are the frame's edges, which is where a short buffer would show.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,18 +14,23 @@
 
 namespace {
 
-constexpr int64_t kMaxFuzzPixels = int64_t{1} << 20;
+constexpr int64_t kMaxFuzzBytes = int64_t{1} << 16;
 
-int64_t DeclaredPixels(std::span<const uint8_t> record) {
-    if (record.size() < 8) return 0;
-    return std::llabs(int64_t{le::S32(record, 0)}) * std::llabs(int64_t{le::S32(record, 4)});
+// Whether the record claims more pixels, or a larger inflated block, than the
+// fuzz limit.
+bool ClaimsTooMuch(std::span<const uint8_t> record) {
+    if (record.size() < 8) return false;
+    const int64_t w = le::S32(record, 0);
+    const int64_t pixels = std::llabs(w) * std::llabs(int64_t{le::S32(record, 4)});
+    const bool compressed = w < 0 && record.size() >= 16;
+    return pixels > kMaxFuzzBytes || (compressed && le::U32(record, 12) > kMaxFuzzBytes);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::span<const uint8_t> record(data, size);
-    if (DeclaredPixels(record) > kMaxFuzzPixels) return 0;
+    if (ClaimsTooMuch(record)) return 0;
     CSprite sprite(4010);
     if (sprite.Decode(record)) {
         volatile uint8_t sum = 0;

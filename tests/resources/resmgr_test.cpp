@@ -279,6 +279,21 @@ TEST_F(ResMgrTest, FailedOpenIsRetriedWhileThePromptAsks) {
     EXPECT_EQ(guard.prompts, 4);  // three retries, then the prompt gives up
 }
 
+// A file that is there but shorter than a header is damaged: no prompt for the
+// medium can make it longer, so none is shown.
+TEST_F(ResMgrTest, FileShorterThanItsHeaderIsDamagedWithoutAPrompt) {
+    for (size_t size : {size_t{0}, size_t{3}, size_t{kResourceHeaderSize - 1}}) {
+        ScriptedGuard guard;
+        guard.retries = 10;
+        files.SetMediaGuard(&guard);
+        std::vector<uint8_t> bytes = Header(8);
+        bytes.resize(size);
+        EXPECT_FALSE(files.Open(Write(bytes))) << size;
+        EXPECT_EQ(files.LastOpenError(), ResOpenError::ShortHeader) << size;
+        EXPECT_EQ(guard.prompts, 0) << size;
+    }
+}
+
 TEST_F(ResMgrTest, RetrySucceedsOnceTheFileIsBack) {
     ResFileWriter writer;
     writer.Add("PAL", 4000, test::Pattern(4));

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "activity/GuidedShow.h"
+#include "activity/GuidedWalk.h"
 #include "activity/WalkGame.h"
 
 namespace {
@@ -11,6 +13,7 @@ std::unique_ptr<WalkGame> game;
 
 void Enter() {
     game = std::make_unique<WalkGame>();
+    game->SetPuzzles(std::make_unique<GuidedWalk>(*game, std::make_unique<GuidedShow>(*game)));
     game->Enter();
 }
 

@@ -485,15 +485,14 @@ void WalkGame::ButtonPress(int i) {
     VtrEndBusy();
 }
 
-void WalkGame::PressFeedback(int i) {
+void WalkGame::PressFeedback(int i, bool skipRepeatedName) {
     DirectionButton& button = *Button(i);
     button.Highlight();
     VtrRefresh(0);
     VtrStopAllSounds();
     WaitForVoice(VtrPlaySound(kPressSound));
     WaitTicks(10);
-    // Free walk names a button only when it differs from the one named last.
-    if (!button.IsShown() || i == lastSpokenDirection) return;
+    if (!button.IsShown() || (skipRepeatedName && i == lastSpokenDirection)) return;
     VtrAnimSetSprite(button.Label(), static_cast<int16_t>(kFirstLabelSprite + i));
     VtrRefresh(0);
     WaitForVoice(VtrPlaySound(static_cast<int16_t>(kFirstNameSound + i)));

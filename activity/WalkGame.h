@@ -60,7 +60,9 @@ public:
     // A press of direction button i (both walks).
     void ButtonPress(int i);
     // The shared start of a press: highlight, click sound, the button's spoken name.
-    void PressFeedback(int i);
+    // The name is not spoken again for the button named last when skipRepeatedName
+    // is set (always in free walk; guided walk's rule decides there).
+    void PressFeedback(int i, bool skipRepeatedName = true);
 
     // The guided walk's puzzles; null until the game has them.
     void SetPuzzles(std::unique_ptr<GuidedPuzzles> puzzles);

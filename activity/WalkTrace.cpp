@@ -23,6 +23,15 @@ void AppendString(std::string& out, const char* text) {
     out += '"';
 }
 
+void AppendList(std::string& out, std::span<const int16_t> list) {
+    out += '[';
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i) out += ',';
+        out += std::to_string(list[i]);
+    }
+    out += ']';
+}
+
 }  // namespace
 
 std::string TraceLine(uint32_t t, const char* event, std::initializer_list<TraceValue> values) {
@@ -33,6 +42,8 @@ std::string TraceLine(uint32_t t, const char* event, std::initializer_list<Trace
         AppendString(out, v.name);
         out += ':';
         if (v.text) AppendString(out, v.text);
+        else if (v.kind == TraceValue::Kind::kFlag) out += v.number ? "true" : "false";
+        else if (v.kind == TraceValue::Kind::kList) AppendList(out, v.list);
         else out += std::to_string(v.number);
     }
     out += '}';

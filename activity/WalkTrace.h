@@ -9,18 +9,30 @@
 //   lay      x y colour | object a marble (or a puzzle's object) laid on the field
 //   collect  x y colour          a marble collected
 //   idle-prompt number           an idle prompt played
+//   puzzle   number type kind goal goal_x goal_y x y facing set level choice
+//                                a guided puzzle set ("choice" says how it was found)
+//   press    button right refused x y facing   a guided-walk press and its outcome
+//   hint     enabled             the buttons a hint left enabled (a list)
+//   level    set level streak    the level after a solved puzzle
 // Building a line costs nothing while no trace is open.
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 
 struct TraceValue {
     TraceValue(const char* name, int number) : name(name), number(number) {}
     TraceValue(const char* name, const char* text) : name(name), text(text) {}
+    TraceValue(const char* name, bool flag) : name(name), kind(Kind::kFlag), number(flag ? 1 : 0) {}
+    // A list of numbers (kept as a view: the list must outlive the call).
+    TraceValue(const char* name, std::span<const int16_t> list) : name(name), kind(Kind::kList), list(list) {}
+    enum class Kind { kNumber, kFlag, kList };
     const char* name;
+    Kind kind = Kind::kNumber;
     int number = 0;
     const char* text = nullptr;  // a string value when set
+    std::span<const int16_t> list;
 };
 
 // The JSON line (without its newline) of an event at time t.

@@ -4,8 +4,12 @@
 // static pictures' drawing and clicks.
 
 #include "engine/VtrEngine.h"
+#include "graphics/DirtyList.h"
 #include "graphics/PaletteEffects.h"
+#include "graphics/PaletteItem.h"
 #include "graphics/Transition.h"
+#include "sprites/core/AnimList.h"
+#include "sprites/scan/SwitchScan.h"
 
 void CVtrEngine::Invalidate(const Rect* r) {
     if (!dirtyList) return;
@@ -82,7 +86,7 @@ void CVtrEngine::Compose(const DirtyList* rects, int16_t transition) {
         // thereby fall back to plain presentation.
         if (transition != 0) Transition(workSurface, transition);
         if (transition != kTransitionHold) {
-            for (const Rect& r : dirtyList->Rects()) workSurface.BlitRects(*view, r, r);
+            for (const Rect& r : dirtyList->Rects()) workSurface.StretchToDevice(*view, r, r);
         }
         view->Flush();
     }
@@ -111,8 +115,8 @@ bool CVtrEngine::SetScenePalette(int number, bool recreate) {
     if (recreate) {
         workSurface.Destroy();
         backdropSurface.Destroy();
-        workSurface.CreateSurface(screenWidth, screenHeight, &palette->GetPalette());
-        backdropSurface.CreateSurface(screenWidth, screenHeight, &palette->GetPalette());
+        workSurface.Create(screenWidth, screenHeight, &palette->GetPalette());
+        backdropSurface.Create(screenWidth, screenHeight, &palette->GetPalette());
     }
     return true;
 }

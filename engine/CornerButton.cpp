@@ -2,6 +2,7 @@
 
 #include "engine/VtrEngine.h"
 #include "sprites/core/Sprite.h"
+#include "sprites/core/SpriteCache.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "engine/EngineSpriteHost.h"
 
 #include "engine/VtrEngine.h"
+#include "sprites/scan/SwitchScan.h"
 
 int EngineSpriteHost::ResolveResId(int number) { return e_.ResolveResId(number); }
 

@@ -1,12 +1,14 @@
 // Entering, leaving and going back between modules: the scene palette, origin,
 // backdrop, corner buttons, the module's handlers and its opening.
 
-#include "engine/VtrEngine.h"
-#include "graphics/PaletteEffects.h"
-#include "platform/ByteOrder.h"
 #include "engine/Preferences.h"
 #include "engine/ResourceInstall.h"
+#include "engine/VtrEngine.h"
+#include "graphics/PaletteEffects.h"
+#include "graphics/PaletteItem.h"
+#include "platform/ByteOrder.h"
 #include "resources/TagCode.h"
+#include "sprites/core/SpriteCache.h"
 
 namespace {
 

@@ -2,8 +2,13 @@
 // (animations, hot spots, idle tasks, texts) and the switch scanner. Each is safe
 // before its list exists, so start-up and shut-down need no special order.
 
-#include "engine/VtrEngine.h"
 #include "engine/EngineScanHost.h"
+#include "engine/VtrEngine.h"
+#include "sprites/core/AnimList.h"
+#include "sprites/core/SpriteCache.h"
+#include "sprites/scan/SwitchScan.h"
+#include "sprites/spots/Idle.h"
+#include "sprites/spots/SpotList.h"
 
 // Animation list.
 void CVtrEngine::AdvanceAnimations() {

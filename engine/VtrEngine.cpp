@@ -3,14 +3,21 @@
 #include <cstdio>
 #include <string_view>
 
-#include "graphics/Colours.h"
+#include "engine/ChildNames.h"
 #include "engine/DamagedFile.h"
-#include "engine/Strings.h"
-#include "platform/Files.h"
+#include "engine/EngineAnimSound.h"
 #include "engine/Preferences.h"
 #include "engine/ResourceInstall.h"
-#include "engine/ChildNames.h"
-#include "engine/EngineAnimSound.h"
+#include "engine/Strings.h"
+#include "graphics/Colours.h"
+#include "graphics/DirtyList.h"
+#include "graphics/PaletteItem.h"
+#include "platform/Files.h"
+#include "sprites/core/AnimList.h"
+#include "sprites/core/SpriteCache.h"
+#include "sprites/spots/Idle.h"
+#include "sprites/spots/SpotList.h"
+#include "sprites/scan/SwitchScan.h"
 #include "text/FontTable.h"
 
 CVtrEngine* theEngine = nullptr;
@@ -72,7 +79,7 @@ bool CVtrEngine::OpenResourceFile(int module, bool ask) {
             ReportDamagedFile(*this, path, files.LastOpenError());
             return false;
         }
-        std::string_view format = kString40010;
+        std::string_view format = kCannotOpenFileText;
         size_t at = format.find("%s");
         std::string text = std::string(format.substr(0, at)) + path + std::string(format.substr(at + 2));
         auto answer = platform_.messageBox->Show(GetTitleText(), text, platform::MbButtons::OkCancel,
@@ -162,8 +169,8 @@ void CVtrEngine::CreateScreen() {
     palette2 = titlePalette();
     palette = titlePalette();
     paletteNumber = wantedPaletteNumber = 0;
-    workSurface.CreateSurface(screenWidth, screenHeight, &palette->GetPalette());
-    backdropSurface.CreateSurface(screenWidth, screenHeight, &palette->GetPalette());
+    workSurface.Create(screenWidth, screenHeight, &palette->GetPalette());
+    backdropSurface.Create(screenWidth, screenHeight, &palette->GetPalette());
 }
 
 void CVtrEngine::ReleaseScreen() {

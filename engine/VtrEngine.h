@@ -1,8 +1,10 @@
 #pragma once
 // The one engine object. CVtrEngine is the framework's abstract engine: it owns the
 // per-module resource files and the run-time state of the running module;
-// CMarbleknotTitle answers the title's own questions. Everything reaches it through
-// theEngine, which the constructor sets.
+// CMarbleknotTitle (shell/) answers the title's own questions. The engine, the
+// activity call interface and the shell reach it through theEngine, which the
+// constructor sets; the layers below get the narrow hosts it makes (spriteHost,
+// soundHost, the scan host and the animations' sound calls).
 
 #include <array>
 #include <cstdint>
@@ -17,8 +19,6 @@
 #include "engine/EngineSpriteHost.h"
 #include "engine/ModuleHandlers.h"
 #include "graphics/DibG.h"
-#include "graphics/DirtyList.h"
-#include "graphics/PaletteItem.h"
 #include "graphics/Static.h"
 #include "platform/Platform.h"
 #include "platform/Types.h"
@@ -28,11 +28,16 @@
 #include "resources/ResidentItemList.h"
 #include "sound/SoundManager.h"
 #include "text/Text.h"
-#include "sprites/core/AnimList.h"
-#include "sprites/spots/Idle.h"
-#include "sprites/spots/SpotList.h"
-#include "sprites/core/SpriteCache.h"
-#include "sprites/scan/SwitchScan.h"
+
+class CAnimList;
+class CIdleList;
+class CSpotList;
+class CSpriteCache;
+class CSwitchScan;
+class DirtyList;
+class IAnimSound;
+class IScanHost;
+class PaletteItem;
 
 class CVtrEngine;
 extern CVtrEngine* theEngine;
@@ -50,27 +55,27 @@ public:
     CVtrEngine(const CVtrEngine&) = delete;
     CVtrEngine& operator=(const CVtrEngine&) = delete;
 
-    // The title interface, in slot order.
-    virtual std::string GetShortCode() = 0;                    // 0
-    virtual std::string GetTitleText() = 0;                    // 1
-    virtual std::string GetVersionText() = 0;                  // 2
-    virtual void ApplyStartupPrefs() = 0;                      // 3
-    virtual void NotifyHelperOnce() = 0;                       // 4
-    virtual const ModuleHandlers* GetModuleHandlers(int module) = 0;  // 5
-    virtual void Quit() = 0;                                   // 6
-    virtual int16_t RunAdultOptions() = 0;                     // 7
-    virtual int32_t GetHomeModule() { return 1; }              // 8
-    virtual void OnStarting() {}                               // 9
-    virtual void* GetTitlePrefs(size_t* /*size*/) { return nullptr; }  // 10
-    virtual void OnPrefsDefaulted() {}                         // 11
-    virtual Rgb GetBackgroundColour();                         // 12
-    virtual int16_t GetIntroRepeatCount() { return 1; }        // 13
-    virtual int16_t GetMixerRate() { return 11025; }           // 14
-    virtual int32_t GetLegacyMixBufferSize() { return 1750; }  // 15
-    virtual const char* GetGradeCode() { return nullptr; }     // 16
-    virtual CResMgr* GetResMgr(int number);                    // 17
-    virtual double GetPaletteGamma(int /*palette*/) { return 1.8; }  // 18
-    virtual void GetScreenSize(int32_t* width, int32_t* height) = 0;  // 19
+    // The title interface: what the framework asks of the title.
+    virtual std::string GetShortCode() = 0;
+    virtual std::string GetTitleText() = 0;
+    virtual std::string GetVersionText() = 0;
+    virtual void ApplyStartupPrefs() = 0;
+    virtual void NotifyHelperOnce() = 0;
+    virtual const ModuleHandlers* GetModuleHandlers(int module) = 0;
+    virtual void Quit() = 0;
+    virtual int16_t RunAdultOptions() = 0;
+    virtual int32_t GetHomeModule() { return 1; }
+    virtual void OnStarting() {}
+    virtual void* GetTitlePrefs(size_t* /*size*/) { return nullptr; }
+    virtual void OnPrefsDefaulted() {}
+    virtual Rgb GetBackgroundColour();
+    virtual int16_t GetIntroRepeatCount() { return 1; }
+    virtual int16_t GetMixerRate() { return 11025; }
+    virtual int32_t GetLegacyMixBufferSize() { return 1750; }
+    virtual const char* GetGradeCode() { return nullptr; }
+    virtual CResMgr* GetResMgr(int number);
+    virtual double GetPaletteGamma(int /*palette*/) { return 1.8; }
+    virtual void GetScreenSize(int32_t* width, int32_t* height) = 0;
 
     // Life of the engine.
     void EngineInit();
@@ -206,7 +211,7 @@ public:
     // The activity call interface's state: its random generator and frame delay.
     CallState calls;
 
-    // Engine fields, in the order the framework keeps them.
+    // Engine state.
     std::string exeDirectory;
     std::string shortCode;
     std::string resourcePath;
@@ -215,8 +220,8 @@ public:
     std::array<CResMgr, kModuleCount> moduleFiles;
     int32_t sceneBase = 0;
     std::unique_ptr<CSpriteCache> sprites;
-    CEngineDib workSurface;
-    CEngineDib backdropSurface;
+    CDibG workSurface;
+    CDibG backdropSurface;
     CornerButton backButton;
     CornerButton extraButton;
     CornerButton printButton;
@@ -224,7 +229,7 @@ public:
     std::unique_ptr<PaletteItem> palette2;
     std::unique_ptr<PaletteItem> palette;
     std::unique_ptr<StaticTable> statics;
-    int32_t backRequested = 0;
+    bool backRequested = false;
     int16_t originX = 0;
     int16_t originY = 0;
     // Text objects in creation order; deleted when the module is left.
@@ -239,10 +244,10 @@ public:
     int32_t paletteNumber = 0;
     int32_t wantedPaletteNumber = 0;
     uint32_t lastTick = 0;
-    int32_t running = 0;
-    int32_t inEnter = 0;
-    int32_t inAdultOptions = 0;
-    int32_t leaving = 0;
+    bool running = false;
+    bool inEnter = false;
+    bool inAdultOptions = false;
+    bool leaving = false;
     int32_t remapBase = 10;
     GeneralPrefs prefs;
     int32_t busyDepth = 0;
@@ -251,22 +256,22 @@ public:
     // What animation instructions play sounds through; set with the animation list.
     std::unique_ptr<IAnimSound> animSound;
     SoundManager sound;
-    int32_t desktopSwapFound = 0;
+    bool desktopSwapFound = false;
     std::string desktopSwapPath;
-    int32_t resourcePathFromIni = 0;
+    bool resourcePathFromIni = false;
     uint32_t platformVersion = 0;
-    int32_t screenLocked = 1;
-    int32_t inTick = 0;
-    int32_t networkInstall = 0;
-    int32_t networkPrefs = 0;
+    bool screenLocked = true;
+    bool inTick = false;
+    bool networkInstall = false;
+    bool networkPrefs = false;
     std::string networkPath;
     int32_t downloadState = 0;
     int16_t downloadModule = -1;
     std::string captionText;
     GeneralPrefs prefsCopy;
     platform::WindowId helperWindow = 0;  // 0: none
-    int32_t helperNotified = 0;
-    int32_t helperQuitFlag = 0;
+    bool helperNotified = false;
+    bool helperQuitFlag = false;
     // Font, colours and style of the next text object.
     TextDefaults textDefaults;
     // The title's font file as added for this run; empty when it could not be.
@@ -277,11 +282,11 @@ public:
     // GetSprite(number, load) once sprites exist; none gives no picture.
     std::function<SpritePicture*(int number)> spriteSource;
     // Set by Quit: the close request for the main window.
-    int32_t closeRequested = 0;
+    bool closeRequested = false;
     // 1 once EngineInit has loaded the stored preferences; until then there is
     // nothing of the user's to save, and saving would overwrite the stored file
     // with the defaults.
-    int32_t prefsLoaded = 0;
+    bool prefsLoaded = false;
 
 protected:
     // Start-up's search for the resource folder; false ends EngineInit.

@@ -126,13 +126,6 @@ void CDibG::CopyFrom(const CDibG& source, bool withColours) {
     if (withColours) colourTable_ = source.colourTable_;
 }
 
-void CDibG::AssignIfSameSize(const CDibG& source) {
-    if (&source == this) return;
-    if (created_ && (width_ != source.width_ || GetHeight() != source.GetHeight())) return;
-    if (!created_) Create(source.GetWidth(), source.GetHeight(), source.palette_);
-    CopyFrom(source, true);
-}
-
 void CDibG::LoadBits(std::span<const uint8_t> pixels, int rowOrder) {
     const size_t size = GetImageSize();
     if (pixels.size() < size || !IsValid()) ThrowResource();

@@ -35,7 +35,6 @@ struct InclusiveRect {
 
 class CDibG {
 public:
-    static constexpr const char* kClassName = "CDibG";
     static constexpr size_t kColourTableSize = 1024;
 
     // Class-wide state, set up by StaticInit before any surface exists.
@@ -64,33 +63,22 @@ public:
     CDibG(const CDibG&) = delete;
     CDibG& operator=(const CDibG&) = delete;
 
-    virtual const char* RunTimeClass() const { return kClassName; }
-
     // State.
     bool IsValid() const { return width_ > 0 && GetHeight() > 0 && !bits_.empty() && !rowTable_.empty(); }
-    bool IsReady() const { return IsValid(); }
-    bool IsSelected() const { return false; }
     bool IsCreated() const { return created_ != 0; }
 
     // Creation. A second Create does nothing. Sizes that cannot be made raise the
     // out-of-memory error.
     void Create(int width, int height, CPalId* palette);
-    void CreateAlias(int width, int height, CPalId* palette) { Create(width, height, palette); }
-    void CreateRealized(int width, int height, CPalId* palette) { Create(width, height, palette); }
-    void CreateSurface(int width, int height, CPalId* palette) { Create(width, height, palette); }
     void Destroy();
 
     // Copies between surfaces.
     void CopyFrom(const CDibG& source, bool withColours);
-    void CopyWithColours(const CDibG& source) { CopyFrom(source, true); }
-    void Duplicate(const CDibG& source) { CopyFrom(source, true); }
-    void AssignIfSameSize(const CDibG& source);
     void LoadBits(std::span<const uint8_t> pixels, int rowOrder);
 
     // Whole-surface operations.
     void FlipVertical();
     void Fill(uint8_t index);
-    void FillNearest(Rgb colour) { Fill(NearestColor(colour)); }
 
     // Sizes and addresses.
     InclusiveRect GetRect() const { return {0, 0, width_ - 1, GetHeight() - 1}; }
@@ -102,7 +90,6 @@ public:
     size_t GetImageSize() const { return static_cast<size_t>(GetHeight()) * static_cast<size_t>(stride_); }
     uint8_t* GetBits() { return bits_.data(); }
     const uint8_t* GetBits() const { return bits_.data(); }
-    std::span<const uint32_t> GetRowTable() const { return rowTable_; }
     CPalId* GetPalette() const { return palette_; }
     const std::array<uint8_t, kColourTableSize>& ColourTable() const { return colourTable_; }
     std::array<uint8_t, kColourTableSize>& ColourTable() { return colourTable_; }
@@ -111,7 +98,6 @@ public:
     uint8_t* RowAddress(int y) { return bits_.data() + RowOffset(y); }
     const uint8_t* RowAddress(int y) const { return bits_.data() + RowOffset(y); }
     size_t PixelOffsetXY(int x, int y) const { return RowOffset(y) + static_cast<size_t>(x); }
-    uint8_t* PixelAddressXY(int x, int y) { return RowAddress(y) + x; }
     uint8_t GetPixelXY(int x, int y) const { return RowAddress(y)[x]; }
     uint8_t GetPixel(Point p) const { return GetPixelXY(p.x, p.y); }
     void SetPixelXY(int x, int y, uint8_t index) { RowAddress(y)[x] = index; }
@@ -138,15 +124,6 @@ public:
 
     // Presentation to the view, scaled when the sizes differ.
     void StretchToDevice(platform::IDisplay& device, const Rect& destination, const Rect& source) const;
-    void BlitRects(platform::IDisplay& device, const Rect& destination, const Rect& source) const {
-        StretchToDevice(device, destination, source);
-    }
-    void BlitToRect(platform::IDisplay& device, const Rect& destination) const {
-        StretchToDevice(device, destination, Bounds());
-    }
-    void DrawAt(platform::IDisplay& device, Point at) const {
-        StretchToDevice(device, Bounds().Offset(at.x, at.y), Bounds());
-    }
 
     // Picture files: creating forms and reloading forms (same size only). Every
     // failure raises the resource error and leaves a reloaded surface unchanged.
@@ -191,6 +168,3 @@ private:
     int created_ = 0;
     CPalId* palette_ = nullptr;
 };
-
-// A surface of the engine's own; it behaves exactly as CDibG.
-class CEngineDib final : public CDibG {};

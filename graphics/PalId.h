@@ -29,13 +29,11 @@ enum PaletteFileKind : int { kPaletteBmpFile = 1, kPalettePcxFile = 2 };
 
 class CPalId {
 public:
-    static constexpr const char* kClassName = "CPalId";
 
     CPalId() = default;
     virtual ~CPalId() = default;
     CPalId(const CPalId&) = delete;
     CPalId& operator=(const CPalId&) = delete;
-    virtual const char* RunTimeClass() const { return kClassName; }
 
     // Making a palette; each does nothing when the object already holds one.
     void CreateFromRGB(std::span<const uint8_t, 768> triples);

@@ -145,7 +145,7 @@ void CDibG::ReadBmp(const std::string& path, CPalId* palette, bool create) {
     const DibHeader h = CheckDibHeader(bytes, kBmpFileHeader, kInfoHeader);
     CheckTarget(*this, create, h.width, h.height);
     TakePalette(palette, std::span(bytes).subspan(kBmpFileHeader + kInfoHeader, kColourBytes));
-    if (create) CreateAlias(h.width, h.height, palette);
+    if (create) Create(h.width, h.height, palette);
     LoadBits(std::span(bytes).subspan(kBmpPixels), kDibBottomUp);
 }
 
@@ -159,7 +159,7 @@ void CDibG::ReadPackedDib(std::span<const uint8_t> packed, CPalId* palette, bool
     const DibHeader h = CheckDibHeader(packed, 0, headerSize);
     CheckTarget(*this, create, h.width, h.height);
     TakePalette(palette, packed.subspan(headerSize, kColourBytes));
-    if (create) CreateAlias(h.width, h.height, palette);
+    if (create) Create(h.width, h.height, palette);
     LoadBits(packed.subspan(headerSize + kColourBytes), kDibBottomUp);
 }
 
@@ -182,7 +182,7 @@ void CDibG::ReadPcx(const std::string& path, CPalId* palette, bool create) {
         quads[4 * i + 2] = bytes[paletteAt + 3 * i];
     }
     TakePalette(palette, quads);
-    if (create) CreateAlias(h.width, h.height, palette);
+    if (create) Create(h.width, h.height, palette);
     DecodePcxInto(DecoderInput(coded, h), h.bytesPerLine);
 }
 
@@ -200,7 +200,7 @@ void CDibG::DecodePcx(std::span<const uint8_t> image, std::span<const uint8_t> p
         }
         TakePalette(palette, quads);
     }
-    CreateAlias(h.width, h.height, palette);
+    Create(h.width, h.height, palette);
     DecodePcxInto(DecoderInput(coded, h), h.bytesPerLine);
 }
 

@@ -26,11 +26,9 @@ public:
 
 class CVtrStatic {
 public:
-    static constexpr const char* kClassName = "CVtrStatic";
     // host: where pictures come from; without one a static shows nothing.
     explicit CVtrStatic(IStaticHost* host = nullptr) : host_(host) {}
     virtual ~CVtrStatic() = default;
-    virtual const char* RunTimeClass() const { return kClassName; }
 
     // Places picture number at point (minus its origin); a number whose remainder by
     // 1000 is 2 means no picture.

@@ -43,8 +43,8 @@ public:
     void ShowAll() { Show({0, 0, w_, h_}); }
 
 private:
-    void Show(const Rect& r) { surface_.BlitRects(view_, r, r); }
-    void ShowFrom(const Rect& source, const Rect& to) { surface_.BlitRects(view_, to, source); }
+    void Show(const Rect& r) { surface_.StretchToDevice(view_, r, r); }
+    void ShowFrom(const Rect& source, const Rect& to) { surface_.StretchToDevice(view_, to, source); }
 
     platform::IDisplay& view_;
     platform::IClock& clock_;

@@ -11,11 +11,9 @@ struct ResEntry;
 // owner's next GetData; memory the program made itself is never purgeable.
 class CMemChunk {
 public:
-    static constexpr const char* kClassName = "CMemChunk";
     CMemChunk() = default;
     explicit CMemChunk(IResourceHost* host) : host(host) {}
     virtual ~CMemChunk();
-    virtual const char* RunTimeClass() const { return kClassName; }
     // Releases the item's data; it is rebuilt on the next GetData.
     virtual void ReleaseData() {}
 
@@ -27,10 +25,8 @@ public:
 // An item loaded from a resource file, by its global resource number.
 class CResItem : public CMemChunk {
 public:
-    static constexpr const char* kClassName = "CResItem";
     // host: where the number is resolved and the item's file found; null finds nothing.
     explicit CResItem(int number, IResourceHost* host = nullptr) : CMemChunk(host), number(number) {}
-    const char* RunTimeClass() const override { return kClassName; }
 
     virtual void* GetData() = 0;
     virtual void SetData(void* data) = 0;

@@ -36,7 +36,6 @@ const char* DescribeResOpenError(ResOpenError error);
 
 class CResMgr {
 public:
-    static constexpr const char* kClassName = "CResMgr";
     // Items larger than this never enter the read-ahead cache.
     static constexpr uint32_t kReadAheadLimit = 50000;
 

@@ -10,7 +10,7 @@ namespace {
 
 [[noreturn]] void Fatal(CVtrEngine& engine, bool outOfMemory) {
     engine.screenLocked = 1;
-    engine.Platform().messageBox->Show(engine.GetTitleText(), outOfMemory ? kString40001 : kString40011,
+    engine.Platform().messageBox->Show(engine.GetTitleText(), outOfMemory ? kOutOfMemoryText : kInternalFailureText,
                                        platform::MbButtons::Ok, platform::MbIcon::Stop);
     throw CVtrExceptionExit();
 }

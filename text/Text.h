@@ -53,7 +53,6 @@ struct TextContext {
 
 class CText {
 public:
-    static constexpr const char* kClassName = "CText";
 
     // Alignment flags. By default each line is centred and the block of lines too.
     static constexpr int16_t kAlignBottom = 0x001;
@@ -76,7 +75,6 @@ public:
     // Takes the defaults, then renders the text at that size.
     CText(const TextContext& context, const TextDefaults& defaults, std::string text, int32_t width, int32_t height,
           int32_t x, int32_t y, int16_t flags);
-    const char* RunTimeClass() const { return kClassName; }
 
     // Lays the text out in the object's font and renders it into the image.
     // 1 on success; 0 when the image could not be made (it then shows nothing).

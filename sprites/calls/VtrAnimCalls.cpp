@@ -4,9 +4,13 @@
 
 #include "engine/VtrEngine.h"
 #include "platform/ByteOrder.h"
+#include "sprites/calls/VtrCalls.h"
+#include "sprites/core/AnimList.h"
+#include "sprites/core/VtrAnim.h"
 #include "sprites/scan/ScanTarget.h"
 #include "sprites/scan/SwitchScan.h"
-#include "sprites/calls/VtrCalls.h"
+#include "sprites/spots/Idle.h"
+#include "sprites/spots/SpotList.h"
 
 namespace {
 

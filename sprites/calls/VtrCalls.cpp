@@ -5,7 +5,10 @@
 #include <new>
 
 #include "engine/VtrEngine.h"
+#include "graphics/DirtyList.h"
 #include "platform/Events.h"
+#include "sprites/core/AnimList.h"
+#include "sprites/core/SpriteCache.h"
 
 namespace {
 

@@ -54,12 +54,10 @@ struct LoopOperand {
 
 class CAnimInstr {
 public:
-    static constexpr const char* kClassName = "CAnimInstr";
     using Routine = void (*)();
 
     CAnimInstr() = default;
     CAnimInstr(int16_t op, uint32_t value) : opcode(op), operand(value) {}
-    const char* RunTimeClass() const { return kClassName; }
 
     // Two 16-bit values: low half first (x, count, ticks), high half second (y, jump).
     static uint32_t PackXY(int16_t low, int16_t high) {

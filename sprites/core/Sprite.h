@@ -16,7 +16,6 @@ class ResidentItemList;
 
 class CSprite : public CResItem, public SpritePicture {
 public:
-    static constexpr const char* kClassName = "CSprite";
     // Largest pixel block accepted from a resource item; a bigger claim is damage.
     static constexpr uint32_t kMaxPixelBytes = 64u << 20;
     static constexpr int32_t kMaxSide = 32767;
@@ -24,7 +23,6 @@ public:
     // host: where the "SPR" item is found and the pixels' budget; none loads nothing.
     explicit CSprite(int id, IResourceHost* host = nullptr) : CResItem(id, host) {}
     ~CSprite() override;
-    const char* RunTimeClass() const override { return kClassName; }
 
     // CResItem
     void* GetData() override;

@@ -20,7 +20,6 @@ class ISpriteHost;
 
 class CVtrAnim {
 public:
-    static constexpr const char* kClassName = "CVtrAnim";
     static constexpr size_t kGrowBy = 20;
     static constexpr Rect kNoClip{-32767, -32767, 32767, 32767};
     // Instructions one Step runs at most. A program that cycles without ever
@@ -32,7 +31,6 @@ public:
     explicit CVtrAnim(ISpriteHost* host = nullptr) : host_(host) {}
     CVtrAnim(const CVtrAnim&) = delete;
     CVtrAnim& operator=(const CVtrAnim&) = delete;
-    const char* RunTimeClass() const { return kClassName; }
 
     void Init(Point position, int32_t spriteId);
     // Appends an instruction, resolved for the running module; answers its index.

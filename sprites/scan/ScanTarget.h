@@ -15,14 +15,12 @@ class ISpriteHost;
 
 class CScanTarget {
 public:
-    static constexpr const char* kClassName = "CScanTarget";
     enum Kind : int { kAnimKind = 3, kSpotKind = 4 };
 
     CScanTarget(int32_t enabled, int32_t refreshFirst) : enabledValue(enabled), refreshFirst(refreshFirst) {}
     virtual ~CScanTarget() = default;
     CScanTarget(const CScanTarget&) = delete;
     CScanTarget& operator=(const CScanTarget&) = delete;
-    virtual const char* RunTimeClass() const { return kClassName; }
 
     // Whether the scan may stop here; the base answers the enabled value.
     virtual int32_t IsValid() const { return enabledValue; }
@@ -41,13 +39,11 @@ public:
 // shows a sprite; activation is the module's SpriteClicked.
 class CAnimScanTarget final : public CScanTarget {
 public:
-    static constexpr const char* kClassName = "CAnimScanTarget";
 
     // host: the animation list the animation must still be in, and the module's handler.
     CAnimScanTarget(ISpriteHost& host, CVtrAnim* anim, int32_t dx, int32_t dy, int32_t refreshFirst,
                     int32_t enabled)
         : CScanTarget(enabled, refreshFirst), dx(dx), dy(dy), anim(anim), host_(host) {}
-    const char* RunTimeClass() const override { return kClassName; }
 
     int32_t IsValid() const override;
     // The centre of the sprite's frame (its origin honoured) plus the offset; the
@@ -69,13 +65,11 @@ private:
 // the spot's handler with the spot's number, as a click calls it.
 class CSpotScanTarget final : public CScanTarget {
 public:
-    static constexpr const char* kClassName = "CSpotScanTarget";
 
     // host: the spot list the spot is looked up in.
     CSpotScanTarget(ISpriteHost& host, int32_t spotId, int32_t dx, int32_t dy, int32_t refreshFirst,
                     int32_t enabled)
         : CScanTarget(enabled, refreshFirst), dx(dx), dy(dy), spotId(spotId), host_(host) {}
-    const char* RunTimeClass() const override { return kClassName; }
 
     int32_t IsValid() const override;
     Point GetCenter() const override;

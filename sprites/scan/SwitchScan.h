@@ -38,7 +38,6 @@ public:
 
 class CSwitchScan {
 public:
-    static constexpr const char* kClassName = "CSwitchScan";
     static constexpr int kCapacity = 100;
     static constexpr int32_t kInitialInterval = 15;
     static constexpr int32_t kRateStepMs = 150;
@@ -52,7 +51,6 @@ public:
     static constexpr int32_t kFastestByKey = 30;
 
     explicit CSwitchScan(IScanHost& host) : host_(host), targets_(kCapacity) {}
-    const char* RunTimeClass() const { return kClassName; }
 
     void SetHighlight(CSprite* sprite, int32_t dx, int32_t dy);
     // Scanning on or off, interval and wrap from the preferences; then RestartScan.

@@ -17,10 +17,8 @@ class IClock;
 
 class CIdle {
 public:
-    static constexpr const char* kClassName = "CIdle";
     using Routine = void (*)();
 
-    const char* RunTimeClass() const { return kClassName; }
 
     Routine routine = nullptr;  // also the task's key
     uint32_t dueTime = 0;
@@ -33,12 +31,10 @@ private:
 
 class CIdleList {
 public:
-    static constexpr const char* kClassName = "CIdleList";
     static constexpr int kMillisecondsPerUnit = 16;
 
     // clock: the platform's; without one time stands still at 0.
     explicit CIdleList(platform::IClock* clock = nullptr) : clock_(clock) {}
-    const char* RunTimeClass() const { return kClassName; }
 
     // A new task at the head, due one period (units x 16 ms, kept in 16 bits) from now.
     void Add(CIdle::Routine routine, int units);

@@ -39,13 +39,11 @@ private:
 
 class CSpot : public CResItem {
 public:
-    static constexpr const char* kClassName = "CSpot";
     static constexpr size_t kHeaderSize = 8;
     using Handler = void (*)(int number);
 
     // host: where the "SPT" item is found and the scene origin it is placed at.
     explicit CSpot(int id, ISpriteHost* host = nullptr) : CResItem(id, host), spriteHost_(host) {}
-    const char* RunTimeClass() const override { return kClassName; }
 
     // CResItem; a spot keeps no data of its own to purge.
     void* GetData() override { return nullptr; }

@@ -13,12 +13,10 @@
 
 class CSpotList {
 public:
-    static constexpr const char* kClassName = "CSpotList";
 
     // The host must outlive the list; spots are loaded through it.
     explicit CSpotList(ISpriteHost& host) : host_(host) {}
 
-    const char* RunTimeClass() const { return kClassName; }
 
     // Loads the module's spots (list id = module * 1000); 1 when the list was read.
     int LoadSpots(int listId);

@@ -1,5 +1,6 @@
 #include "tests/activity/ActivityFixture.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "activity/ActivityModule.h"
@@ -100,8 +101,20 @@ ActivityTitle::ActivityTitle(platform::Platform& platform, std::string commandLi
 const ModuleHandlers* ActivityTitle::GetModuleHandlers(int module) { return module == 4 ? &handlers_ : nullptr; }
 
 ActivityRun::ActivityRun() : headless(platform::MakeHeadlessPlatform()) {
-    TickHook() = nullptr;
     WriteActivityModule(dir.Path());
+    Start();
+}
+
+ActivityRun::ActivityRun(const std::string& titleDataFolder) : headless(platform::MakeHeadlessPlatform()) {
+    const std::filesystem::path from(titleDataFolder);
+    for (const char* name : {"MrblKnt0.res", "MrblKnt4.res", "QORNFNT1.FON"}) {
+        if (std::filesystem::exists(from / name)) std::filesystem::copy_file(from / name, dir.File(name));
+    }
+    Start();
+}
+
+void ActivityRun::Start() {
+    TickHook() = nullptr;
     headless->messageBox->AnswerDefaults(nullptr);
     headless->files->SetProgramFolder(dir.Path());
     headless->clock->Set(100000);

@@ -59,6 +59,9 @@ public:
     // Writes the module, starts the engine and enters the activity; a trace file in
     // the folder records what the game did.
     ActivityRun();
+    // The same over copies of the title data's files found in a folder (the default
+    // data the build makes).
+    explicit ActivityRun(const std::string& titleDataFolder);
     ~ActivityRun();
 
     WalkGame& Game() const;
@@ -75,6 +78,9 @@ public:
     std::unique_ptr<platform::HeadlessPlatform> headless;
     std::unique_ptr<ActivityTitle> title;
     TraceFile trace;
+
+private:
+    void Start();
 };
 
 // Run after the activity's Tick while a test sets it.

@@ -18,6 +18,14 @@ TEST(WalkTrace, LinesAreJsonObjectsWithTimeAndEventFirst) {
     EXPECT_EQ(TraceLine(7, "enter", {}), R"({"t":7,"event":"enter"})");
 }
 
+TEST(WalkTrace, FlagsAreBooleansAndListsAreArrays) {
+    const int16_t enabled[] = {0, 3};
+    EXPECT_EQ(TraceLine(5, "press", {{"right", true}, {"refused", false}}),
+              R"({"t":5,"event":"press","right":true,"refused":false})");
+    EXPECT_EQ(TraceLine(5, "hint", {{"enabled", std::span<const int16_t>(enabled)}, {"none", std::span<const int16_t>()}}),
+              R"({"t":5,"event":"hint","enabled":[0,3],"none":[]})");
+}
+
 TEST(WalkTrace, StringsAreEscaped) {
     EXPECT_EQ(TraceLine(1, "x", {{"s", "a\"b\\c\n"}}), R"({"t":1,"event":"x","s":"a\"b\\c\u000a"})");
 }

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "activity/Walker.h"
+#include "sprites/core/AnimList.h"
 #include "sprites/core/VtrAnim.h"
 #include "tests/activity/FieldTitle.h"
 

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "shell/MarbleknotTitle.h"
+#include "graphics/DirtyList.h"
+#include "graphics/PaletteItem.h"
 #include "platform/HeadlessDisplay.h"
 #include "platform/Platform.h"
+#include "shell/MarbleknotTitle.h"
 
 struct BenchScene {
     BenchScene() : headless(platform::MakeHeadlessPlatform()), engine(headless->platform, "") {

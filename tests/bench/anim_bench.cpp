@@ -5,11 +5,13 @@
 
 #include <cstring>
 
-#include "shell/MarbleknotTitle.h"
 #include "platform/Clock.h"
 #include "platform/HeadlessDisplay.h"
 #include "platform/Platform.h"
+#include "shell/MarbleknotTitle.h"
 #include "sprites/calls/VtrCalls.h"
+#include "sprites/core/AnimList.h"
+#include "sprites/core/SpriteCache.h"
 #include "tests/bench/BenchScene.h"
 
 namespace {

@@ -40,12 +40,12 @@ TEST_F(FrameLoopTest, TwoTimerMessagesInOneTickRunTickOnce) {
 }
 
 TEST_F(FrameLoopTest, TickWaitsWhileLeavingEnteringOrInTheOptions) {
-    for (int32_t CVtrEngine::*flag : {&CVtrEngine::leaving, &CVtrEngine::inEnter, &CVtrEngine::inAdultOptions,
-                                      &CVtrEngine::inTick}) {
+    for (bool CVtrEngine::*flag : {&CVtrEngine::leaving, &CVtrEngine::inEnter, &CVtrEngine::inAdultOptions,
+                                   &CVtrEngine::inTick}) {
         run.headless->clock->Advance(100);
-        e().*flag = 1;
+        e().*flag = true;
         e().FrameStep();
-        e().*flag = 0;
+        e().*flag = false;
     }
     EXPECT_EQ(run.Count("Tick"), 0);
     e().running = 0;

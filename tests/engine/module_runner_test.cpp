@@ -3,12 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Preferences.h"
+#include "platform/Files.h"
 #include "platform/HeadlessDisplay.h"
 #include "platform/HeadlessEvents.h"
-#include "platform/Files.h"
 #include "platform/Windows.h"
-#include "engine/Preferences.h"
 #include "resources/TagCode.h"
+#include "sprites/core/SpriteCache.h"
 #include "tests/support/RunningTitle.h"
 
 namespace {

@@ -293,7 +293,7 @@ TEST_P(DibTest, PresentingShowsThePictureTheRightWayUp) {
     CDibG s;
     s.Create(640, 480, nullptr);
     Pattern(s);
-    s.BlitRects(view, {100, 50, 140, 60}, {100, 50, 140, 60});
+    s.StretchToDevice(view, {100, 50, 140, 60}, {100, 50, 140, 60});
     EXPECT_EQ(view.Index(100, 50), s.GetPixelXY(100, 50));
     EXPECT_EQ(view.Index(139, 59), s.GetPixelXY(139, 59));
     EXPECT_EQ(view.Index(140, 59), 0);

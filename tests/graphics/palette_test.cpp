@@ -3,10 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Exceptions.h"
+#include "graphics/DirtyList.h"
 #include "graphics/PalId.h"
 #include "graphics/PaletteEffects.h"
 #include "graphics/PaletteItem.h"
+#include "platform/Exceptions.h"
 #include "platform/IndexScreen.h"
 #include "tests/graphics/GraphicsFixture.h"
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "graphics/DirtyList.h"
 #include "graphics/Static.h"
 #include "tests/graphics/GraphicsFixture.h"
 

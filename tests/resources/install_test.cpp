@@ -7,6 +7,7 @@
 #include "shell/MarbleknotTitle.h"
 #include "platform/HeadlessMessageBox.h"
 #include "engine/ResourceInstall.h"
+#include "tests/support/RunningTitle.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -24,11 +25,7 @@ protected:
     }
     std::string Source(int m) { return share.File("MrblKnt" + std::to_string(m) + ".res"); }
     std::string Local(int m) { return local.File("MrblKnt" + std::to_string(m) + ".res"); }
-    std::vector<std::string> Texts() {
-        std::vector<std::string> out;
-        for (const auto& shown : headless->messageBox->Log()) out.push_back(shown.text);
-        return out;
-    }
+    std::vector<std::string> Texts() { return test::MessageBoxTexts(*headless->messageBox); }
 
     test::TempDir share;
     test::TempDir local;

@@ -41,8 +41,7 @@ protected:
     }
     void Key(uint32_t key, uint8_t modifiers) {
         events().Press(key, modifiers);
-        while (events().InputPending() && app->PumpOne(0)) {
-        }
+        test::PumpInput(*app, events());
     }
     platform::HeadlessEventQueue& events() { return *headless->events; }
     platform::HeadlessMainWindow& window() { return *headless->mainWindow; }
@@ -129,8 +128,7 @@ TEST_F(MainFrameTest, ActivationSwitchesTheModeAndDeactivationRestoresIt) {
     Start();
     events().Post(Event{EventType::Activate, {}, 0, false});
     events().Post(Event{EventType::Activate, {}, 0, true});
-    while (app->PumpOne(0) && events().Pending() > 0) {
-    }
+    test::PumpUntilEmpty(*app, events());
     EXPECT_EQ(Modes(), (std::vector<Point>{{0, 0}, {640, 480}}));
 }
 
@@ -154,8 +152,7 @@ TEST_F(MainFrameTest, AutoresizeSourcesTurnSwitchingOff) {
         Start(c.commandLine);
         events().Post(Event{EventType::Activate, {}, 0, true});
         events().Post(Event{EventType::Activate, {}, 0, false});
-        while (app->PumpOne(0) && events().Pending() > 0) {
-        }
+        test::PumpUntilEmpty(*app, events());
         EXPECT_EQ(window().Placement(),
                   c.switching ? ViewPlacement::ScaledFullScreen : ViewPlacement::CentredFullScreen)
             << c.what;
@@ -186,8 +183,7 @@ TEST_F(MainFrameTest, WindowedRunNeverChangesTheMode) {
     EXPECT_EQ(window().Placement(), ViewPlacement::Window);
     events().Post(Event{EventType::Activate, {}, 0, true});
     events().Post(Event{EventType::Activate, {}, 0, false});
-    while (app->PumpOne(0) && events().Pending() > 0) {
-    }
+    test::PumpUntilEmpty(*app, events());
     EXPECT_TRUE(Modes().empty());
 }
 
@@ -201,8 +197,7 @@ TEST_F(MainFrameTest, ADoubleClickIsTwoClicks) {
     events().Post(Event{EventType::MouseUp, {205, 205}});
     events().Post(Event{EventType::MouseDoubleClick, {205, 205}});
     events().Post(Event{EventType::MouseUp, {205, 205}});
-    while (events().InputPending() && app->PumpOne(0)) {
-    }
+    test::PumpInput(*app, events());
     std::erase(HandlerLog(), "Tick");
     EXPECT_EQ(HandlerLog(), (std::vector<std::string>{"Static 100", "Static 100"}));
 }
@@ -212,8 +207,7 @@ TEST_F(MainFrameTest, AClickOutsideTheViewIsTheFramesAndReachesNoHandler) {
     HandlerLog().clear();
     events().Post(Event{EventType::MouseDown, {-5, 460}});
     events().Post(Event{EventType::MouseDown, {700, 460}});
-    while (events().InputPending() && app->PumpOne(0)) {
-    }
+    test::PumpInput(*app, events());
     std::erase(HandlerLog(), "Tick");
     EXPECT_TRUE(HandlerLog().empty());
     EXPECT_FALSE(app->Ended());
@@ -225,10 +219,10 @@ TEST_F(MainFrameTest, FatalErrorGuard) {
         void (*keyDown)(uint32_t);
         const char* text;
     };
-    for (Case c : {Case{[](uint32_t) { throw CVtrExceptionMemory(); }, kString40001},
-                   Case{[](uint32_t) { throw std::bad_alloc(); }, kString40001},
-                   Case{[](uint32_t) { throw CVtrExceptionResource(); }, kString40011},
-                   Case{[](uint32_t) { throw std::runtime_error("broken"); }, kString40011}}) {
+    for (Case c : {Case{[](uint32_t) { throw CVtrExceptionMemory(); }, kOutOfMemoryText},
+                   Case{[](uint32_t) { throw std::bad_alloc(); }, kOutOfMemoryText},
+                   Case{[](uint32_t) { throw CVtrExceptionResource(); }, kInternalFailureText},
+                   Case{[](uint32_t) { throw std::runtime_error("broken"); }, kInternalFailureText}}) {
         headless = platform::MakeHeadlessPlatform();
         headless->files->SetProgramFolder(dir.Path());
         Start();

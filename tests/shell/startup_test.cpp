@@ -12,6 +12,7 @@
 #include "platform/HeadlessMessageBox.h"
 #include "resources/ResFileWriter.h"
 #include "shell/Startup.h"
+#include "tests/support/RunningTitle.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -50,11 +51,7 @@ protected:
         headless->settings->Profile(file).Set(section, name, value);
     }
     std::string Folder(const std::string& name) { return root.File(name) + "/"; }
-    std::vector<std::string> Texts() {
-        std::vector<std::string> out;
-        for (const auto& shown : headless->messageBox->Log()) out.push_back(shown.text);
-        return out;
-    }
+    std::vector<std::string> Texts() { return test::MessageBoxTexts(*headless->messageBox); }
 
     test::TempDir program;
     test::TempDir root;

@@ -217,9 +217,14 @@ TEST_F(ExternalSoundTest, ReadsTheFileInThePreferenceFolder) {
 TEST_F(ExternalSoundTest, MissingFileFails) { EXPECT_FALSE(Decode(ExternalItem("gone.raw"), nullptr, prefs)); }
 
 TEST_F(ExternalSoundTest, UnknownPreferenceFolderFails) {
+    // A file of that name in the working folder must not be found: the test works
+    // in its temporary folder, never where it was started.
+    const std::filesystem::path started = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
     test::WriteBytes("voice-in-cwd.raw", {1, 2, 3});
-    EXPECT_FALSE(Decode(ExternalItem("voice-in-cwd.raw"), nullptr, ""));
-    std::filesystem::remove("voice-in-cwd.raw");
+    const bool decoded = Decode(ExternalItem("voice-in-cwd.raw"), nullptr, "").has_value();
+    std::filesystem::current_path(started);
+    EXPECT_FALSE(decoded);
 }
 
 class ExternalNameTest : public ExternalSoundTest, public ::testing::WithParamInterface<const char*> {};

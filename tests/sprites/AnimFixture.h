@@ -9,6 +9,7 @@
 
 #include "platform/ByteOrder.h"
 #include "sprites/core/AnimList.h"
+#include "sprites/core/SpriteCache.h"
 #include "sprites/spots/Idle.h"
 #include "sprites/spots/SpotList.h"
 #include "tests/support/TitleData.h"

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "sprites/core/Sprite.h"
+#include "sprites/core/SpriteCache.h"
 #include "tests/sprites/AnimFixture.h"
 
 namespace {

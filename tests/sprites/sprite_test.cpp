@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Exceptions.h"
 #include "platform/ByteOrder.h"
+#include "platform/Exceptions.h"
 #include "sprites/core/Sprite.h"
+#include "sprites/core/SpriteCache.h"
 #include "tests/support/TitleData.h"
 
 namespace {

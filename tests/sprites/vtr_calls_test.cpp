@@ -6,13 +6,15 @@
 
 #include <set>
 
+#include "engine/EngineScanHost.h"
 #include "graphics/Colours.h"
+#include "graphics/DirtyList.h"
 #include "platform/Events.h"
 #include "platform/HeadlessEvents.h"
-#include "tests/sprites/AnimFixture.h"
-#include "engine/EngineScanHost.h"
-#include "sprites/scan/SwitchScan.h"
+#include "resources/TagCode.h"
 #include "sprites/calls/VtrCalls.h"
+#include "sprites/scan/SwitchScan.h"
+#include "tests/sprites/AnimFixture.h"
 
 namespace {
 

@@ -48,4 +48,20 @@ int RunningTitle::Count(const std::string& entry) const {
     return static_cast<int>(std::count(HandlerLog().begin(), HandlerLog().end(), entry));
 }
 
+std::vector<std::string> MessageBoxTexts(const platform::HeadlessMessageBox& boxes) {
+    std::vector<std::string> out;
+    for (const auto& shown : boxes.Log()) out.push_back(shown.text);
+    return out;
+}
+
+void PumpUntilEmpty(CVtfApp& app, platform::HeadlessEventQueue& events) {
+    while (app.PumpOne(0) && events.Pending() > 0) {
+    }
+}
+
+void PumpInput(CVtfApp& app, platform::HeadlessEventQueue& events) {
+    while (events.InputPending() && app.PumpOne(0)) {
+    }
+}
+
 }  // namespace test

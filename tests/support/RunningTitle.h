@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "shell/MarbleknotTitle.h"
 #include "platform/HeadlessEvents.h"
 #include "platform/HeadlessMessageBox.h"
 #include "platform/Platform.h"
+#include "shell/MarbleknotTitle.h"
+#include "shell/VtfApp.h"
 #include "tests/support/TitleData.h"
 
 namespace test {
@@ -19,6 +20,13 @@ namespace test {
 std::vector<std::string>& HandlerLog();
 // The handler table the test title gives module 4; its entries log into HandlerLog.
 ModuleHandlers& RecordingHandlers();
+
+// The texts of the message boxes shown so far, in order.
+std::vector<std::string> MessageBoxTexts(const platform::HeadlessMessageBox& boxes);
+// Lets the application take messages until the queue is empty.
+void PumpUntilEmpty(CVtfApp& app, platform::HeadlessEventQueue& events);
+// Lets the application take messages until no mouse or key input is left.
+void PumpInput(CVtfApp& app, platform::HeadlessEventQueue& events);
 
 class RecordingTitle : public CMarbleknotTitle {
 public:

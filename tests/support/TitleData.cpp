@@ -4,6 +4,7 @@
 
 #include "platform/ByteOrder.h"
 #include "sprites/core/Sprite.h"
+#include "sprites/core/SpriteCache.h"
 
 namespace test {
 

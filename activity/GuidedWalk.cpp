@@ -1,0 +1,385 @@
+#include "activity/GuidedWalk.h"
+
+#include <algorithm>
+
+#include "activity/ActivityModule.h"
+#include "activity/PuzzleRules.h"
+#include "activity/Waits.h"
+#include "activity/WalkGame.h"
+#include "activity/WalkTrace.h"
+#include "activity/Walker.h"
+#include "sprites/calls/VtrCalls.h"
+
+namespace {
+
+constexpr int16_t kCompassOverlay = 842;
+constexpr int16_t kCompassOverlayX = 260, kCompassOverlayY = 315;
+constexpr int16_t kTurningOverlay = 843;
+constexpr int16_t kTurningOverlayX = 281, kTurningOverlayY = 322;
+constexpr int16_t kSidekickRewardSprite = 811;
+constexpr int16_t kNoSprite = 2;
+constexpr int16_t kDecoyColours = 9;  // decoys take colours 0..8
+
+constexpr int kCompassButtons[] = {0, 1, 2, 3};
+constexpr int kTurningButtons[] = {kButtonForward, kButtonTurnLeft, kButtonTurnRight};
+
+std::span<const int> LayoutButtons(bool turning) {
+    if (turning) return kTurningButtons;
+    return kCompassButtons;
+}
+
+int RandomBelow(int n) { return VtrRandom(static_cast<int16_t>(n)); }
+
+// The node after the route's cursor, or null at the last node.
+const RouteNode* NodeAfterCursor(const Route& route) {
+    const RouteNode* cursor = route.Cursor();
+    bool found = false;
+    for (const RouteNode& node : route.Nodes()) {
+        if (found) return &node;
+        found = &node == cursor;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+GuidedWalk::GuidedWalk(WalkGame& game, std::unique_ptr<PuzzleShow> show, TableLoader loader)
+    : game_(game), show_(std::move(show)), loader_(std::move(loader)) {}
+
+GuidedWalk::~GuidedWalk() = default;
+
+// ---- Tables ----
+
+void GuidedWalk::LoadTables() {
+    tables_ = loader_();
+    tables_.Prepare(RandomBelow);
+    current_.reset();
+}
+
+void GuidedWalk::SelectTable(int16_t set, int16_t puzzleIndex) {
+    set_ = set;
+    const auto records = tables_.Set(set);
+    current_.reset();
+    if (puzzleIndex >= 0 && static_cast<size_t>(puzzleIndex) < records.size()) {
+        current_ = records[static_cast<size_t>(puzzleIndex)];
+    }
+}
+
+// ---- The next puzzle ----
+
+void GuidedWalk::StartNextPuzzle() {
+    VtrStopAllSounds();
+    show_->ClearClueTexts();
+    ChooseAndLay();
+    if (!puzzle_.active) return;
+    Walker& walker = *game_.GetWalker();
+    walker.SetPosition({puzzle_.record.startX, puzzle_.record.startY}, puzzle_.record.facing & 3);
+    BuildRoute();
+    UpdateExpected();
+    walker.DrawStandingView();
+    ShowLayout();
+    show_->ShowClueTexts(puzzle_);
+    puzzle_.errors = puzzle_.attempts = puzzle_.hintShown = puzzle_.hintGiven = 0;
+    game_.lastSpokenDirection = WalkGame::kNoDirection;
+    game_.BuildScanList();
+}
+
+void GuidedWalk::ChooseAndLay() {
+    ChoiceContext context;
+    context.set = set_;
+    context.level = game_.level;
+    context.previousClean = puzzle_.errors == 0;
+    context.previousLayout = game_.puzzleIndex == -1 || !current_ ? kLayoutTurning : current_->layout;
+    context.recentGoals = game_.recentGoals;
+    const auto records = tables_.Set(set_);
+    const NextPuzzle next = ChooseNext(records, game_.puzzleIndex, context);
+    if (next.choice == Choice::kNone) {
+        puzzle_.active = false;
+        TraceEvent("puzzle", {{"set", set_}, {"level", game_.level}, {"choice", ChoiceName(next.choice)}});
+        return;
+    }
+    game_.puzzleIndex = next.index;
+    current_ = records[static_cast<size_t>(next.index)];
+    puzzle_.active = true;
+    puzzle_.record = *current_;
+    const WalkRecord& r = puzzle_.record;
+    puzzle_.directions = tables_.Directions(r.puzzle);
+    puzzle_.reward = tables_.PickReward(set_, r.goalKind, r.goalValue);
+    const std::vector<int16_t> blockers = LayItems();
+    TraceEvent("puzzle", {{"number", r.puzzle}, {"type", r.type}, {"kind", r.goalKind}, {"goal", r.goalValue},
+                          {"goal_x", r.goalX}, {"goal_y", r.goalY}, {"x", r.startX}, {"y", r.startY},
+                          {"facing", r.facing}, {"set", set_}, {"level", game_.level},
+                          {"layout", r.layout}, {"category", r.category},
+                          {"blockers", std::span<const int16_t>(blockers)}, {"choice", ChoiceName(next.choice)}});
+}
+
+std::vector<int16_t> GuidedWalk::LayItems() {
+    Walker& walker = *game_.GetWalker();
+    const WalkRecord& r = puzzle_.record;
+    walker.RemoveAllBlockers();
+    walker.RemoveAllMarbles();
+    auto& goals = game_.recentGoals;
+    std::rotate(goals.rbegin(), goals.rbegin() + 1, goals.rend());
+    goals[0] = r.goalValue;
+    const Cell goal{r.goalX, r.goalY};
+    if (r.goalKind == 0) walker.NewMarble(goal, r.goalValue);
+    else walker.NewMarble(goal, 0, static_cast<int16_t>(r.goalValue + 1));
+    std::vector<int16_t> blockers;
+    if (r.blockersWanted) {
+        for (Cell cell : tables_.BlockerPlaces(r.puzzle)) {
+            if (walker.NewBlocker(cell)) blockers.insert(blockers.end(), {cell.x, cell.y});
+        }
+    }
+    if (r.decoysWanted) {
+        for (Cell cell : tables_.DecoyPlaces(r.puzzle)) {
+            int16_t colour = VtrRandom(kDecoyColours);
+            while (colour == r.goalValue) colour = VtrRandom(kDecoyColours);
+            walker.NewMarble(cell, colour);
+        }
+    }
+    // The walker's figure stays in front of the items in its view.
+    walker.figure.ToFront();
+    return blockers;
+}
+
+void GuidedWalk::BuildRoute() {
+    Route& route = game_.GetWalker()->route;
+    show_->ClearTrailIfShown();
+    if (!puzzle_.IsRoute()) {
+        // A go-to puzzle has no route: nothing of the last one may be followed.
+        route.Clear();
+        return;
+    }
+    const WalkRecord& r = puzzle_.record;
+    const auto nodes = RouteFromDirections({r.startX, r.startY}, r.facing & 3, puzzle_.directions);
+    route.Start(nodes.front().cell);
+    for (size_t k = 1; k < nodes.size(); ++k) route.Append(nodes[k - 1].button, nodes[k].cell);
+}
+
+void GuidedWalk::ShowLayout() {
+    const bool turning = puzzle_.Turning();
+    for (int b : LayoutButtons(!turning)) game_.Button(b)->Hide();
+    if (turning) VtrAnimShowAt(game_.overlay, kTurningOverlay, kTurningOverlayX, kTurningOverlayY);
+    else VtrAnimShowAt(game_.overlay, kCompassOverlay, kCompassOverlayX, kCompassOverlayY);
+    for (int b : LayoutButtons(turning)) {
+        game_.Button(b)->EnableIn(State());
+        game_.Button(b)->ShowIn(State());
+    }
+}
+
+int16_t GuidedWalk::State() const { return puzzle_.Turning() ? kStateTurning : kStateCompass; }
+
+void GuidedWalk::UpdateExpected() {
+    const Walker& walker = *game_.GetWalker();
+    const RouteNode* next = puzzle_.IsRoute() ? NodeAfterCursor(walker.route) : nullptr;
+    if (next) puzzle_.expected = ExpectedDirections(walker.route.Cursor()->cell, next->cell);
+    else puzzle_.expected = ExpectedDirections(walker.Position(), {puzzle_.record.goalX, puzzle_.record.goalY});
+}
+
+int16_t GuidedWalk::CursorButton() const {
+    const RouteNode* cursor = game_.GetWalker()->route.Cursor();
+    return puzzle_.IsRoute() && cursor ? cursor->button : Route::kNoButton;
+}
+
+// ---- The clue and the layout ----
+
+void GuidedWalk::SpeakClue(bool resume, bool trail) {
+    if (puzzle_.active) show_->SpeakClue(puzzle_, resume, trail);
+}
+
+void GuidedWalk::RepeatClue(bool trailRequest) {
+    if (puzzle_.active) show_->RepeatClue(puzzle_, trailRequest);
+}
+
+void GuidedWalk::ClearTrail() { show_->ClearTrailIfShown(); }
+
+bool GuidedWalk::UsesTurningLayout() const { return puzzle_.active && puzzle_.Turning(); }
+
+void GuidedWalk::AddLayoutScanTargets() {
+    if (!puzzle_.active) return;
+    struct Place {
+        int index, dx;
+    };
+    static constexpr Place kTurning[] = {{kButtonTurnLeft, 7}, {kButtonForward, 0}, {kButtonTurnRight, -7}};
+    static constexpr Place kCompass[] = {{kWest, 0}, {kNorth, 0}, {kSouth, 0}, {kEast, 0}};
+    const std::span<const Place> places = puzzle_.Turning() ? std::span<const Place>(kTurning) : kCompass;
+    for (const Place& p : places) {
+        const DirectionButton* button = game_.Button(p.index);
+        if (button->IsEnabled()) VtrAddScanAnim(-1, button->Anim(), static_cast<int16_t>(p.dx), 0, 1, 1);
+    }
+}
+
+void GuidedWalk::EnableLayoutButtons() {
+    for (int b : LayoutButtons(puzzle_.Turning())) game_.Button(b)->EnableIn(State());
+}
+
+// ---- Presses ----
+
+bool GuidedWalk::IsRight(int i) const {
+    return IsRightPress(puzzle_, i, game_.GetWalker()->Facing(), CursorButton());
+}
+
+bool GuidedWalk::SkipsRepeatedName(int i) const {
+    const bool turn = i == kButtonTurnLeft || i == kButtonTurnRight;
+    return puzzle_.attempts == 0 || (turn && (set_ == 0 || game_.level == 3));
+}
+
+void GuidedWalk::ButtonPress(int i) {
+    if (!puzzle_.active) return;
+    VtrBeginBusy();
+    VtrRemoveIdle(ActivityIdlePrompt);
+    game_.PressFeedback(i, SkipsRepeatedName(i));
+    if (!IsRight(i)) {
+        WrongPress(i);
+        return;
+    }
+    show_->ClearTrailIfShown();
+    Walker& walker = *game_.GetWalker();
+    if (!walker.Move(i)) {
+        RefusedPress(i);
+        return;
+    }
+    TracePress(i, true, false);
+    MovedPress(i);
+    WaitForAnimations();
+    VtrStartIdle(WalkGame::kIdleUnits, ActivityIdlePrompt);
+    VtrEndBusy();
+}
+
+void GuidedWalk::WrongPress(int i) {
+    TracePress(i, false, false);
+    VtrWait(10);
+    show_->ReplyToWrongPress();
+    WaitForAnimations();
+    game_.Button(i)->Unhighlight();
+    VtrEndBusy();
+    ++puzzle_.errors;
+    ++puzzle_.attempts;
+    HintCheck();
+    VtrWait(30);
+    RepeatClue(false);
+}
+
+void GuidedWalk::RefusedPress(int i) {
+    TracePress(i, true, true);
+    ++puzzle_.errors;
+    ++puzzle_.attempts;
+    game_.GetWalker()->Bump(false);
+    game_.Button(i)->Unhighlight();
+    VtrWait(15);
+    HintCheck();
+    VtrWait(15);
+    VtrEndBusy();
+    RepeatClue(false);
+}
+
+void GuidedWalk::MovedPress(int i) {
+    Walker& walker = *game_.GetWalker();
+    WaitForAnimations();
+    game_.Button(i)->Unhighlight();
+    VtrWait(15);
+    const bool turn = i == kButtonTurnLeft || i == kButtonTurnRight;
+    if (!turn || (set_ == 1 && puzzle_.record.category <= 2)) {
+        EnableLayoutButtons();
+        VtrRefresh(0);
+        puzzle_.hintShown = 0;
+        puzzle_.attempts = 0;
+        game_.BuildScanList();
+    } else if (puzzle_.hintShown) {
+        ApplyHint();
+    }
+    if (walker.OnMarble()) {
+        Solve();
+        return;
+    }
+    // Category 3 routes count steps only (a turn keeps the cursor); the arrows of the
+    // compass layout step like forward does.
+    if (puzzle_.IsRoute() && (puzzle_.record.category <= 2 || !turn)) walker.route.Advance();
+    UpdateExpected();
+}
+
+void GuidedWalk::Solve() {
+    Walker& walker = *game_.GetWalker();
+    game_.FidgetOff(true);
+    const int16_t reward = puzzle_.reward;
+    walker.Collect(false, [this, reward] { show_->PreloadReward(reward); });
+    VtrAnimSetSprite(game_.sidekick, kSidekickRewardSprite);
+    show_->PlayReward(reward);
+    VtrAnimSetSprite(game_.sidekick, kNoSprite);
+    show_->Praise();
+    game_.FidgetOn();
+    ChangeSetLevel();
+    StartNextPuzzle();
+    VtrRefresh(0);
+    VtrWait(30);
+    SpeakClue(false, false);
+}
+
+void GuidedWalk::ChangeSetLevel() {
+    ChangeLevel(game_.level, game_.streak, puzzle_.errors == 0);
+    TraceEvent("level", {{"set", set_}, {"level", game_.level}, {"streak", game_.streak}});
+}
+
+// ---- Hints ----
+
+void GuidedWalk::HintCheck() {
+    WaitForSounds();
+    const Route& route = game_.GetWalker()->route;
+    if (set_ == 0) {
+        if ((puzzle_.attempts == 2 && !puzzle_.hintGiven) || (puzzle_.attempts == 1 && puzzle_.hintGiven)) {
+            puzzle_.hintGiven = puzzle_.hintShown = 1;
+            ApplyHint();
+        }
+        return;
+    }
+    if (puzzle_.attempts == 2) puzzle_.hintGiven = 1;
+    const bool atFirst = route.Empty() || route.CursorAtFirst();
+    if ((atFirst && puzzle_.attempts > 2) || (!atFirst && puzzle_.attempts > 1)) {
+        puzzle_.hintShown = 1;
+        if (puzzle_.record.category == 3 && puzzle_.Turning()) {
+            game_.Button(kButtonForward)->DisableIn(State());
+            VtrRefresh(0);
+            TraceHint();
+        } else {
+            ApplyHint();
+        }
+    }
+}
+
+void GuidedWalk::ApplyHint() {
+    WaitForAnimations();
+    const Walker& walker = *game_.GetWalker();
+    HintFacts facts;
+    facts.set = set_;
+    facts.layout = puzzle_.record.layout;
+    facts.category = puzzle_.record.category;
+    facts.facing = walker.Facing();
+    facts.expected = puzzle_.expected;
+    facts.cursorButton = CursorButton();
+    for (int d = 0; d < 4; ++d) facts.blocked[static_cast<size_t>(d)] = !walker.CanEnter(walker.Next(d));
+    const auto looks = HintLooks(facts);
+    for (int b : LayoutButtons(puzzle_.Turning())) {
+        const Look look = looks[static_cast<size_t>(b)];
+        if (look == Look::kEnabled) game_.Button(b)->EnableIn(State());
+        if (look == Look::kDisabled) game_.Button(b)->DisableIn(State());
+    }
+    VtrRefresh(0);
+    game_.BuildScanList();
+    TraceHint();
+}
+
+// ---- Trace ----
+
+void GuidedWalk::TracePress(int i, bool right, bool refused) const {
+    const Walker& walker = *game_.GetWalker();
+    TraceEvent("press", {{"button", i}, {"right", right}, {"refused", refused}, {"x", walker.x}, {"y", walker.y},
+                         {"facing", walker.facing}});
+}
+
+void GuidedWalk::TraceHint() const {
+    std::vector<int16_t> enabled;
+    for (int b : LayoutButtons(puzzle_.Turning())) {
+        if (game_.Button(b)->IsEnabled()) enabled.push_back(static_cast<int16_t>(b));
+    }
+    TraceEvent("hint", {{"enabled", std::span<const int16_t>(enabled)}});
+}

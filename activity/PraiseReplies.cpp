@@ -1,0 +1,68 @@
+#include "activity/PraiseReplies.h"
+
+#include "activity/Speaking.h"
+#include "activity/Waits.h"
+#include "activity/WalkGame.h"
+#include "activity/WalkTrace.h"
+#include "sprites/calls/VtrCalls.h"
+
+namespace {
+
+constexpr int16_t kFirstScriptA = 920;
+constexpr int16_t kFirstScriptB = 930;
+
+int16_t Wrap(int value, int16_t count) {
+    const int r = value % count;
+    return static_cast<int16_t>(r < 0 ? r + count : r);
+}
+
+void SayB(WalkGame& game, int sound) { Say(game.characterB, static_cast<int16_t>(sound), false); }
+
+void WaitForSidekick(CVtrAnim* sidekick) {
+    while (VtrAnimStatus(sidekick) == 0) VtrWait(1);
+}
+
+}  // namespace
+
+int16_t NextPraise(int16_t lastPraise, int16_t draw) {
+    return Wrap(lastPraise + 1 + draw, PraiseReplies::kPraiseCount);
+}
+
+int16_t NextWrongReply(int16_t set, int16_t lastReply, int16_t draw) {
+    if (set == 0) return Wrap(lastReply + 1, PraiseReplies::kRepliesA);
+    return Wrap(lastReply + 1 + draw, PraiseReplies::kRepliesB);
+}
+
+void PraiseReplies::Praise(WalkGame& game) {
+    const int16_t i = NextPraise(game.lastPraise, VtrRandom(5));
+    game.lastPraise = i;
+    TraceEvent("praise", {{"number", i}});
+    WaitForSidekick(game.sidekick);
+    switch (i) {
+        case 0:
+            VtrAnimScript(game.characterB, kFirstScriptB);
+            VtrAnimScript(game.characterA, kFirstScriptA);
+            WaitForAnimations();
+            SayB(game, kFirstPraise);
+            break;
+        case 2:
+        case 4:
+        case 5:
+            VtrAnimScript(game.characterA, static_cast<int16_t>(kFirstScriptA + i));
+            SayB(game, kFirstPraise + i);
+            WaitForSounds();
+            VtrAnimScript(game.characterB, static_cast<int16_t>(kFirstScriptB + i));
+            WaitForAnimations();
+            break;
+        default:
+            SayB(game, kFirstPraise + i);
+            break;
+    }
+}
+
+void PraiseReplies::ReplyToWrongPress(WalkGame& game) {
+    const int16_t draw = game.set == 0 ? 0 : VtrRandom(2);
+    const int16_t i = NextWrongReply(game.set, game.lastWrongReply, draw);
+    game.lastWrongReply = i;
+    SayB(game, (game.set == 0 ? kFirstReplyA : kFirstReplyB) + i);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// What character B says after a solved puzzle (praise, with the characters' little
+// celebrations) and after a wrong press (a kind reply). Each rotates so that the
+// same words never come twice in a row.
+
+#include <cstdint>
+
+class WalkGame;
+
+// The next praise (0..5) after the last one, given a random draw 0..4: never the last.
+int16_t NextPraise(int16_t lastPraise, int16_t draw);
+// The next reply to a wrong press after the last one: set A alternates its two
+// replies; set B, given a random draw 0..1, picks one of its three other than the last.
+int16_t NextWrongReply(int16_t set, int16_t lastReply, int16_t draw);
+
+class PraiseReplies {
+public:
+    static constexpr int16_t kFirstPraise = 860;
+    static constexpr int16_t kPraiseCount = 6;
+    static constexpr int16_t kFirstReplyA = 871;
+    static constexpr int16_t kFirstReplyB = 873;
+    static constexpr int16_t kRepliesA = 2;
+    static constexpr int16_t kRepliesB = 3;
+
+    // Praise for a solved puzzle, the characters cheering along.
+    static void Praise(WalkGame& game);
+    // A reply to a wrong press, as the set in use says it.
+    static void ReplyToWrongPress(WalkGame& game);
+};

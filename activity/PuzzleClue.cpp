@@ -1,0 +1,223 @@
+#include "activity/PuzzleClue.h"
+
+#include "activity/ActivityModule.h"
+#include "activity/RouteTrail.h"
+#include "activity/Speaking.h"
+#include "activity/Waits.h"
+#include "activity/WalkGame.h"
+#include "activity/WalkTrace.h"
+#include "activity/Walker.h"
+#include "sprites/core/AnimInstr.h"
+
+namespace {
+
+// Scripts and pictures of the clue.
+constexpr int16_t kSidekickClueScript = 801;
+constexpr int16_t kCharacterAClueScript = 802;
+constexpr int16_t kCharacterARouteScript = 803;
+constexpr int16_t kCharacterARouteSprite = 825;
+constexpr int16_t kCharacterARouteX = 485, kCharacterARouteY = 397;
+// Signals the characters' clue scripts wait for.
+constexpr uint32_t kSignalClueEnd = 32, kSignalClueEndA = 33, kSignalFirstStep = 34;
+
+// Spoken route steps and the clue line each shows ('IST' 801).
+constexpr int16_t kFirstStep = 802;
+constexpr int16_t kLastWalkingStep = 821;
+constexpr int16_t kTurnRight = 822, kTurnLeft = 823;
+constexpr int16_t kThenTurnRight = 831, kThenTurnLeft = 832;
+constexpr int16_t kGoLine = 14;
+
+// Goal objects and the line that names each ('IST' 800).
+struct ObjectLine {
+    int16_t object;
+    int16_t string;
+};
+constexpr ObjectLine kObjectLines[] = {{620, 13}, {715, 12}, {955, 11}, {975, 10}};
+
+// Line places (x 100 to 240) for one, two and three lines.
+constexpr int16_t kLineLeft = 100, kLineRight = 240, kLineHeight = 20;
+constexpr int16_t kLineTops[3][3] = {{358, 0, 0}, {345, 373, 0}, {335, 361, 387}};
+
+VtrRect16 LineRect(int lines, int k) {
+    const int16_t top = kLineTops[lines - 1][k];
+    return {kLineLeft, top, kLineRight, static_cast<int16_t>(top + kLineHeight)};
+}
+
+// The 'IST' 801 string of a spoken route step, or 0 when the sound is no step.
+int16_t StepString(int16_t sound) {
+    if (sound == kThenTurnRight) return kTurnRight - 801;
+    if (sound == kThenTurnLeft) return kTurnLeft - 801;
+    if (sound >= kFirstStep && sound <= kTurnLeft) return static_cast<int16_t>(sound - 801);
+    return 0;
+}
+
+int16_t GoalString(const ClueFacts& facts) {
+    if (facts.goalKind == 0) return static_cast<int16_t>(facts.goalValue + 1);
+    for (const ObjectLine& line : kObjectLines) {
+        if (line.object == facts.goalValue) return line.string;
+    }
+    return 0;
+}
+
+void Place(ClueLayout& layout, int16_t list, int16_t string) {
+    if (layout.count == ClueLayout::kMaxLines) return;
+    layout.lines[static_cast<size_t>(layout.count)] = {list, string, {}};
+    ++layout.count;
+}
+
+}  // namespace
+
+ClueLayout ClueLinesFor(const ClueFacts& facts) {
+    ClueLayout layout;
+    if (facts.type == ClueFacts::kGoTo) {
+        const int16_t goal = GoalString(facts);
+        if (goal) Place(layout, PuzzleClue::kGoalList, goal);
+        Place(layout, PuzzleClue::kGoalList, kGoLine);
+    } else {
+        for (int16_t sound : facts.directions) {
+            const int16_t string = StepString(sound);
+            if (string) Place(layout, PuzzleClue::kStepList, string);
+        }
+    }
+    // Lines beyond the count keep the three-line places (and show nothing).
+    for (int k = 0; k < ClueLayout::kMaxLines; ++k) {
+        layout.lines[static_cast<size_t>(k)].rect = LineRect(k < layout.count ? layout.count : 3, k);
+    }
+    return layout;
+}
+
+int16_t GoalNameSound(const ClueFacts& facts) {
+    if (facts.goalKind == 0) return static_cast<int16_t>(PuzzleClue::kFirstMarbleName + facts.goalValue);
+    return facts.goalValue;
+}
+
+// ---- Clue lines ----
+
+void PuzzleClue::ShowTexts(const ClueFacts& facts) {
+    const ClueLayout layout = ClueLinesFor(facts);
+    for (int k = 0; k < ClueLayout::kMaxLines; ++k) {
+        const ClueLine& line = layout.lines[static_cast<size_t>(k)];
+        CText* text = game.texts[static_cast<size_t>(k)];
+        std::string words;
+        if (k < layout.count) VtrGetListString(&words, line.list, line.string);
+        VtrMoveText(text, &line.rect);
+        VtrSetText(text, words.c_str());
+    }
+}
+
+void PuzzleClue::ClearTexts() {
+    for (CText* text : game.texts) VtrSetText(text, "");
+}
+
+// ---- Speaking ----
+
+void PuzzleClue::Speak(const ClueFacts& facts, bool resume, bool withTrail) {
+    VtrStopAllSounds();
+    VtrRemoveIdle(ActivityIdlePrompt);
+    spoken.clear();
+    const bool cut = facts.type == ClueFacts::kGoTo ? SpeakGoTo(facts) : SpeakRoute(facts, resume, withTrail);
+    TraceEvent("clue", {{"sounds", std::span<const int16_t>(spoken)}});
+    if (cut) Interrupted();
+    else Finished();
+}
+
+bool PuzzleClue::SayB(int16_t sound, bool interruptible) {
+    spoken.push_back(sound);
+    return Say(game.characterB, sound, interruptible);
+}
+
+void PuzzleClue::SignalPartners(std::initializer_list<uint32_t> signals) {
+    VtrAnimWaitSound(game.characterB, 0);
+    for (uint32_t signal : signals) VtrAnimInstr(game.characterB, AI_SIGNAL, signal);
+}
+
+bool PuzzleClue::SpeakGoTo(const ClueFacts& facts) {
+    const int16_t name = GoalNameSound(facts);
+    VtrAnimScript(game.sidekick, kSidekickClueScript);
+    VtrAnimScript(game.characterA, kCharacterAClueScript);
+    VtrPreloadSound(name);
+    if (SayB(kGoToLeadIn)) return true;
+    VtrAnimWaitSound(game.characterB, 0);
+    VtrWait(10);
+    VtrAnimInstr(game.characterB, AI_SIGNAL, kSignalClueEnd);
+    VtrAnimInstr(game.characterB, AI_SIGNAL, kSignalClueEndA);
+    return SayB(name);
+}
+
+bool PuzzleClue::SpeakRoute(const ClueFacts& facts, bool resume, bool withTrail) {
+    if (withTrail) trail.LayOut();
+    VtrAnimShowAt(game.characterA, kCharacterARouteSprite, kCharacterARouteX, kCharacterARouteY);
+    VtrAnimScript(game.characterA, kCharacterARouteScript);
+    VtrAnimScript(game.characterA, kCharacterAClueScript);
+    VtrAnimScript(game.sidekick, kSidekickClueScript);
+    if (resume && SpeakResumeLeadIn(withTrail)) return true;
+    bool first = true;
+    for (int16_t sound : facts.directions) {
+        if (SpeakStep(sound, withTrail)) return true;
+        if (first) SignalPartners({kSignalFirstStep});
+        first = false;
+    }
+    SignalPartners({kSignalClueEnd, kSignalClueEndA});
+    return SayB(kRouteClose);
+}
+
+bool PuzzleClue::SpeakResumeLeadIn(bool withTrail) {
+    if (SayB(kResumeLeadIn)) {
+        if (withTrail) {
+            VtrWait(10);
+            trail.ShowWhole();
+            VtrWait(10);
+        }
+        return true;
+    }
+    VtrWait(10);
+    trail.FlashCursorCell();
+    VtrWait(10);
+    return false;
+}
+
+bool PuzzleClue::SpeakStep(int16_t sound, bool withTrail) {
+    bool cut = SayB(sound);
+    if (!cut && withTrail && sound >= kFirstStep && sound <= kLastWalkingStep) {
+        VtrWait(10);
+        trail.Reveal((sound - kFirstStep) % 4 + 1);
+        // The footprints appear one by one; a click meanwhile ends the clue.
+        while (!cut && (VtrAnimStatus(VtrAllAnims()) == 0 || VtrIsPlaying(-1))) {
+            cut = VtrPeekClick(0) != 0;
+            if (!cut) VtrWait(1);
+        }
+    }
+    if (cut) {
+        if (withTrail) trail.ShowWhole();
+        return true;
+    }
+    VtrWait(10);
+    return false;
+}
+
+void PuzzleClue::Interrupted() {
+    game.PutCharactersBack();
+    VtrStartIdle(WalkGame::kIdleUnits, ActivityIdlePrompt);
+}
+
+void PuzzleClue::Finished() {
+    WaitForSounds();
+    VtrFlushInput();
+    VtrStartIdle(WalkGame::kIdleUnits, ActivityIdlePrompt);
+    game.lastClickTime = VtrTicks();
+}
+
+// ---- Repeating ----
+
+void PuzzleClue::Repeat(const ClueFacts& facts, bool trailRequest, int16_t attempts) {
+    if (game.set == 0) {
+        Speak(facts, false, false);
+        return;
+    }
+    trail.ClearIfShown();
+    const Route& route = game.GetWalker()->route;
+    // A go-to puzzle has no route: it counts as standing at the start.
+    const bool atStart = route.Empty() || route.CursorAtFirst();
+    const bool withTrail = atStart ? attempts > 1 : (trailRequest || attempts > 0);
+    Speak(facts, !atStart, withTrail);
+}

@@ -1,0 +1,8 @@
+#include "activity/Speaking.h"
+
+#include "sprites/calls/VtrCalls.h"
+
+bool Say(CVtrAnim* speaker, int16_t sound, bool interruptible) {
+    const int16_t sounds[] = {sound, 0};
+    return VtrSpeak(speaker, interruptible ? 1 : 0, 0, nullptr, sounds) != 0;
+}

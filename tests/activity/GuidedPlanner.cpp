@@ -1,0 +1,169 @@
+#include "tests/activity/GuidedPlanner.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+#include "tests/activity/ActivityFixture.h"
+
+namespace guidedplan {
+
+namespace {
+
+constexpr int kForward = 4, kTurnLeft = 5, kTurnRight = 6;
+constexpr int kCompassLayout = 2;
+
+int Num(const std::string& line, const char* name) { return std::atoi(acttest::Field(line, name).c_str()); }
+
+Spot Next(Spot s, int direction) {
+    switch (direction & 3) {
+        case 0: return {s.x, s.y + 1};
+        case 1: return {s.x + 1, s.y};
+        case 2: return {s.x, s.y - 1};
+        default: return {s.x - 1, s.y};
+    }
+}
+
+bool Holds(const std::vector<Spot>& cells, Spot s) { return std::find(cells.begin(), cells.end(), s) != cells.end(); }
+
+// The directions that bring the walker closer to the goal.
+std::vector<int> Toward(Spot from, Spot goal) {
+    std::vector<int> out;
+    if (goal.y > from.y) out.push_back(0);
+    if (goal.x > from.x) out.push_back(1);
+    if (goal.y < from.y) out.push_back(2);
+    if (goal.x < from.x) out.push_back(3);
+    return out;
+}
+
+// A path of compass steps, each toward the goal, that enters no blocker and (when
+// asked) no other marble.
+std::optional<std::vector<int>> MonotonePath(const Puzzle& p, bool avoidOtherMarbles) {
+    std::vector<int> path;
+    std::function<bool(Spot)> walk = [&](Spot at) {
+        if (at == p.goalCell) return true;
+        for (int d : Toward(at, p.goalCell)) {
+            const Spot next = Next(at, d);
+            if (Holds(p.blockers, next)) continue;
+            if (avoidOtherMarbles && !(next == p.goalCell) && Holds(p.marbles, next)) continue;
+            path.push_back(d);
+            if (walk(next)) return true;
+            path.pop_back();
+        }
+        return false;
+    };
+    if (walk(p.start)) return path;
+    return std::nullopt;
+}
+
+// Turns (right = 6, left = 5) from facing f to face d.
+std::vector<int> TurnsTo(int f, int d) {
+    switch ((d - f + 4) % 4) {
+        case 1: return {kTurnRight};
+        case 2: return {kTurnRight, kTurnRight};
+        case 3: return {kTurnLeft};
+        default: return {};
+    }
+}
+
+std::vector<int> GoToPresses(const Puzzle& p) {
+    auto path = MonotonePath(p, true);
+    if (!path) path = MonotonePath(p, false);
+    if (!path) return {};
+    if (p.layout == kCompassLayout) return *path;
+    std::vector<int> presses;
+    int facing = p.facing;
+    for (int d : *path) {
+        for (int t : TurnsTo(facing, d)) presses.push_back(t);
+        facing = d;
+        presses.push_back(kForward);
+    }
+    return presses;
+}
+
+std::vector<int> RoutePresses(const Puzzle& p) {
+    std::vector<int> presses;
+    for (int s : p.directions) {
+        if (s >= 802 && s <= 821) presses.insert(presses.end(), static_cast<size_t>((s - 802) % 4 + 1), s <= 817 ? (s - 802) / 4 : kForward);
+        else if (s == 822 || s == 831) presses.push_back(kTurnRight);
+        else if (s == 823 || s == 832) presses.push_back(kTurnLeft);
+    }
+    return presses;
+}
+
+}  // namespace
+
+std::vector<int> ListField(const std::string& line, const std::string& name) {
+    std::vector<int> out;
+    const std::string key = "\"" + name + "\":[";
+    size_t at = line.find(key);
+    if (at == std::string::npos) return out;
+    at += key.size();
+    const size_t end = line.find(']', at);
+    while (at < end) {
+        char* stop = nullptr;
+        out.push_back(static_cast<int>(std::strtol(line.c_str() + at, &stop, 10)));
+        at = static_cast<size_t>(stop - line.c_str());
+        if (at < end && line[at] == ',') ++at;
+        else break;
+    }
+    return out;
+}
+
+std::optional<Puzzle> LastPuzzle(const std::vector<std::string>& trace) {
+    size_t last = trace.size();
+    for (size_t i = 0; i < trace.size(); ++i) {
+        if (acttest::Field(trace[i], "event") == "puzzle" && !acttest::Field(trace[i], "number").empty()) last = i;
+    }
+    if (last == trace.size()) return std::nullopt;
+    const std::string& line = trace[last];
+    Puzzle p;
+    p.number = Num(line, "number");
+    p.type = Num(line, "type");
+    p.kind = Num(line, "kind");
+    p.goal = Num(line, "goal");
+    p.goalCell = {Num(line, "goal_x"), Num(line, "goal_y")};
+    p.start = {Num(line, "x"), Num(line, "y")};
+    p.facing = Num(line, "facing");
+    p.set = Num(line, "set");
+    p.level = Num(line, "level");
+    p.layout = Num(line, "layout");
+    p.category = Num(line, "category");
+    const std::vector<int> blockers = ListField(line, "blockers");
+    for (size_t k = 0; k + 1 < blockers.size(); k += 2) p.blockers.push_back({blockers[k], blockers[k + 1]});
+    bool clueSeen = false;
+    for (size_t i = last + 1; i < trace.size(); ++i) {
+        const std::string event = acttest::Field(trace[i], "event");
+        if (event == "lay") p.marbles.push_back({Num(trace[i], "x"), Num(trace[i], "y")});
+        if (event == "clue" && !clueSeen) {
+            p.directions = ListField(trace[i], "sounds");
+            clueSeen = true;
+        }
+    }
+    return p;
+}
+
+std::vector<int> SolvingPresses(const Puzzle& p) { return p.type == 0 ? GoToPresses(p) : RoutePresses(p); }
+
+int WrongPress(const Puzzle& p) {
+    const std::vector<int> presses = SolvingPresses(p);
+    if (presses.empty()) return -1;
+    const int first = presses.front();
+    if (p.layout == kCompassLayout) {
+        if (p.type == 0) {
+            const std::vector<int> toward = Toward(p.start, p.goalCell);
+            for (int d = 0; d < 4; ++d) {
+                if (std::find(toward.begin(), toward.end(), d) == toward.end()) return d;
+            }
+            return -1;
+        }
+        return (first + 2) % 4;
+    }
+    // Turning layout: in a go-to puzzle only forward can be wrong (when the walker does
+    // not face the goal); in a route a turn is wrong where forward is expected.
+    if (p.type == 0) return first == kForward ? -1 : kForward;
+    if (p.category == 3) return -1;
+    return first == kForward ? kTurnLeft : (first == kTurnLeft ? kTurnRight : kTurnLeft);
+}
+
+}  // namespace guidedplan

@@ -1,0 +1,41 @@
+#pragma once
+// How a test plays a guided puzzle from what the trace tells: the puzzle as set
+// ("puzzle" event), the items laid for it ("lay" events) and the route it was told
+// ("clue" event). It plans the presses that solve it without a mistake, and finds a
+// press that is certainly wrong.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace guidedplan {
+
+struct Spot {
+    int x = 0, y = 0;
+    friend bool operator==(const Spot&, const Spot&) = default;
+};
+
+struct Puzzle {
+    int number = 0, type = 0, kind = 0, goal = 0;
+    Spot goalCell, start;
+    int facing = 0, set = 0, level = 0, layout = 0, category = 0;
+    std::vector<Spot> blockers;
+    std::vector<Spot> marbles;        // every marble laid for it (goal and decoys)
+    std::vector<int> directions;      // the spoken route (route puzzles)
+};
+
+// The numbers of a list value of a trace line ("sounds":[833,841]).
+std::vector<int> ListField(const std::string& line, const std::string& name);
+
+// The puzzle that the trace's last "puzzle" event sets, with the items laid after
+// it and the first clue said after it; nothing when the trace has no puzzle.
+std::optional<Puzzle> LastPuzzle(const std::vector<std::string>& trace);
+
+// The presses that solve the puzzle with no mistake (empty when none is found).
+std::vector<int> SolvingPresses(const Puzzle& puzzle);
+
+// A press of the puzzle's layout that is wrong at its start (-1 when there is none).
+int WrongPress(const Puzzle& puzzle);
+
+}  // namespace guidedplan

@@ -1,6 +1,5 @@
 #include "shell/Startup.h"
 
-#include <algorithm>
 #include <cctype>
 
 #include "platform/Exceptions.h"
@@ -58,9 +57,9 @@ void ReadIniSettings(CVtrEngine& engine) {
 }
 
 bool TryFolder(CVtrEngine& engine, SearchReport* report) {
-    // The program folder is tried again when it is also the configured one; the
-    // report names each folder once.
-    if (report && std::find(report->tried.begin(), report->tried.end(), engine.resourcePath) == report->tried.end()) {
+    // The program folder is tried again at once when it is also the configured one;
+    // the report names it once. (A rescan after the CD prompt names its folders again.)
+    if (report && (report->tried.empty() || report->tried.back() != engine.resourcePath)) {
         report->tried.push_back(engine.resourcePath);
     }
     return engine.OpenResourceFile(0, false);

@@ -30,6 +30,12 @@ std::span<const int> LayoutButtons(bool turning) {
 
 int RandomBelow(int n) { return VtrRandom(static_cast<int16_t>(n)); }
 
+// The record's start cell, kept on the field (the views measure from it).
+Cell StartCell(const WalkRecord& r) {
+    auto clamp = [](int16_t v) { return std::clamp<int16_t>(v, 0, kFieldSize - 1); };
+    return {clamp(r.startX), clamp(r.startY)};
+}
+
 // The node after the route's cursor, or null at the last node.
 const RouteNode* NodeAfterCursor(const Route& route) {
     const RouteNode* cursor = route.Cursor();
@@ -73,7 +79,7 @@ void GuidedWalk::StartNextPuzzle() {
     ChooseAndLay();
     if (!puzzle_.active) return;
     Walker& walker = *game_.GetWalker();
-    walker.SetPosition({puzzle_.record.startX, puzzle_.record.startY}, puzzle_.record.facing & 3);
+    walker.SetPosition(StartCell(puzzle_.record), puzzle_.record.facing & 3);
     BuildRoute();
     UpdateExpected();
     walker.DrawStandingView();
@@ -151,7 +157,7 @@ void GuidedWalk::BuildRoute() {
         return;
     }
     const WalkRecord& r = puzzle_.record;
-    const auto nodes = RouteFromDirections({r.startX, r.startY}, r.facing & 3, puzzle_.directions);
+    const auto nodes = RouteFromDirections(StartCell(r), r.facing & 3, puzzle_.directions);
     route.Start(nodes.front().cell);
     for (size_t k = 1; k < nodes.size(); ++k) route.Append(nodes[k - 1].button, nodes[k].cell);
 }

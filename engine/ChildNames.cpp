@@ -3,6 +3,7 @@
 #include "engine/VtrEngine.h"
 #include "platform/Files.h"
 #include "platform/ByteOrder.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ int GetDesktopUser(CVtrEngine& engine, std::string* name, size_t nameSize, std::
     CopyOut(name, nameSize, {});
     CopyOut(folder, folderSize, {});
     platform::IFileSystem& files = *engine.Platform().files;
-    auto bytes = files.ReadFile(engine.desktopSwapPath, SwapFileRecord::kMinimumSize);
+    auto bytes = files.ReadFile(engine.install.desktopSwapPath, SwapFileRecord::kMinimumSize);
     if (!bytes) return 0;
     auto record = ParseSwapFile(*bytes);
     if (!record) return 0;

@@ -3,25 +3,28 @@
 // through a transition. Also the scene palette switch, the backdrop and the
 // static pictures' drawing and clicks.
 
+#include "engine/ModuleHandlers.h"
 #include "engine/VtrEngine.h"
 #include "graphics/DirtyList.h"
 #include "graphics/PaletteEffects.h"
 #include "graphics/PaletteItem.h"
 #include "graphics/Transition.h"
+#include "platform/Platform.h"
 #include "sprites/core/AnimList.h"
 #include "sprites/scan/SwitchScan.h"
+#include "text/Text.h"
 
 void CVtrEngine::Invalidate(const Rect* r) {
-    if (!dirtyList) return;
-    dirtyList->Add(r ? *r : ScreenRect());
+    if (!display.dirtyList) return;
+    display.dirtyList->Add(r ? *r : ScreenRect());
 }
 
 void CVtrEngine::Flush(int16_t transition) {
-    if (screenLocked != 0 || !dirtyList) return;
-    dirtyList->ClipAll(ScreenRect());
-    if (dirtyList->Empty()) return;
-    Compose(dirtyList.get(), transition);
-    dirtyList->RemoveAll();
+    if (display.screenLocked || !display.dirtyList) return;
+    display.dirtyList->ClipAll(ScreenRect());
+    if (display.dirtyList->Empty()) return;
+    Compose(display.dirtyList.get(), transition);
+    display.dirtyList->RemoveAll();
 }
 
 namespace {
@@ -40,58 +43,58 @@ void DrawCornerButton(const CornerButton& button, CDibG& surface, const DirtyLis
 }  // namespace
 
 void CVtrEngine::Compose(const DirtyList* rects, int16_t transition) {
-    if (screenLocked) return;
-    screenLocked = 1;
+    if (display.screenLocked) return;
+    display.screenLocked = true;
     if (!running) {
         EngineStart();
-        screenLocked = 0;
+        display.screenLocked = false;
         return;
     }
-    if (!dirtyList || !workSurface.IsValid() || !backdropSurface.IsValid()) {
-        screenLocked = 0;
+    if (!display.dirtyList || !display.workSurface.IsValid() || !display.backdropSurface.IsValid()) {
+        display.screenLocked = false;
         return;
     }
     if (!rects) {
-        dirtyList->RemoveAll();
-        dirtyList->Add(ScreenRect());
-    } else if (rects != dirtyList.get()) {
-        dirtyList->RemoveAll();
+        display.dirtyList->RemoveAll();
+        display.dirtyList->Add(ScreenRect());
+    } else if (rects != display.dirtyList.get()) {
+        display.dirtyList->RemoveAll();
         const auto& given = rects->Rects();
-        for (auto it = given.rbegin(); it != given.rend(); ++it) dirtyList->Add(*it);
+        for (auto it = given.rbegin(); it != given.rend(); ++it) display.dirtyList->Add(*it);
     }
-    if (wantedPaletteNumber != paletteNumber) SetScenePalette(wantedPaletteNumber, false);
-    if (dirtyList->Empty() || inAdultOptions) {
-        screenLocked = 0;
+    if (display.wantedPaletteNumber != display.paletteNumber) SetScenePalette(display.wantedPaletteNumber, false);
+    if (display.dirtyList->Empty() || inAdultOptions) {
+        display.screenLocked = false;
         return;
     }
 
     // The layers, each limited to the dirty rectangles.
-    for (const Rect& r : dirtyList->Rects()) {
-        workSurface.CopyRect(backdropSurface, {r.left, r.top}, {r.left, r.top}, {r.Width(), r.Height()});
+    for (const Rect& r : display.dirtyList->Rects()) {
+        display.workSurface.CopyRect(display.backdropSurface, {r.left, r.top}, {r.left, r.top}, {r.Width(), r.Height()});
     }
-    if (anims) anims->DrawAll(workSurface, *dirtyList);
-    for (const auto& text : texts) {
-        if (dirtyList->Intersects(text->Bounds())) text->Draw(workSurface);
+    if (module.anims) module.anims->DrawAll(display.workSurface, *display.dirtyList);
+    for (const auto& text : module.texts) {
+        if (display.dirtyList->Intersects(text->Bounds())) text->Draw(display.workSurface);
     }
-    for (const CornerButton* button : {&backButton, &extraButton, &printButton}) {
-        DrawCornerButton(*button, workSurface, *dirtyList);
+    for (const CornerButton* button : {&input.backButton, &input.extraButton, &input.printButton}) {
+        DrawCornerButton(*button, display.workSurface, *display.dirtyList);
     }
     // The switch-scanning highlight last, over everything.
-    if (scanner) scanner->DrawHighlight(workSurface, *dirtyList);
+    if (input.scanner) input.scanner->DrawHighlight(display.workSurface, *display.dirtyList);
 
     platform::IDisplay* view = platform_.display.get();
     if (view) {
-        if (palette) palette->GetPalette().Realize(*view);
+        if (display.palette) display.palette->GetPalette().Realize(*view);
         // Every code but 5 also presents the dirty rectangles plainly; unknown codes
         // thereby fall back to plain presentation.
-        if (transition != 0) Transition(workSurface, transition);
+        if (transition != 0) Transition(display.workSurface, transition);
         if (transition != kTransitionHold) {
-            for (const Rect& r : dirtyList->Rects()) workSurface.StretchToDevice(*view, r, r);
+            for (const Rect& r : display.dirtyList->Rects()) display.workSurface.StretchToDevice(*view, r, r);
         }
         view->Flush();
     }
-    dirtyList->RemoveAll();
-    screenLocked = 0;
+    display.dirtyList->RemoveAll();
+    display.screenLocked = false;
 }
 
 int CVtrEngine::Transition(const CDibG& surface, int16_t code) {
@@ -108,32 +111,32 @@ bool CVtrEngine::SetScenePalette(int number, bool recreate) {
         return false;
     }
     if (!item->Load()) return false;
-    paletteNumber = number;
-    palette = std::move(item);
+    display.paletteNumber = number;
+    display.palette = std::move(item);
     const CDibG::ClassState& drawing = CDibG::State();
     if (!drawing.paletteDevice) Invalidate(nullptr);
     if (recreate) {
-        workSurface.Destroy();
-        backdropSurface.Destroy();
-        workSurface.Create(screenWidth, screenHeight, &palette->GetPalette());
-        backdropSurface.Create(screenWidth, screenHeight, &palette->GetPalette());
+        display.workSurface.Destroy();
+        display.backdropSurface.Destroy();
+        display.workSurface.Create(display.screenWidth, display.screenHeight, &display.palette->GetPalette());
+        display.backdropSurface.Create(display.screenWidth, display.screenHeight, &display.palette->GetPalette());
     }
     return true;
 }
 
 void CVtrEngine::ShowBackdrop(int number) {
-    sceneBase = number;
-    backdrop.SetPicture(number);
-    backdrop.SetOpaque(0);
-    backdrop.DrawInto(backdropSurface, ScreenRect());
+    display.sceneBase = number;
+    display.backdrop.SetPicture(number);
+    display.backdrop.SetOpaque(0);
+    display.backdrop.DrawInto(display.backdropSurface, ScreenRect());
     Invalidate(nullptr);
 }
 
 void CVtrEngine::DrawStatics(CDibG& surface, bool /*privateBackground*/) {
     // No static of this title asks for a private background copy.
-    if (!statics) return;
-    for (int slot = statics->Last(); slot >= 0; slot = statics->Previous(slot)) {
-        CVtrStatic* picture = statics->At(slot);
+    if (!display.statics) return;
+    for (int slot = display.statics->Last(); slot >= 0; slot = display.statics->Previous(slot)) {
+        CVtrStatic* picture = display.statics->At(slot);
         if (!picture->sprite) continue;
         Rect frame = picture->Frame();
         picture->DrawInto(surface, frame);
@@ -170,12 +173,12 @@ bool NearPoint(const CVtrStatic& picture, Point point, Point& found) {
 }  // namespace
 
 bool CVtrEngine::ClickStatics(Point point, bool near) {
-    if (!statics) return false;
-    for (int slot = statics->First(); slot >= 0; slot = statics->Next(slot)) {
-        CVtrStatic& picture = *statics->At(slot);
-        if (Offer(handlers, picture, point)) return true;
+    if (!display.statics) return false;
+    for (int slot = display.statics->First(); slot >= 0; slot = display.statics->Next(slot)) {
+        CVtrStatic& picture = *display.statics->At(slot);
+        if (Offer(module.handlers, picture, point)) return true;
         Point ring;
-        if (near && NearPoint(picture, point, ring) && Offer(handlers, picture, ring)) return true;
+        if (near && NearPoint(picture, point, ring) && Offer(module.handlers, picture, ring)) return true;
     }
     return false;
 }

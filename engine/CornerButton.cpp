@@ -7,8 +7,8 @@
 namespace {
 
 SpritePicture* LoadImage(int local) {
-    if (!theEngine || !theEngine->sprites) return nullptr;
-    CSprite* sprite = theEngine->sprites->GetSprite(theEngine->ResolveResId(local), 1);
+    if (!theEngine || !theEngine->module.sprites) return nullptr;
+    CSprite* sprite = theEngine->module.sprites->GetSprite(theEngine->ResolveResId(local), 1);
     if (!sprite) return nullptr;
     sprite->originX = 0;
     sprite->originY = 0;

@@ -2,9 +2,10 @@
 
 #include "engine/Strings.h"
 #include "engine/VtrEngine.h"
+#include "platform/Platform.h"
 
 std::string ResourceFilePath(const CVtrEngine& engine, int module) {
-    return engine.resourcePath + engine.shortCode + static_cast<char>('0' + module) + ".res";
+    return engine.install.resourcePath + engine.install.shortCode + static_cast<char>('0' + module) + ".res";
 }
 
 void ReportDamagedFile(CVtrEngine& engine, const std::string& path, ResOpenError why) {

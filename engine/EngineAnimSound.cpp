@@ -7,17 +7,17 @@ bool IsVoice(int voice) { return voice >= 1 && voice <= 8; }
 }  // namespace
 
 // Numbers arrive resolved (the instructions resolve them when appended).
-int EngineAnimSound::Play(int number, int voice) { return e_.sound.Play(number, IsVoice(voice) ? voice : 0); }
+int EngineAnimSound::Play(int number, int voice) { return e_.audio.sound.Play(number, IsVoice(voice) ? voice : 0); }
 
 void EngineAnimSound::Stop(int voice) {
-    if (voice == -1) e_.sound.StopAll();
-    else if (IsVoice(voice)) e_.sound.StopVoice(voice);
+    if (voice == -1) e_.audio.sound.StopAll();
+    else if (IsVoice(voice)) e_.audio.sound.StopVoice(voice);
 }
 
-bool EngineAnimSound::IsPlaying(int voice) { return (voice == -1 || IsVoice(voice)) && e_.sound.IsPlaying(voice); }
+bool EngineAnimSound::IsPlaying(int voice) { return (voice == -1 || IsVoice(voice)) && e_.audio.sound.IsPlaying(voice); }
 
 void EngineAnimSound::Preload(int number) {
-    if (e_.sound.Enabled()) e_.sound.Load(number);
+    if (e_.audio.sound.Enabled()) e_.audio.sound.Load(number);
 }
 
-void EngineAnimSound::Service() { e_.sound.Pump(); }
+void EngineAnimSound::Service() { e_.audio.sound.Pump(); }

@@ -1,6 +1,7 @@
 #include "engine/EngineScanHost.h"
 
 #include "engine/VtrEngine.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -8,7 +9,7 @@ class EngineScanHost final : public IScanHost {
 public:
     explicit EngineScanHost(CVtrEngine& engine) : e_(engine) {}
     uint32_t Milliseconds() override { return e_.Platform().clock->Milliseconds(); }
-    bool Busy() override { return e_.busyDepth != 0; }
+    bool Busy() override { return e_.input.busyDepth != 0; }
     void Invalidate(const Rect& r) override { e_.Invalidate(&r); }
     void Flush() override { e_.Flush(0); }
     void ShowPointer(bool visible) override {

@@ -1,6 +1,7 @@
 #include "engine/EngineSoundHost.h"
 
 #include "engine/VtrEngine.h"
+#include "platform/Platform.h"
 
 CResMgr* EngineSoundHost::SoundResMgr(int number) { return engine_.GetResMgr(number); }
 

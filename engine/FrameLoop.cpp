@@ -1,9 +1,11 @@
 // The frame step that the view's timer runs, and the routing of keys and clicks to
 // the engine's own functions and then to the running module.
 
+#include "engine/ModuleHandlers.h"
 #include "engine/VtrEngine.h"
 #include "graphics/PaletteEffects.h"
 #include "platform/Keys.h"
+#include "platform/Platform.h"
 
 namespace {
 constexpr int kFadeTicks = 20;
@@ -17,31 +19,31 @@ bool IsSwitchKey(uint32_t key) {
 }  // namespace
 
 void CVtrEngine::BeginBusy() {
-    if (++busyDepth != 0) SetPointer(platform::CursorShape::Wait);
+    if (++input.busyDepth != 0) SetPointer(platform::CursorShape::Wait);
 }
 
 void CVtrEngine::EndBusy() {
-    --busyDepth;
+    --input.busyDepth;
     platform_.events->Discard(kInputEvents);
-    if (busyDepth == 0) SetPointer(platform::CursorShape::Arrow);
+    if (input.busyDepth == 0) SetPointer(platform::CursorShape::Arrow);
 }
 
 bool CVtrEngine::KeyHeld(uint32_t key) { return platform_.events->IsKeyHeld(key); }
 
 void CVtrEngine::FrameStep() {
-    if (running != 1) return;
+    if (!running) return;
     using platform::EventType;
     for (EventType kind : {EventType::Close, EventType::FocusGained, EventType::FocusLost, EventType::Activate}) {
         auto message = platform_.events->Remove(platform::KindOf(kind));
         if (message && dispatchMessage) dispatchMessage(*message);
     }
-    if (handlers && !leaving && !backRequested && !inEnter && !inAdultOptions) {
+    if (module.handlers && !module.leaving && !input.backRequested && !module.inEnter && !inAdultOptions) {
         RunTickHandler();
         if (ScanningOn()) ScannerTick(EngineTicks());
         RunIdleTasks();
     }
-    if (backRequested) {
-        backRequested = 0;
+    if (input.backRequested) {
+        input.backRequested = false;
         GoBack();
     } else {
         ServiceSound();
@@ -55,60 +57,60 @@ void CVtrEngine::AnimateAndFlush() {
 }
 
 void CVtrEngine::HandleKey(uint32_t key) {
-    if (busyDepth != 0) return;
+    if (input.busyDepth != 0) return;
     const bool ctrl = KeyHeld(platform::vk::Control);
     const bool altOrShift = KeyHeld(platform::vk::Menu) || KeyHeld(platform::vk::Shift);
     if (key == 'A' && ctrl && altOrShift) {
         RunAdultOptionsFromKey();
     } else if (key == 'Q' && ctrl) {
         Quit();
-    } else if (prefs.switchInput && key == 'S' && ctrl && altOrShift) {
+    } else if (preferences.prefs.switchInput && key == 'S' && ctrl && altOrShift) {
         ToggleScanning();
-        if (handlers && handlers->ModeChanged) handlers->ModeChanged(ScanningOn() ? kModeScanningOn : kModeScanningOff);
+        if (module.handlers && module.handlers->ModeChanged) module.handlers->ModeChanged(ScanningOn() ? kModeScanningOn : kModeScanningOff);
     } else {
         if (ScanningOn()) {
             if (key == platform::vk::Subtract) AdjustScanInterval(15);
             else if (key == platform::vk::Add) AdjustScanInterval(-15);
             else if (IsSwitchKey(key)) SwitchPress();
         }
-        if (handlers && handlers->KeyDown) handlers->KeyDown(key);
+        if (module.handlers && module.handlers->KeyDown) module.handlers->KeyDown(key);
     }
 }
 
 void CVtrEngine::RunAdultOptionsFromKey() {
-    if (palette) FadeOut(*palette, *platform_.clock, kFadeTicks, 0);
+    if (display.palette) FadeOut(*display.palette, *platform_.clock, kFadeTicks, 0);
     if (platform::IDisplay* view = platform_.display.get()) {
         view->FillRect(ScreenRect(), 0);
         view->Flush();
     }
-    if (palette) FadeIn(*palette, *platform_.clock, 0, 0, -1, 0);
-    const int m = currentModule;
-    const int p = previousModule;
+    if (display.palette) FadeIn(*display.palette, *platform_.clock, 0, 0, -1, 0);
+    const int m = module.currentModule;
+    const int p = module.previousModule;
     LeaveModule(false);
-    currentModule = 0;
-    previousModule = m;
-    inAdultOptions = 1;
+    module.currentModule = 0;
+    module.previousModule = m;
+    inAdultOptions = true;
     int16_t answer = RunAdultOptions();
-    inAdultOptions = 0;
-    currentModule = m;
-    previousModule = p;
+    inAdultOptions = false;
+    module.currentModule = m;
+    module.previousModule = p;
     if (answer == 2) {
-        inAdultOptions = 1;
+        inAdultOptions = true;
         Quit();
         return;
     }
     EnterModule(m);
-    previousModule = p;
+    module.previousModule = p;
 }
 
 void CVtrEngine::HandleClick(Point point) {
-    if (busyDepth != 0) return;
+    if (input.busyDepth != 0) return;
     if (ScanningOn()) {
         SwitchPress();
         return;
     }
-    if (backButton.HitTest(point)) {
-        backButton.ToggleState();
+    if (input.backButton.HitTest(point)) {
+        input.backButton.ToggleState();
         Flush(0);
         GoBack();
         return;
@@ -126,10 +128,10 @@ void CVtrEngine::Rest() { platform_.clock->Sleep(1); }
 // The module's Tick handler, once per engine tick at most and never re-entered.
 void CVtrEngine::RunTickHandler() {
     const uint32_t now = EngineTicks();
-    if (inTick || !(lastTick < now)) return;
-    lastTick = now;
-    if (!handlers || !handlers->Tick) return;
-    inTick = 1;
-    handlers->Tick();
-    inTick = 0;
+    if (module.inTick || !(module.lastTick < now)) return;
+    module.lastTick = now;
+    if (!module.handlers || !module.handlers->Tick) return;
+    module.inTick = true;
+    module.handlers->Tick();
+    module.inTick = false;
 }

@@ -1,12 +1,14 @@
 // Entering, leaving and going back between modules: the scene palette, origin,
 // backdrop, corner buttons, the module's handlers and its opening.
 
+#include "engine/ModuleHandlers.h"
 #include "engine/Preferences.h"
 #include "engine/ResourceInstall.h"
 #include "engine/VtrEngine.h"
 #include "graphics/PaletteEffects.h"
 #include "graphics/PaletteItem.h"
 #include "platform/ByteOrder.h"
+#include "platform/Platform.h"
 #include "resources/TagCode.h"
 #include "sprites/core/SpriteCache.h"
 
@@ -36,9 +38,9 @@ std::optional<std::pair<int16_t, int16_t>> ReadPoint(CResMgr* files, int number)
 }  // namespace
 
 void CVtrEngine::EnterModule(int m) {
-    if (m != currentModule) previousModule = currentModule;
-    currentModule = m;
-    busyDepth = 0;
+    if (m != module.currentModule) module.previousModule = module.currentModule;
+    module.currentModule = m;
+    input.busyDepth = 0;
     ResetCallDefaults();
     platform_.events->Discard(kInputEvents);
     BeginBusy();
@@ -46,7 +48,7 @@ void CVtrEngine::EnterModule(int m) {
     if (home) LoadTitlePreferences(*this);
     SetScannerHighlight(1);
     ApplyScanOptions();
-    if (networkInstall && !DownloadResourceFile(*this, m, true)) {
+    if (install.networkInstall && !DownloadResourceFile(*this, m, true)) {
         Quit();
         SetPointer(platform::CursorShape::Arrow);
         return;
@@ -59,35 +61,35 @@ void CVtrEngine::EnterModule(int m) {
     }
     if (intro.queueBeforeScene) QueueIntroSound(m);
 
-    screenLocked = 1;
+    display.screenLocked = true;
     if (!SetScenePalette(m * 1000, true)) SetScenePalette(0, true);
-    wantedPaletteNumber = paletteNumber;
+    display.wantedPaletteNumber = display.paletteNumber;
     PlaceScene(m);
-    backdrop.Setup({0, 0}, m * 1000, 0);
+    display.backdrop.Setup({0, 0}, m * 1000, 0);
     ShowBackdrop(m * 1000);
     PlaceCornerButtons(home);
     LoadSpots(m * 1000);
-    if (sprites) sprites->LoadOrigins(m * 1000);
-    backButton.SetState(0);
+    if (module.sprites) module.sprites->LoadOrigins(m * 1000);
+    input.backButton.SetState(0);
 
-    handlers = GetModuleHandlers(m);
-    if (handlers && handlers->Enter) {
-        inEnter = 1;
-        handlers->Enter();
-        inEnter = 0;
+    module.handlers = GetModuleHandlers(m);
+    if (module.handlers && module.handlers->Enter) {
+        module.inEnter = true;
+        module.handlers->Enter();
+        module.inEnter = false;
     }
-    if (handlers && handlers->ModeChanged) {
-        handlers->ModeChanged(currentModule == previousModule ? kModeReentered : kModeEntered);
+    if (module.handlers && module.handlers->ModeChanged) {
+        module.handlers->ModeChanged(module.currentModule == module.previousModule ? kModeReentered : kModeEntered);
     }
 
-    if (palette) FadeOut(*palette, *platform_.clock, kFadeTicks, 0);
-    screenLocked = 0;
+    if (display.palette) FadeOut(*display.palette, *platform_.clock, kFadeTicks, 0);
+    display.screenLocked = false;
     AdvanceAnimations();
     Flush(1);
-    if (palette) FadeIn(*palette, *platform_.clock, kFadeTicks, 0, -1, 0);
+    if (display.palette) FadeIn(*display.palette, *platform_.clock, kFadeTicks, 0, -1, 0);
     if (intro.queueAfterFade) QueueIntroSound(m);
     WaitForIntro();
-    if (handlers && handlers->Run) handlers->Run();
+    if (module.handlers && module.handlers->Run) module.handlers->Run();
     EndBusy();
 }
 
@@ -95,9 +97,9 @@ CVtrEngine::IntroPlan CVtrEngine::PlanIntro(int m) {
     IntroPlan plan;
     const bool byHelper = HasSwitch("/LM");
     plan.play991 = !byHelper;
-    plan.queueBeforeScene = !byHelper && !LegacyHost() && prefs.playIntro;
+    plan.queueBeforeScene = !byHelper && !LegacyHost() && preferences.prefs.playIntro;
     // The legacy host queues the intro once the scene is shown, "/LM" or not.
-    plan.queueAfterFade = LegacyHost() && prefs.playIntro;
+    plan.queueAfterFade = LegacyHost() && preferences.prefs.playIntro;
     plan.times = m == GetHomeModule() ? GetIntroRepeatCount() : 1;
     return plan;
 }
@@ -105,8 +107,8 @@ CVtrEngine::IntroPlan CVtrEngine::PlanIntro(int m) {
 void CVtrEngine::PlaceScene(int m) {
     CResMgr* files = GetResMgr(m * 1000);
     if (auto corner = ReadPoint(files, m * 1000)) {
-        originX = corner->first;
-        originY = corner->second;
+        display.originX = corner->first;
+        display.originY = corner->second;
         return;
     }
     int width = 512;
@@ -115,30 +117,30 @@ void CVtrEngine::PlaceScene(int m) {
         width = size->first;
         height = size->second;
     }
-    originX = static_cast<int16_t>((screenWidth - width) / 2);
-    originY = static_cast<int16_t>((screenHeight - height) / 2);
+    display.originX = static_cast<int16_t>((display.screenWidth - width) / 2);
+    display.originY = static_cast<int16_t>((display.screenHeight - height) / 2);
 }
 
 void CVtrEngine::PlaceCornerButtons(bool home) {
-    const int y = screenHeight - kButtonsAboveBottom;
+    const int y = display.screenHeight - kButtonsAboveBottom;
     std::vector<CornerButton*> placed;
     if (!home) {
-        backButton.Place(6, y, 102, 103, true);
-        placed.push_back(&backButton);
-    } else if (prefs.showExitButton) {
-        backButton.Place(6, y, 100, 101, true);
-        placed.push_back(&backButton);
+        input.backButton.Place(6, y, 102, 103, true);
+        placed.push_back(&input.backButton);
+    } else if (preferences.prefs.showExitButton) {
+        input.backButton.Place(6, y, 100, 101, true);
+        placed.push_back(&input.backButton);
     }
-    if (prefs.showExtraButton) {
-        extraButton.Place(screenWidth - 112, y, 104, 105, false);
-        placed.push_back(&extraButton);
+    if (preferences.prefs.showExtraButton) {
+        input.extraButton.Place(display.screenWidth - 112, y, 104, 105, false);
+        placed.push_back(&input.extraButton);
     }
-    if (prefs.showPrintButton) {
-        printButton.Place(screenWidth - 38, y, 106, 107, false);
-        placed.push_back(&printButton);
+    if (preferences.prefs.showPrintButton) {
+        input.printButton.Place(display.screenWidth - 38, y, 106, 107, false);
+        placed.push_back(&input.printButton);
     }
-    const auto from = ColoursOf(palette2.get());
-    const auto to = ColoursOf(palette.get());
+    const auto from = ColoursOf(display.palette2.get());
+    const auto to = ColoursOf(display.palette.get());
     for (CornerButton* button : placed) button->Remap(from, to);
 }
 
@@ -158,47 +160,47 @@ void CVtrEngine::WaitForIntro() {
 }
 
 void CVtrEngine::LeaveModule(bool wait) {
-    leaving = 1;
-    if (wait && handlers && handlers->HoldLeave && handlers->HoldLeave() != 0) {
+    module.leaving = true;
+    if (wait && module.handlers && module.handlers->HoldLeave && module.handlers->HoldLeave() != 0) {
         while (!AnimationsFinished()) {
             AnimateAndFlush();
             Rest();
         }
     }
     ClearScannerHighlight();
-    if (handlers && handlers->Leave) handlers->Leave();
-    handlers = nullptr;
+    if (module.handlers && module.handlers->Leave) module.handlers->Leave();
+    module.handlers = nullptr;
     RemoveScanTargets();
     StopAllSounds();
 
-    const auto from = ColoursOf(palette.get());
-    const auto to = ColoursOf(palette2.get());
-    for (CornerButton* button : {&backButton, &extraButton, &printButton}) {
+    const auto from = ColoursOf(display.palette.get());
+    const auto to = ColoursOf(display.palette2.get());
+    for (CornerButton* button : {&input.backButton, &input.extraButton, &input.printButton}) {
         button->Remap(from, to);
         button->Deactivate();
         // The images die with the module's sprites below.
         button->image0 = button->image1 = nullptr;
     }
-    if (statics) statics->RemoveAll();
+    if (display.statics) display.statics->RemoveAll();
     DeleteTexts();
     EmptyIdleTasks();
     EmptyAnimations();
-    if (sprites) sprites->DropModule(currentModule);
+    if (module.sprites) module.sprites->DropModule(module.currentModule);
     EmptySpots();
     StopAllSounds();
     FreeAllSounds();
-    CloseResourceFile(currentModule);
-    backdrop.Release();
-    backdrop.sprite = nullptr;  // the backdrop's sprite went with the module's sprites
-    leaving = 0;
+    CloseResourceFile(module.currentModule);
+    display.backdrop.Release();
+    display.backdrop.sprite = nullptr;  // the backdrop's sprite went with the module's sprites
+    module.leaving = false;
 }
 
 void CVtrEngine::GoBack() {
-    if (currentModule == GetHomeModule()) {
+    if (module.currentModule == GetHomeModule()) {
         Quit();
         return;
     }
-    int target = previousModule;
+    int target = module.previousModule;
     LeaveModule(true);
     EnterModule(target);
 }

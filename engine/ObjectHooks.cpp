@@ -3,99 +3,101 @@
 // before its list exists, so start-up and shut-down need no special order.
 
 #include "engine/EngineScanHost.h"
+#include "engine/ModuleHandlers.h"
 #include "engine/VtrEngine.h"
 #include "sprites/core/AnimList.h"
 #include "sprites/core/SpriteCache.h"
 #include "sprites/scan/SwitchScan.h"
 #include "sprites/spots/Idle.h"
 #include "sprites/spots/SpotList.h"
+#include "text/Text.h"
 
 // Animation list.
 void CVtrEngine::AdvanceAnimations() {
-    if (anims) anims->StepAll();
+    if (module.anims) module.anims->StepAll();
 }
-bool CVtrEngine::AnimationsFinished() { return !anims || anims->ListStatus() == 1; }
-bool CVtrEngine::ClickAnimations(Point point, bool near) { return anims && anims->HitTest(point, near) != 0; }
+bool CVtrEngine::AnimationsFinished() { return !module.anims || module.anims->ListStatus() == 1; }
+bool CVtrEngine::ClickAnimations(Point point, bool near) { return module.anims && module.anims->HitTest(point, near) != 0; }
 void CVtrEngine::EmptyAnimations() {
-    if (anims) anims->DeleteAll();
+    if (module.anims) module.anims->DeleteAll();
 }
 
 // Hot spots.
 void CVtrEngine::LoadSpots(int baseNumber) {
-    if (spots) spots->LoadSpots(baseNumber);
+    if (module.spots) module.spots->LoadSpots(baseNumber);
 }
-bool CVtrEngine::ClickSpots(Point point) { return spots && spots->Click(point) != 0; }
+bool CVtrEngine::ClickSpots(Point point) { return module.spots && module.spots->Click(point) != 0; }
 void CVtrEngine::EmptySpots() {
-    if (spots) spots->DeleteAll();
+    if (module.spots) module.spots->DeleteAll();
 }
 
 // Idle tasks.
 void CVtrEngine::RunIdleTasks() {
-    if (idleTasks) idleTasks->Run();
+    if (module.idleTasks) module.idleTasks->Run();
 }
 void CVtrEngine::EmptyIdleTasks() {
-    if (idleTasks) idleTasks->DeleteAll();
+    if (module.idleTasks) module.idleTasks->DeleteAll();
 }
 
 // Text objects.
 // The first text with a word under the point takes the click; it reaches the
 // module only when that text is clickable, and a zero answer lets the click go on.
 bool CVtrEngine::ClickTexts(Point point) {
-    for (const auto& text : texts) {
+    for (const auto& text : module.texts) {
         const int word = text->WordAt(point);
         if (word < 0) continue;
-        if (handlers && handlers->TextClicked && text->IsClickable()) {
-            return handlers->TextClicked(text.get(), word) != 0;
+        if (module.handlers && module.handlers->TextClicked && text->IsClickable()) {
+            return module.handlers->TextClicked(text.get(), word) != 0;
         }
         return false;
     }
     return false;
 }
-void CVtrEngine::DeleteTexts() { texts.clear(); }
+void CVtrEngine::DeleteTexts() { module.texts.clear(); }
 
 // Switch scanner. Switch presses count only while the scanner accepts them: while
 // an action runs, input is ordinary input.
-bool CVtrEngine::ScanningOn() { return scanner && scanner->IsScanning() && scanner->IsAccepting(); }
+bool CVtrEngine::ScanningOn() { return input.scanner && input.scanner->IsScanning() && input.scanner->IsAccepting(); }
 void CVtrEngine::ScannerTick(uint32_t /*ticks*/) {
-    if (scanner) scanner->ScanTick();
+    if (input.scanner) input.scanner->ScanTick();
 }
 void CVtrEngine::SwitchPress() {
-    if (ScanningOn()) scanner->SwitchPress();
+    if (ScanningOn()) input.scanner->SwitchPress();
 }
 void CVtrEngine::ToggleScanning() {
-    if (scanner) scanner->SetScanning(!scanner->IsScanning());
+    if (input.scanner) input.scanner->SetScanning(!input.scanner->IsScanning());
 }
 void CVtrEngine::AdjustScanInterval(int delta) {
-    if (!scanner) return;
-    if (delta > 0) scanner->SlowDown();
-    else scanner->SpeedUp();
+    if (!input.scanner) return;
+    if (delta > 0) input.scanner->SlowDown();
+    else input.scanner->SpeedUp();
 }
 void CVtrEngine::SetScannerHighlight(int spriteNumber) {
-    if (!scanner) return;
-    CSprite* image = sprites ? sprites->GetSprite(ResolveResId(spriteNumber), 1) : nullptr;
-    scanner->SetHighlight(image, 0, 0);
+    if (!input.scanner) return;
+    CSprite* image = module.sprites ? module.sprites->GetSprite(ResolveResId(spriteNumber), 1) : nullptr;
+    input.scanner->SetHighlight(image, 0, 0);
 }
 void CVtrEngine::ClearScannerHighlight() {
-    if (scanner) scanner->SetHighlight(nullptr, 0, 0);
+    if (input.scanner) input.scanner->SetHighlight(nullptr, 0, 0);
 }
 void CVtrEngine::RemoveScanTargets() {
-    if (scanner) scanner->RemoveAllTargets();
+    if (input.scanner) input.scanner->RemoveAllTargets();
 }
 void CVtrEngine::ApplyScanOptions() {
-    if (scanner) scanner->ApplyScanOptions(prefs);
+    if (input.scanner) input.scanner->ApplyScanOptions(preferences.prefs);
 }
 void CVtrEngine::CreateScanner() {
-    scanHost = MakeEngineScanHost(*this);
-    scanner = std::make_unique<CSwitchScan>(*scanHost);
+    input.scanHost = MakeEngineScanHost(*this);
+    input.scanner = std::make_unique<CSwitchScan>(*input.scanHost);
 }
 void CVtrEngine::DestroyScanner() {
-    if (scanner) scanner->SetScanning(false);
-    scanner.reset();
-    scanHost.reset();
+    if (input.scanner) input.scanner->SetScanning(false);
+    input.scanner.reset();
+    input.scanHost.reset();
 }
 
 // Activity call interface: default frame delay 2 ticks, text colours 0 on 14, style 4.
 void CVtrEngine::ResetCallDefaults() {
     calls.ResetDefaults();
-    textDefaults.ResetColoursAndStyle();
+    display.textDefaults.ResetColoursAndStyle();
 }

@@ -7,6 +7,7 @@
 
 #include "engine/VtrEngine.h"
 #include "platform/Files.h"
+#include "platform/Platform.h"
 #include "resources/PrefsFormat.h"
 #include "engine/ChildNames.h"
 
@@ -40,7 +41,7 @@ bool LoadGeneralPart(CVtrEngine& engine) {
         return true;
     }
     if (bytes->size() < kGeneralPrefsSize) return false;
-    engine.prefs = ClampGeneralPrefs(DecodeGeneralPrefs(*bytes));
+    engine.preferences.prefs = ClampGeneralPrefs(DecodeGeneralPrefs(*bytes));
     return true;
 }
 
@@ -53,7 +54,7 @@ GeneralPrefs ClampGeneralPrefs(GeneralPrefs prefs) {
 }
 
 void ResetGeneralPrefs(CVtrEngine& engine) {
-    engine.prefs = GeneralPrefs{};
+    engine.preferences.prefs = GeneralPrefs{};
     engine.OnPrefsDefaulted();
 }
 
@@ -68,21 +69,35 @@ bool MakeDirectories(platform::IFileSystem& files, std::string path) {
     return files.FolderExists(path) || files.MakeFolder(path);
 }
 
+namespace {
+
+// The program folder when the file may be kept there. An installed copy's program
+// folder belongs to the package manager and to every user at once: the user's own
+// folder stands in for it.
+std::optional<std::string> ProgramPrefsFolder(CVtrEngine& engine, platform::IFileSystem& files) {
+    if (files.ProgramFolderShared()) {
+        auto user = files.UserPrefsFolder();
+        if (user && MakeDirectories(files, *user)) return user;
+        return std::nullopt;
+    }
+    std::string program = WithoutSlash(engine.install.exeDirectory);
+    if (!program.empty() && files.FolderExists(program) && files.FolderWritable(program)) return engine.install.exeDirectory;
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> GetPrefsDirectory(CVtrEngine& engine) {
     platform::IFileSystem& files = *engine.Platform().files;
     std::string folder;
-    if (engine.desktopSwapFound || engine.networkPrefs) {
+    if (engine.install.desktopSwapFound || engine.preferences.networkPrefs) {
         if (!GetUserPrefsLocation(engine, nullptr, 0, &folder, kPathCapacity)) return std::nullopt;
         if (folder.empty() || !MakeDirectories(files, folder)) return std::nullopt;
     } else {
-        std::string program = WithoutSlash(engine.exeDirectory);
-        if (!program.empty() && files.FolderExists(program) && files.FolderWritable(program)) {
-            folder = engine.exeDirectory;
-        } else {
-            auto temp = files.TempFolder();
-            if (!temp || temp->empty()) return std::nullopt;
-            folder = *temp;
-        }
+        auto own = ProgramPrefsFolder(engine, files);
+        if (!own) own = files.TempFolder();
+        if (!own || own->empty()) return std::nullopt;
+        folder = *own;
     }
     if (folder.back() != '/' && folder.size() < kPathCapacity - 1) folder += '/';
     return folder;
@@ -126,7 +141,7 @@ bool SavePreferences(CVtrEngine& engine) {
     if (ExistsButUnreadable(files, *path)) return false;
     size_t size = 0;
     auto* block = static_cast<const uint8_t*>(engine.GetTitlePrefs(&size));
-    auto general = EncodeGeneralPrefs(engine.prefs);
+    auto general = EncodeGeneralPrefs(engine.preferences.prefs);
     std::vector<uint8_t> out(general.begin(), general.end());
     if (block && size) out.insert(out.end(), block, block + size);
     files.MakeWritable(*path);
@@ -162,7 +177,7 @@ int GetNetworkUser(CVtrEngine& engine, std::string* name, size_t nameSize, std::
 
 int GetUserPrefsLocation(CVtrEngine& engine, std::string* name, size_t nameSize, std::string* folder,
                          size_t folderSize) {
-    if (engine.desktopSwapFound) return GetDesktopUser(engine, name, nameSize, folder, folderSize);
-    if (engine.networkPrefs) return GetNetworkUser(engine, name, nameSize, folder, folderSize);
+    if (engine.install.desktopSwapFound) return GetDesktopUser(engine, name, nameSize, folder, folderSize);
+    if (engine.preferences.networkPrefs) return GetNetworkUser(engine, name, nameSize, folder, folderSize);
     return 0;
 }

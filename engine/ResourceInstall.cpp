@@ -5,11 +5,12 @@
 #include <string>
 
 #include "engine/VtrEngine.h"
+#include "platform/Platform.h"
 
 namespace {
 
 std::string ModuleFileName(CVtrEngine& engine, int module) {
-    return engine.shortCode + static_cast<char>('0' + module) + ".res";
+    return engine.install.shortCode + static_cast<char>('0' + module) + ".res";
 }
 
 void Tell(CVtrEngine& engine, const std::string& text) {
@@ -22,24 +23,24 @@ bool DownloadResourceFile(CVtrEngine& engine, int module, bool announce) {
     if (module < 0 || module >= kModuleCount) return false;
     int home = engine.GetHomeModule();
     if (module == home) {
-        if (engine.downloadState) return true;
-        engine.downloadState = 1;
+        if (engine.install.downloadState) return true;
+        engine.install.downloadState = 1;
         announce = false;
     }
-    if (module == engine.downloadModule) return true;
+    if (module == engine.install.downloadModule) return true;
     // A deleted copy is no longer on disk, so it is no longer recorded either.
-    if (engine.downloadModule != -1 && DeleteResourceCopy(engine, engine.downloadModule)) engine.downloadModule = -1;
-    if (module != 0 && module != home) engine.downloadModule = static_cast<int16_t>(module);
+    if (engine.install.downloadModule != -1 && DeleteResourceCopy(engine, engine.install.downloadModule)) engine.install.downloadModule = -1;
+    if (module != 0 && module != home) engine.install.downloadModule = static_cast<int16_t>(module);
 
     platform::IFileSystem& files = *engine.Platform().files;
-    std::string source = engine.networkPath + ModuleFileName(engine, module);
-    std::string local = engine.exeDirectory + ModuleFileName(engine, module);
+    std::string source = engine.install.networkPath + ModuleFileName(engine, module);
+    std::string local = engine.install.exeDirectory + ModuleFileName(engine, module);
     auto size = files.FileSize(source);
     if (!size) {
         Tell(engine, "Resource file does not exist.");
         return false;
     }
-    auto free = files.FreeSpace(engine.exeDirectory);
+    auto free = files.FreeSpace(engine.install.exeDirectory);
     if (!free || *free < *size) {
         Tell(engine, "Not enough memory to download resource file.");
         return false;
@@ -63,7 +64,7 @@ bool DownloadResourceFile(CVtrEngine& engine, int module, bool announce) {
 
 bool DeleteResourceCopy(CVtrEngine& engine, int module) {
     if (module < 0 || module >= kModuleCount) return false;
-    if (!engine.Platform().files->DeleteFile(engine.exeDirectory + ModuleFileName(engine, module))) {
+    if (!engine.Platform().files->DeleteFile(engine.install.exeDirectory + ModuleFileName(engine, module))) {
         Tell(engine, "Deletion of resource file failed.");
         return false;
     }

@@ -13,36 +13,36 @@ int CVtrEngine::ResolveSoundNumber(int number) {
 }
 
 void CVtrEngine::OpenSoundOutput() {
-    sound.Open();  // a failure leaves the title silent
-    sound.OutputHasVolumeControl();
+    audio.sound.Open();  // a failure leaves the title silent
+    audio.sound.OutputHasVolumeControl();
 }
 
-int CVtrEngine::PlaySound(int number) { return sound.Play(ResolveSoundNumber(number), 0); }
+int CVtrEngine::PlaySound(int number) { return audio.sound.Play(ResolveSoundNumber(number), 0); }
 
-int CVtrEngine::PlaySoundOnVoice(int number, int voice) { return sound.Play(ResolveSoundNumber(number), voice); }
+int CVtrEngine::PlaySoundOnVoice(int number, int voice) { return audio.sound.Play(ResolveSoundNumber(number), voice); }
 
 void CVtrEngine::PreloadSound(int number) {
-    if (sound.Enabled()) sound.Load(ResolveSoundNumber(number));
+    if (audio.sound.Enabled()) audio.sound.Load(ResolveSoundNumber(number));
 }
 
-bool CVtrEngine::IsSoundPlaying(int voice) { return sound.IsPlaying(voice); }
+bool CVtrEngine::IsSoundPlaying(int voice) { return audio.sound.IsPlaying(voice); }
 
-void CVtrEngine::StopSound(int voice) { sound.StopVoice(voice); }
+void CVtrEngine::StopSound(int voice) { audio.sound.StopVoice(voice); }
 
-void CVtrEngine::StopAllSounds() { sound.StopAll(); }
+void CVtrEngine::StopAllSounds() { audio.sound.StopAll(); }
 
-void CVtrEngine::FreeAllSounds() { sound.StopAndFreeAll(); }
+void CVtrEngine::FreeAllSounds() { audio.sound.StopAndFreeAll(); }
 
-void CVtrEngine::PlaySoundAndWait(int number, int percent) { sound.PlayAndWait(number, percent); }
+void CVtrEngine::PlaySoundAndWait(int number, int percent) { audio.sound.PlayAndWait(number, percent); }
 
-bool CVtrEngine::OutputHasVolumeControl() { return sound.OutputHasVolumeControl(); }
+bool CVtrEngine::OutputHasVolumeControl() { return audio.sound.OutputHasVolumeControl(); }
 
-void CVtrEngine::ServiceSound() { sound.Pump(); }
+void CVtrEngine::ServiceSound() { audio.sound.Pump(); }
 
-void CVtrEngine::ActivateSound(bool active) { sound.Activate(active); }
+void CVtrEngine::ActivateSound(bool active) { audio.sound.Activate(active); }
 
 void CVtrEngine::WaitForSoundsSilently() {
-    while (sound.IsPlaying(-1)) Rest();
+    while (audio.sound.IsPlaying(-1)) Rest();
 }
 
 void CVtrEngine::QueueIntroSound(int module) {
@@ -54,7 +54,7 @@ void CVtrEngine::QueueIntroSound(int module) {
 }
 
 VolumeSetting CVtrEngine::SoundVolumePreference() {
-    return VolumeSetting{prefs.customVolume != 0, prefs.volume};
+    return VolumeSetting{preferences.prefs.customVolume != 0, preferences.prefs.volume};
 }
 
 std::string CVtrEngine::SoundPrefsFolder() {

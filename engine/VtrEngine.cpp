@@ -13,30 +13,34 @@
 #include "graphics/DirtyList.h"
 #include "graphics/PaletteItem.h"
 #include "platform/Files.h"
+#include "platform/Platform.h"
 #include "sprites/core/AnimList.h"
 #include "sprites/core/SpriteCache.h"
 #include "sprites/spots/Idle.h"
 #include "sprites/spots/SpotList.h"
 #include "sprites/scan/SwitchScan.h"
 #include "text/FontTable.h"
+#include "text/Text.h"
 
 CVtrEngine* theEngine = nullptr;
 
 CVtrEngine::CVtrEngine(platform::Platform& platform, std::string commandLineText)
-    : sound(soundHost, theMixer,
+    : audio(soundHost, theMixer,
             MixerServices{platform.waveOut.get(), platform.pumpTimer.get(), platform.clock.get(),
                           IsLegacyHost(platform.versionWord)}),
       commandLine(std::move(commandLineText)),
       platform_(platform) {
     platformVersion = platform.versionWord;
     for (CResMgr& files : moduleFiles) files.SetReadAheadEnabled(LegacyHost());
-    screenLocked = 1;
-    backRequested = 0;
-    busyDepth = 0;
-    originX = originY = 0;
-    networkInstall = 0;
+    display.screenLocked = true;
+    input.backRequested = false;
+    input.busyDepth = 0;
+    display.originX = display.originY = 0;
+    install.networkInstall = false;
     theEngine = this;
 }
+
+uint32_t CVtrEngine::EngineTicks() { return platform::EngineTicksOf(platform_.clock->Milliseconds()); }
 
 CVtrEngine::~CVtrEngine() {
     // The title's destructor has already shut the engine down: the title's half of
@@ -61,7 +65,7 @@ int CVtrEngine::ResolveResId(int number) {
         return number;
     }
     int local = number % 1000;  // truncates toward zero, so the sign stays
-    return local >= 0 ? local + currentModule * 1000 : local - currentModule * 1000;
+    return local >= 0 ? local + module.currentModule * 1000 : local - module.currentModule * 1000;
 }
 
 bool CVtrEngine::OpenResourceFile(int module, bool ask) {
@@ -99,7 +103,7 @@ void CVtrEngine::SetMediaGuard(IMediaGuard* guard) {
 
 bool CVtrEngine::FindResourceFolder() {
     // The program's own folder; the full search over settings and drives is start-up's.
-    resourcePath = exeDirectory;
+    install.resourcePath = install.exeDirectory;
     if (OpenResourceFile(0, false)) return true;
     Quit();
     return false;
@@ -108,46 +112,46 @@ bool CVtrEngine::FindResourceFolder() {
 void CVtrEngine::EngineInit() {
     // The wait pointer covers the whole start, the CD prompt included.
     SetPointer(platform::CursorShape::Wait);
-    desktopSwapFound = FindDesktopSwapFile(platform_, &desktopSwapPath, kPathCapacity);
-    running = 0;
-    screenLocked = 1;
-    backRequested = 0;
-    remapBase = 10;
+    install.desktopSwapFound = FindDesktopSwapFile(platform_, &install.desktopSwapPath, kPathCapacity);
+    running = false;
+    display.screenLocked = true;
+    input.backRequested = false;
+    display.remapBase = 10;
     ResetGeneralPrefs(*this);
-    currentModule = 0;
-    resourcePathFromIni = 0;
-    idleTasks = std::make_unique<CIdleList>(platform_.clock.get());
-    anims = std::make_unique<CAnimList>(spriteHost);
-    animSound = std::make_unique<EngineAnimSound>(*this);
-    anims->SetSound(animSound.get());
-    spots = std::make_unique<CSpotList>(spriteHost);
-    statics = std::make_unique<StaticTable>();
-    texts.clear();
-    sprites = std::make_unique<CSpriteCache>(&spriteHost);
+    module.currentModule = 0;
+    install.resourcePathFromIni = false;
+    module.idleTasks = std::make_unique<CIdleList>(platform_.clock.get());
+    module.anims = std::make_unique<CAnimList>(spriteHost);
+    audio.animSound = std::make_unique<EngineAnimSound>(*this);
+    module.anims->SetSound(audio.animSound.get());
+    module.spots = std::make_unique<CSpotList>(spriteHost);
+    display.statics = std::make_unique<StaticTable>();
+    module.texts.clear();
+    module.sprites = std::make_unique<CSpriteCache>(&spriteHost);
     CreateScanner();
     // A seed given on the command line makes a run repeatable; otherwise the clock seeds.
     if (calls.seed) calls.random.SetState(*calls.seed);
     else calls.random.Seed(platform_.clock->Milliseconds());
-    spriteSource = [this](int number) -> SpritePicture* { return sprites ? sprites->GetSprite(number, 1) : nullptr; };
-    shortCode = GetShortCode();
-    exeDirectory = platform_.files->ProgramFolder();
+    display.spriteSource = [this](int number) -> SpritePicture* { return module.sprites ? module.sprites->GetSprite(number, 1) : nullptr; };
+    install.shortCode = GetShortCode();
+    install.exeDirectory = platform_.files->ProgramFolder();
     if (!FindResourceFolder()) {
         SetPointer(platform::CursorShape::Arrow);
         return;
     }
-    dirtyList = std::make_unique<DirtyList>();
+    display.dirtyList = std::make_unique<DirtyList>();
     LoadPreferences(*this);
-    prefsLoaded = 1;
+    preferences.prefsLoaded = true;
     OpenSoundOutput();
-    GetScreenSize(&screenWidth, &screenHeight);
-    dirtyList->SetScreen(ScreenRect());
+    GetScreenSize(&display.screenWidth, &display.screenHeight);
+    display.dirtyList->SetScreen(ScreenRect());
     CreateScreen();
-    sprites->Init(CSpriteCache::kBuckets);
-    statics->Resize(kStaticCapacity);
+    module.sprites->Init(CSpriteCache::kBuckets);
+    display.statics->Resize(kStaticCapacity);
     AddTitleFontFile();
-    dirtyList->RemoveAll();
+    display.dirtyList->RemoveAll();
     SetScannerHighlight(1);
-    screenLocked = 0;
+    display.screenLocked = false;
     SetPointer(platform::CursorShape::Arrow);
 }
 
@@ -166,69 +170,69 @@ void CVtrEngine::CreateScreen() {
         }
         return item;
     };
-    palette2 = titlePalette();
-    palette = titlePalette();
-    paletteNumber = wantedPaletteNumber = 0;
-    workSurface.Create(screenWidth, screenHeight, &palette->GetPalette());
-    backdropSurface.Create(screenWidth, screenHeight, &palette->GetPalette());
+    display.palette2 = titlePalette();
+    display.palette = titlePalette();
+    display.paletteNumber = display.wantedPaletteNumber = 0;
+    display.workSurface.Create(display.screenWidth, display.screenHeight, &display.palette->GetPalette());
+    display.backdropSurface.Create(display.screenWidth, display.screenHeight, &display.palette->GetPalette());
 }
 
 void CVtrEngine::ReleaseScreen() {
-    workSurface.Destroy();
-    backdropSurface.Destroy();
-    if (dirtyList) dirtyList->RemoveAll();
-    dirtyList.reset();
-    palette.reset();
-    palette2.reset();
+    display.workSurface.Destroy();
+    display.backdropSurface.Destroy();
+    if (display.dirtyList) display.dirtyList->RemoveAll();
+    display.dirtyList.reset();
+    display.palette.reset();
+    display.palette2.reset();
 }
 
 void CVtrEngine::EngineStart() {
     ApplyStartupPrefs();
-    running = 1;
+    running = true;
     OnStarting();
     EnterModule(GetHomeModule());
 }
 
 void CVtrEngine::EngineShutdown() {
-    if (running != 1) return;
+    if (!running) return;
     if (!inAdultOptions) LeaveModule(false);
-    running = 0;
-    screenLocked = 1;
-    if (scanner) scanner->SetScanning(false);
+    running = false;
+    display.screenLocked = true;
+    if (input.scanner) input.scanner->SetScanning(false);
     NotifyHelperOnce();
     StopAllSounds();
     FreeAllSounds();
-    backdrop.sprite = nullptr;
-    if (statics) statics->RemoveAll();
-    if (sprites) sprites->RemoveAll();
+    display.backdrop.sprite = nullptr;
+    if (display.statics) display.statics->RemoveAll();
+    if (module.sprites) module.sprites->RemoveAll();
     CloseResourceFile(0);
-    if (networkInstall) {
-        if (downloadModule != -1) DeleteResourceCopy(*this, downloadModule);
-        if (downloadState) DeleteResourceCopy(*this, GetHomeModule());
+    if (install.networkInstall) {
+        if (install.downloadModule != -1) DeleteResourceCopy(*this, install.downloadModule);
+        if (install.downloadState) DeleteResourceCopy(*this, GetHomeModule());
         DeleteResourceCopy(*this, 0);
     }
     ReleaseScreen();
-    if (prefsLoaded) SavePreferences(*this);
-    statics.reset();
+    if (preferences.prefsLoaded) SavePreferences(*this);
+    display.statics.reset();
     RemoveTitleFontFile();
-    texts.clear();
-    idleTasks.reset();
-    anims.reset();
-    animSound.reset();
-    spots.reset();
-    sprites.reset();
+    module.texts.clear();
+    module.idleTasks.reset();
+    module.anims.reset();
+    audio.animSound.reset();
+    module.spots.reset();
+    module.sprites.reset();
     DestroyScanner();
 }
 
 // The title runs on without its font file: every text is then drawn in the
 // default font, and the one line on standard error says why.
 void CVtrEngine::AddTitleFontFile() {
-    std::string path = platform::ResolveTitleFileName(resourcePath + std::string(kTitleFontFileName));
+    std::string path = platform::ResolveTitleFileName(install.resourcePath + std::string(kTitleFontFileName));
     if (platform_.fonts && platform_.fonts->AddFontFile(path)) {
-        fontFilePath = path;
+        display.fontFilePath = path;
         return;
     }
-    fontFilePath.clear();
+    display.fontFilePath.clear();
     std::fprintf(stderr, "marbleknot: the font file %s is missing or damaged; texts use the default font\n",
                  path.c_str());
 }
@@ -238,15 +242,15 @@ TextContext CVtrEngine::MakeTextContext() {
 }
 
 void CVtrEngine::RemoveTitleFontFile() {
-    if (!fontFilePath.empty() && platform_.fonts) platform_.fonts->RemoveFontFile(fontFilePath);
-    fontFilePath.clear();
+    if (!display.fontFilePath.empty() && platform_.fonts) platform_.fonts->RemoveFontFile(display.fontFilePath);
+    display.fontFilePath.clear();
 }
 
 int CVtrEngine::NearestColour(Rgb colour, int first, int last) const {
-    if (!palette) return -1;
+    if (!display.palette) return -1;
     // The item's own copy: fades leave the made palette animated to black.
     std::array<Rgb, 256> entries;
-    for (size_t i = 0; i < entries.size(); ++i) entries[i] = palette->Stored()[i].Colour();
+    for (size_t i = 0; i < entries.size(); ++i) entries[i] = display.palette->Stored()[i].Colour();
     return NearestColourIn(entries, colour, first, last);
 }
 

@@ -9,42 +9,26 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/CallState.h"
-#include "engine/CornerButton.h"
 #include "engine/EngineSoundHost.h"
 #include "engine/EngineSpriteHost.h"
-#include "engine/ModuleHandlers.h"
-#include "graphics/DibG.h"
-#include "graphics/Static.h"
-#include "platform/Platform.h"
+#include "engine/EngineState.h"
 #include "platform/Types.h"
-#include "resources/MediaGuard.h"
-#include "resources/PrefsFormat.h"
-#include "resources/ResMgr.h"
+#include "platform/Windows.h"
 #include "resources/ResidentItemList.h"
-#include "sound/SoundManager.h"
-#include "text/Text.h"
 
-class CAnimList;
-class CIdleList;
-class CSpotList;
-class CSpriteCache;
-class CSwitchScan;
-class DirtyList;
-class IAnimSound;
-class IScanHost;
-class PaletteItem;
+namespace platform {
+enum class CursorShape;
+struct Event;
+struct Platform;
+}  // namespace platform
+class IMediaGuard;
+struct TextContext;
 
 class CVtrEngine;
 extern CVtrEngine* theEngine;
-
-inline constexpr int kModuleCount = 10;
-inline constexpr int kPathCapacity = 260;
-inline constexpr int kStaticCapacity = 100;
 
 class CVtrEngine {
 public:
@@ -98,8 +82,8 @@ public:
     // What text objects draw with: the platform's fonts and the engine's palette.
     TextContext MakeTextContext();
     // The time base of animation, speech, fades and waits: 1/60 s.
-    uint32_t EngineTicks() { return platform::EngineTicksOf(platform_.clock->Milliseconds()); }
-    Rect ScreenRect() const { return {0, 0, screenWidth, screenHeight}; }
+    uint32_t EngineTicks();
+    Rect ScreenRect() const { return {0, 0, display.screenWidth, display.screenHeight}; }
 
     // Resources.
     int ResolveResId(int number);
@@ -203,6 +187,9 @@ public:
 
     // Item memory budget; created before the resource files, gone after them.
     ResidentItemList residentItems;
+    // One resource manager per module number; entry m serves resource numbers
+    // m x 1000 to m x 1000 + 999. Everything below may hold items of them.
+    std::array<CResMgr, kModuleCount> moduleFiles;
     // What the sound manager asks of the engine; made before it.
     EngineSoundHost soundHost{*this};
     // What loaded items, sprites, animations, spots, scan targets and statics ask of
@@ -211,82 +198,29 @@ public:
     // The activity call interface's state: its random generator and frame delay.
     CallState calls;
 
-    // Engine state.
-    std::string exeDirectory;
-    std::string shortCode;
-    std::string resourcePath;
-    int32_t currentModule = 0;
-    int32_t previousModule = 0;
-    std::array<CResMgr, kModuleCount> moduleFiles;
-    int32_t sceneBase = 0;
-    std::unique_ptr<CSpriteCache> sprites;
-    CDibG workSurface;
-    CDibG backdropSurface;
-    CornerButton backButton;
-    CornerButton extraButton;
-    CornerButton printButton;
-    CVtrStatic backdrop{&spriteHost};
-    std::unique_ptr<PaletteItem> palette2;
-    std::unique_ptr<PaletteItem> palette;
-    std::unique_ptr<StaticTable> statics;
-    bool backRequested = false;
-    int16_t originX = 0;
-    int16_t originY = 0;
-    // Text objects in creation order; deleted when the module is left.
-    std::vector<std::unique_ptr<CText>> texts;
-    std::unique_ptr<CAnimList> anims;
-    std::unique_ptr<CSpotList> spots;
-    std::unique_ptr<CIdleList> idleTasks;
-    int32_t screenWidth = 0;
-    int32_t screenHeight = 0;
-    const ModuleHandlers* handlers = nullptr;
-    std::unique_ptr<DirtyList> dirtyList;
-    int32_t paletteNumber = 0;
-    int32_t wantedPaletteNumber = 0;
-    uint32_t lastTick = 0;
+    // The engine's state, by what it serves (engine/EngineState.h). Destroyed
+    // from the bottom up: sound first, then the scanner, the module's objects and
+    // the screen they were drawn on.
+    EngineInstall install;
+    EnginePreferences preferences;
+    EngineDisplay display{&spriteHost};
+    ModuleState module;
+    EngineInput input;
+    EngineAudio audio;
+
+    // Life of the engine and of the title.
     bool running = false;
-    bool inEnter = false;
+    // Set while the adult options dialog is open, and from the moment it chose to
+    // quit; the compositor draws nothing while it is set.
     bool inAdultOptions = false;
-    bool leaving = false;
-    int32_t remapBase = 10;
-    GeneralPrefs prefs;
-    int32_t busyDepth = 0;
-    std::unique_ptr<IScanHost> scanHost;
-    std::unique_ptr<CSwitchScan> scanner;
-    // What animation instructions play sounds through; set with the animation list.
-    std::unique_ptr<IAnimSound> animSound;
-    SoundManager sound;
-    bool desktopSwapFound = false;
-    std::string desktopSwapPath;
-    bool resourcePathFromIni = false;
     uint32_t platformVersion = 0;
-    bool screenLocked = true;
-    bool inTick = false;
-    bool networkInstall = false;
-    bool networkPrefs = false;
-    std::string networkPath;
-    int32_t downloadState = 0;
-    int16_t downloadModule = -1;
     std::string captionText;
-    GeneralPrefs prefsCopy;
     platform::WindowId helperWindow = 0;  // 0: none
     bool helperNotified = false;
     bool helperQuitFlag = false;
-    // Font, colours and style of the next text object.
-    TextDefaults textDefaults;
-    // The title's font file as added for this run; empty when it could not be.
-    std::string fontFilePath;
-
     std::string commandLine;
-    // Where static pictures and buttons get sprites by number: the sprite cache's
-    // GetSprite(number, load) once sprites exist; none gives no picture.
-    std::function<SpritePicture*(int number)> spriteSource;
     // Set by Quit: the close request for the main window.
     bool closeRequested = false;
-    // 1 once EngineInit has loaded the stored preferences; until then there is
-    // nothing of the user's to save, and saving would overwrite the stored file
-    // with the defaults.
-    bool prefsLoaded = false;
 
 protected:
     // Start-up's search for the resource folder; false ends EngineInit.

@@ -23,6 +23,8 @@ std::unique_ptr<Platform> MakeDesktopPlatform() {
     desktop->waveOut = std::make_unique<SdlWaveOut>();
     desktop->pumpTimer = std::make_unique<ThreadPumpTimer>();
     desktop->fonts = std::make_unique<FreeTypeFontService>();
+    desktop->printers = MakeCupsPrinters();
+    desktop->helpViewer = MakeSpawnHelpViewer();
     auto display = std::make_unique<SdlDisplay>();
     auto mainWindow = std::make_unique<SdlMainWindow>(*display);
     auto events = std::make_unique<SdlEventQueue>();

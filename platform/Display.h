@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "platform/Types.h"
 
@@ -73,6 +74,9 @@ public:
     virtual void CopyWithin(const Rect& source, Point destination) = 0;
     // Makes everything presented so far visible.
     virtual void Flush() = 0;
+    // The indices the view holds in a rectangle (cut to the view), rows top to
+    // bottom: what a dialog keeps of the screen it covers, to put back when it closes.
+    virtual std::vector<uint8_t> Capture(const Rect& area) const = 0;
 };
 
 }  // namespace platform

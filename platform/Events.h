@@ -58,6 +58,10 @@ public:
 
     // Takes the next event, waiting at most timeoutMs for one; nothing when none came.
     virtual std::optional<Event> Wait(uint32_t timeoutMs) = 0;
+    // The same, for a modal loop (a dialog) that runs inside an event's handler and
+    // waits for the user. The headless queue asks its script for the next input here,
+    // since the script runner itself waits for that handler to return.
+    virtual std::optional<Event> WaitModal(uint32_t timeoutMs) { return Wait(timeoutMs); }
     // The first pending event of the given kinds, left in the queue.
     virtual std::optional<Event> Peek(uint32_t kinds) = 0;
     // The first pending event of the given kinds, taken out of the queue.

@@ -10,6 +10,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/Installation.h"
 
 namespace platform {
 
@@ -99,6 +100,12 @@ std::optional<std::string> DiskFileSystem::TempFolder() {
 }
 
 std::string DiskFileSystem::ProgramFolder() { return ExecutableDirectory(); }
+
+std::vector<std::string> DiskFileSystem::InstalledDataFolders() { return platform::InstalledDataFolders(ProgramFolder()); }
+
+bool DiskFileSystem::ProgramFolderShared() { return IsInstalledProgramFolder(ProgramFolder()); }
+
+std::optional<std::string> DiskFileSystem::UserPrefsFolder() { return UserPrefsFolderFromEnvironment(); }
 
 bool HeadlessFileSystem::FolderWritable(const std::string& path) {
     std::string folder = WithoutSlash(path);

@@ -52,6 +52,14 @@ public:
     // $TMPDIR, else /tmp; nullopt when that folder does not exist.
     virtual std::optional<std::string> TempFolder() = 0;
     virtual std::string ProgramFolder() = 0;
+    // The data folders of an installed copy (platform/Installation.h), which the
+    // resource-folder search tries right after the program folder.
+    virtual std::vector<std::string> InstalledDataFolders() { return {}; }
+    // Whether the program folder is the bin/ folder of an installation, shared by
+    // every user: the preference file then lives in UserPrefsFolder.
+    virtual bool ProgramFolderShared() { return false; }
+    // The user's own folder for the preference file of an installed copy.
+    virtual std::optional<std::string> UserPrefsFolder() { return std::nullopt; }
 };
 
 class DiskFileSystem : public IFileSystem {
@@ -71,6 +79,9 @@ public:
     bool WriteFile(const std::string& path, std::span<const uint8_t> bytes) override;
     std::optional<std::string> TempFolder() override;
     std::string ProgramFolder() override;
+    std::vector<std::string> InstalledDataFolders() override;
+    bool ProgramFolderShared() override;
+    std::optional<std::string> UserPrefsFolder() override;
 };
 
 class HeadlessFileSystem final : public DiskFileSystem {
@@ -86,12 +97,20 @@ public:
     int64_t Now() override { return now_; }
     std::optional<std::string> TempFolder() override { return tempFolder_; }
     std::string ProgramFolder() override { return programFolder_; }
+    std::vector<std::string> InstalledDataFolders() override { return installedData_; }
+    bool ProgramFolderShared() override { return programFolderShared_; }
+    std::optional<std::string> UserPrefsFolder() override { return userPrefsFolder_; }
 
     void SetNow(int64_t seconds) { now_ = seconds; }
     // The file's modification time as this file system reports it (the file must exist).
     void SetModificationTime(const std::string& path, int64_t seconds) { mtimes_[path] = seconds; }
     void SetTempFolder(std::optional<std::string> folder) { tempFolder_ = std::move(folder); }
     void SetProgramFolder(std::string folder) { programFolder_ = std::move(folder); }
+    // An installed copy: its data folders, whether its program folder is shared, and
+    // the user's folder for preferences (none by default, so nothing is written there).
+    void SetInstalledDataFolders(std::vector<std::string> folders) { installedData_ = std::move(folders); }
+    void SetProgramFolderShared(bool shared) { programFolderShared_ = shared; }
+    void SetUserPrefsFolder(std::optional<std::string> folder) { userPrefsFolder_ = std::move(folder); }
     void SetFreeSpace(std::optional<uint64_t> bytes) { freeSpace_ = bytes; }
     void SetCopyMilliseconds(uint32_t ms) { copyMs_ = ms; }
     void SetCopyFails(bool fails) { copyFails_ = fails; }
@@ -109,6 +128,9 @@ private:
     // temporary folders by accident.
     std::optional<std::string> tempFolder_;
     std::string programFolder_ = "/nonexistent/marbleknot/";
+    std::vector<std::string> installedData_;
+    bool programFolderShared_ = false;
+    std::optional<std::string> userPrefsFolder_;
     std::optional<uint64_t> freeSpace_;
     uint32_t copyMs_ = 0;
     bool copyFails_ = false;

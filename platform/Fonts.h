@@ -60,6 +60,10 @@ public:
     // The added face of that name nearest to the description; the default font
     // when no added file has a face of that name.
     virtual std::shared_ptr<IFont> MakeFont(const LogicalFont& description) = 0;
+    // A face of the system's fonts for the program's own controls (its dialogs), as
+    // fontconfig matches the description; a classic face name it does not know falls
+    // back to the generic sans-serif family. The default font when nothing matches.
+    virtual std::shared_ptr<IFont> MatchSystemFont(const LogicalFont& description) = 0;
     // What a drawing context holds before any font is chosen: a bold sans-serif
     // face with a 16-pixel cell, as the classic system font.
     virtual std::shared_ptr<IFont> DefaultFont() = 0;

@@ -266,6 +266,36 @@ std::shared_ptr<IFont> FreeTypeFontService::MakeFont(const LogicalFont& d) {
     return font;
 }
 
+std::shared_ptr<IFont> FreeTypeFontService::MatchSystemFont(const LogicalFont& d) {
+    State& s = *state_;
+    const int height = d.height > 0 ? d.height : kDefaultHeight;
+    auto key = std::make_tuple("\n" + d.face, height, d.width, d.weight, d.italic);  // apart from added faces
+    auto cached = s.fonts.find(key);
+    if (cached != s.fonts.end()) return cached->second;
+    std::optional<Match> match;
+    if (FcInit()) {
+        Pattern pattern(FcPatternCreate());
+        if (!d.face.empty()) FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(d.face.c_str()));
+        FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+        FcPatternAddInteger(pattern.get(), FC_WEIGHT, FcWeightFromOpenType(std::clamp(d.weight, 1, 1000)));
+        FcPatternAddInteger(pattern.get(), FC_SLANT, d.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcPatternAddDouble(pattern.get(), FC_PIXEL_SIZE, height);
+        FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+        FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+        match = Best(nullptr, pattern.get());
+    }
+    // As the classic mapper, the largest size whose cell (ascent and descent, each
+    // rounded up) is not taller than asked.
+    std::shared_ptr<IFont> font;
+    for (int size = height; match && size > height / 2; --size) {
+        font = s.Open(match->file, match->index, size, false);
+        if (font->FaceName().empty() || font->Metrics().height <= height) break;
+    }
+    if (!font || font->FaceName().empty()) font = DefaultFont();
+    s.fonts[key] = font;
+    return font;
+}
+
 std::shared_ptr<IFont> FreeTypeFontService::DefaultFont() {
     State& s = *state_;
     if (s.defaultFont) return s.defaultFont;

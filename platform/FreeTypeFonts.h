@@ -21,6 +21,7 @@ public:
     bool AddFontFile(const std::string& path) override;
     bool RemoveFontFile(const std::string& path) override;
     std::shared_ptr<IFont> MakeFont(const LogicalFont& description) override;
+    std::shared_ptr<IFont> MatchSystemFont(const LogicalFont& description) override;
     std::shared_ptr<IFont> DefaultFont() override;
 
 private:

@@ -49,6 +49,11 @@ std::optional<Event> HeadlessEventQueue::Wait(uint32_t timeoutMs) {
     return Take(events_.begin());
 }
 
+std::optional<Event> HeadlessEventQueue::WaitModal(uint32_t timeoutMs) {
+    if (modalFeeder_ && !InputPending()) modalFeeder_();
+    return Wait(timeoutMs);
+}
+
 std::optional<Event> HeadlessEventQueue::Peek(uint32_t kinds) {
     TimerDue();
     for (const Event& e : events_) {

@@ -4,6 +4,7 @@
 // next timer event and a scripted run needs no real time.
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -16,6 +17,8 @@ public:
     explicit HeadlessEventQueue(IClock& clock) : clock_(clock) {}
 
     std::optional<Event> Wait(uint32_t timeoutMs) override;
+    // Asks the modal feeder for input first when none is pending.
+    std::optional<Event> WaitModal(uint32_t timeoutMs) override;
     std::optional<Event> Peek(uint32_t kinds) override;
     std::optional<Event> Remove(uint32_t kinds) override;
     void Discard(uint32_t kinds) override;
@@ -28,6 +31,9 @@ public:
     // held throughout.
     void Click(Point p);
     void Press(uint32_t key, uint8_t modifiers = 0);
+    // What a modal loop's wait asks for more input when none is pending (the script
+    // runner); none: the loop waits like any other.
+    void SetModalFeeder(std::function<void()> feeder) { modalFeeder_ = std::move(feeder); }
     // Sets the modifiers held outside any event.
     void HoldModifiers(uint8_t modifiers) { held_ = modifiers; }
     bool TimerRunning() const { return timerPeriod_ != 0; }
@@ -45,6 +51,7 @@ private:
     uint32_t timerDue_ = 0;
     uint8_t held_ = 0;
     uint32_t heldKey_ = 0;
+    std::function<void()> modalFeeder_;
 };
 
 class HeadlessCursor final : public ICursor {

@@ -84,6 +84,18 @@ void IndexScreen::FillRect(const Rect& area, uint8_t index) {
     OnAreaChanged(cut);
 }
 
+std::vector<uint8_t> IndexScreen::Capture(const Rect& area) const {
+    Rect cut = area.Intersect(ViewRect());
+    std::vector<uint8_t> out;
+    if (cut.IsEmpty()) return out;
+    out.reserve(static_cast<size_t>(cut.Width()) * static_cast<size_t>(cut.Height()));
+    for (int y = cut.top; y < cut.bottom; ++y) {
+        auto row = indices_.begin() + static_cast<std::ptrdiff_t>(y) * kViewWidth;
+        out.insert(out.end(), row + cut.left, row + cut.right);
+    }
+    return out;
+}
+
 void IndexScreen::CopyWithin(const Rect& source, Point destination) {
     // Cut the source so that both it and its moved copy lie inside the view.
     int dx = destination.x - source.left;

@@ -20,6 +20,7 @@ public:
     void FillRect(const Rect& area, uint8_t index) override;
     void CopyWithin(const Rect& source, Point destination) override;
     void Flush() override {}
+    std::vector<uint8_t> Capture(const Rect& area) const override;
 
     uint8_t Index(int x, int y) const { return indices_[static_cast<size_t>(y) * kViewWidth + x]; }
     Rgb Colour(int x, int y) const { return palette_[Index(x, y)]; }

@@ -53,6 +53,8 @@ std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform() {
     auto fonts = std::make_unique<FreeTypeFontService>();
     headless->fonts = fonts.get();
     headless->platform.fonts = std::move(fonts);
+    headless->printers = Install(headless->platform.printers, std::make_unique<HeadlessPrinters>());
+    headless->helpViewer = Install(headless->platform.helpViewer, std::make_unique<HeadlessHelpViewer>());
     return headless;
 }
 

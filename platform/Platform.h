@@ -14,7 +14,9 @@
 #include "platform/InstanceLock.h"
 #include "platform/Display.h"
 #include "platform/Fonts.h"
+#include "platform/HelpViewer.h"
 #include "platform/MessageBox.h"
+#include "platform/Printers.h"
 #include "platform/Settings.h"
 #include "platform/Windows.h"
 #include "platform/PumpTimer.h"
@@ -42,6 +44,8 @@ struct Platform {
     std::unique_ptr<IPumpTimer> pumpTimer;
     std::unique_ptr<IDisplay> display;
     std::unique_ptr<IFontService> fonts;
+    std::unique_ptr<IPrinters> printers;
+    std::unique_ptr<IHelpViewer> helpViewer;
     uint32_t versionWord = kLinuxVersionWord;
 };
 
@@ -71,6 +75,8 @@ struct HeadlessPlatform {
     HeadlessPumpTimer* pumpTimer = nullptr;
     HeadlessDisplay* display = nullptr;
     FreeTypeFontService* fonts = nullptr;  // the desktop's own: it needs no display
+    HeadlessPrinters* printers = nullptr;
+    HeadlessHelpViewer* helpViewer = nullptr;
 };
 
 std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform();

@@ -14,6 +14,7 @@ PACKAGES=(
   fonts-sil-andika fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick sox
+  scdoc man-db desktop-file-utils appstream openbox dpkg-dev file
 )
 
 missing=()

@@ -11,7 +11,8 @@
 # engine; tools/ and tests/ sit on top and are not checked; launcher/ includes only
 # itself):
 #   0 platform  1 resources  2 graphics, sound  3 text  4 sprites  5 engine
-#   6 sprites/calls  7 activity  8 shell
+#   6 sprites/calls  7 activity, shell/dialog  8 shell
+# (shell/dialog is the dialog toolkit, which the shell's dialogs are made with.)
 set -euo pipefail
 
 graph=0
@@ -32,6 +33,7 @@ edges() {
   find "${dirs[@]}" \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z | xargs -0 awk '
     function layer(path) {
       if (path ~ /^sprites\/calls\//) return "sprites/calls"
+      if (path ~ /^shell\/dialog\//) return "shell/dialog"
       if (path ~ /^(platform|resources|graphics|sound|text|sprites|engine|activity|shell|launcher)\//) {
         sub(/\/.*/, "", path)
         return path
@@ -57,7 +59,7 @@ rank_of() {
     sprites) echo 4 ;;
     engine) echo 5 ;;
     sprites/calls) echo 6 ;;
-    activity) echo 7 ;;
+    activity | shell/dialog) echo 7 ;;
     shell) echo 8 ;;
     *) echo 99 ;;
   esac

@@ -89,10 +89,15 @@ if [ "${SKIP_SANITIZE:-0}" != 1 ] || [ "${SKIP_FUZZ:-0}" != 1 ]; then
   cmake --build build/asan -j "$JOBS"
 fi
 
+# The data builder ran once under the sanitizers for this build's own data; the
+# tests that run it again to compare the output (it must not depend on anything
+# but its sources) do so in the gcc build only: three more runs under ASan would
+# check nothing the first one did not.
+REBUILD_TESTS='TwoBuildsFromTheSameSourcesAreByteIdentical|ASecondBuildWritesTheSameFiles'
 if [ "${SKIP_SANITIZE:-0}" != 1 ]; then
   stage "tests: ASan + UBSan (all but slow)"
   ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
-    UBSAN_OPTIONS=print_stacktrace=1 run_ctest build/asan -LE slow
+    UBSAN_OPTIONS=print_stacktrace=1 run_ctest build/asan -LE slow -E "$REBUILD_TESTS"
 fi
 
 # One fuzz target for FUZZ_SECONDS on a copy of its corpus; the last lines of its

@@ -5,11 +5,12 @@
 #include "platform/Exceptions.h"
 #include "engine/Strings.h"
 #include "engine/VtrEngine.h"
+#include "platform/Platform.h"
 
 namespace {
 
 [[noreturn]] void Fatal(CVtrEngine& engine, bool outOfMemory) {
-    engine.screenLocked = 1;
+    engine.display.screenLocked = true;
     engine.Platform().messageBox->Show(engine.GetTitleText(), outOfMemory ? kOutOfMemoryText : kInternalFailureText,
                                        platform::MbButtons::Ok, platform::MbIcon::Stop);
     throw CVtrExceptionExit();

@@ -6,6 +6,7 @@
 #include "engine/VtrEngine.h"
 #include "graphics/DibG.h"
 #include "platform/Keys.h"
+#include "platform/Platform.h"
 #include "shell/FatalGuard.h"
 #include "shell/MarginTile.h"
 
@@ -38,7 +39,7 @@ CMainFrame::CMainFrame(CVtrEngine& engine, FrameOptions options)
                  engine.Platform().display->BitsPerPixel() == 8;
     CDibG::StaticInit(engine.Platform().display.get(), kProfileMessage, !useFastDib, 0);
     // StaticExit below takes the beep away again before the engine can go.
-    CDibG::State().warningBeep = [&engine] { engine.sound.Beep(); };
+    CDibG::State().warningBeep = [&engine] { engine.audio.sound.Beep(); };
 }
 
 CMainFrame::~CMainFrame() {
@@ -134,7 +135,7 @@ void CMainFrame::OnActivateApp(bool active) {
 
 void CMainFrame::OnFrameClick() {
     Guarded(engine_, [this] {
-        if (engine_.busyDepth == 0 && engine_.ScanningOn()) engine_.SwitchPress();
+        if (engine_.input.busyDepth == 0 && engine_.ScanningOn()) engine_.SwitchPress();
     });
 }
 

@@ -3,8 +3,11 @@
 #include <cstring>
 
 #include "activity/ActivityModule.h"
+#include "engine/ModuleHandlers.h"
 #include "platform/Exceptions.h"
 #include "engine/Preferences.h"
+#include "platform/Platform.h"
+#include "shell/options/OptionsActions.h"
 
 CMarbleknotTitle::CMarbleknotTitle(platform::Platform& platform, std::string commandLine)
     : CVtrEngine(platform, std::move(commandLine)) {
@@ -14,8 +17,8 @@ CMarbleknotTitle::CMarbleknotTitle(platform::Platform& platform, std::string com
     // Only a start by the helper program ("/LM") is reported back to it.
     if (!HasSwitch("/LM")) helperWindow = 0;
     captionText = GetTitleText() + " Marbleknot";
-    helperNotified = 0;
-    helperQuitFlag = 0;
+    helperNotified = false;
+    helperQuitFlag = false;
     SetMediaGuard(&mediaGuard);
 }
 
@@ -32,12 +35,12 @@ CMarbleknotTitle::~CMarbleknotTitle() {
 
 bool CMarbleknotTitle::FindResourceFolder() { return SearchResourceFolder(*this, mediaGuard); }
 
-void CMarbleknotTitle::ApplyStartupPrefs() { prefsCopy = prefs; }
+void CMarbleknotTitle::ApplyStartupPrefs() { preferences.prefsCopy = preferences.prefs; }
 
 void CMarbleknotTitle::NotifyHelperOnce() {
     if (!helperWindow || helperNotified) return;
     Platform().windows->Post(helperWindow, kHelperMessage, 1, 1);
-    helperNotified = 1;
+    helperNotified = true;
 }
 
 // Module 4, the activity, is the one module the title can play.
@@ -46,17 +49,17 @@ const ModuleHandlers* CMarbleknotTitle::GetModuleHandlers(int module) {
 }
 
 void CMarbleknotTitle::Quit() {
-    if (prefsLoaded) SavePreferences(*this);
+    if (preferences.prefsLoaded) SavePreferences(*this);
     if (helperWindow) {
         Platform().windows->Post(helperWindow, kHelperMessage, 1, helperQuitFlag);
-        helperNotified = 1;
+        helperNotified = true;
     }
     // The close request for the main window; the window's close then ends the program.
-    closeRequested = 1;
+    closeRequested = true;
     Platform().events->Post(platform::Event{platform::EventType::Close});
 }
 
-int16_t CMarbleknotTitle::RunAdultOptions() { return 1; }
+int16_t CMarbleknotTitle::RunAdultOptions() { return RunAdultOptionsDialog(*this, titlePrefs); }
 
 void* CMarbleknotTitle::GetTitlePrefs(size_t* size) {
     if (size) *size = titlePrefs.bytes.size();

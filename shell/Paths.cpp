@@ -3,6 +3,7 @@
 #include "engine/VtrEngine.h"
 #include "engine/Preferences.h"
 #include "engine/ChildNames.h"
+#include "platform/Platform.h"
 #include "shell/Startup.h"
 
 namespace {
@@ -18,24 +19,24 @@ std::string Joined(const std::vector<std::string>& items) {
 PathsReport DescribePaths(CVtrEngine& engine) {
     PathsReport report;
     platform::Platform& platform = engine.Platform();
-    engine.desktopSwapFound = FindDesktopSwapFile(platform, &engine.desktopSwapPath, kPathCapacity);
-    engine.shortCode = engine.GetShortCode();
-    engine.exeDirectory = platform.files->ProgramFolder();
+    engine.install.desktopSwapFound = FindDesktopSwapFile(platform, &engine.install.desktopSwapPath, kPathCapacity);
+    engine.install.shortCode = engine.GetShortCode();
+    engine.install.exeDirectory = platform.files->ProgramFolder();
 
     StartupMediaGuard guard(engine);
     SearchReport search;
     report.resourceFolderFound = SearchResourceFolder(engine, guard, SearchMode::Probe, &search);
     engine.CloseResourceFile(0);
     auto& lines = report.lines;
-    lines.push_back("program folder: " + engine.exeDirectory);
+    lines.push_back("program folder: " + engine.install.exeDirectory);
     if (report.resourceFolderFound)
-        lines.push_back("resource folder: " + engine.resourcePath);
+        lines.push_back("resource folder: " + engine.install.resourcePath);
     else
         lines.push_back("resource folder: none (" + search.whyNone + "; tried: " + Joined(search.tried) + ")");
-    lines.push_back(std::string("resource folder from QUORIN.INI: ") + (engine.resourcePathFromIni ? "yes" : "no"));
-    lines.push_back(engine.networkInstall ? "network installation: yes (network folder " + engine.networkPath + ")"
+    lines.push_back(std::string("resource folder from QUORIN.INI: ") + (engine.install.resourcePathFromIni ? "yes" : "no"));
+    lines.push_back(engine.install.networkInstall ? "network installation: yes (network folder " + engine.install.networkPath + ")"
                                           : std::string("network installation: no"));
-    lines.push_back(engine.desktopSwapFound ? "child desktop swap file: " + engine.desktopSwapPath
+    lines.push_back(engine.install.desktopSwapFound ? "child desktop swap file: " + engine.install.desktopSwapPath
                                             : std::string("child desktop swap file: none"));
     auto prefsFile = PrefsFilePath(engine);
     lines.push_back("preference file: " + (prefsFile ? *prefsFile : std::string("none (no folder can be had)")));

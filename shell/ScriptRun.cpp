@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <sstream>
 
+#include "engine/VtrEngine.h"
 #include "platform/HeadlessDisplay.h"
 #include "platform/HeadlessEvents.h"
 #include "platform/Keys.h"
 #include "platform/Platform.h"
-#include "engine/VtrEngine.h"
 #include "shell/VtfApp.h"
 
 namespace {
@@ -34,16 +34,16 @@ void PumpInput(CVtfApp& app, platform::HeadlessEventQueue& events) {
     while (!app.Ended() && events.InputPending()) app.PumpOne(0);
 }
 
+bool ModuleRunning(const CVtrEngine& engine) {
+    const int32_t m = engine.module.currentModule;
+    return m > 0 && m < kModuleCount && engine.moduleFiles[static_cast<size_t>(m)].IsOpen();
+}
+
 void Close(CVtfApp& app, platform::HeadlessPlatform& headless) {
     if (app.Ended()) return;
     headless.events->Post(platform::Event{platform::EventType::Close});
     for (int i = 0; i < kCloseMessages && app.PumpOne(0); ++i) {
     }
-}
-
-bool ModuleRunning(const CVtrEngine& engine) {
-    const int32_t m = engine.currentModule;
-    return m > 0 && m < kModuleCount && engine.moduleFiles[static_cast<size_t>(m)].IsOpen();
 }
 
 // The pictures of shot-at commands, taken by the display's flush hook when the
@@ -167,75 +167,151 @@ std::optional<ScriptCommand> ParseScriptLine(const std::string& line, std::strin
     return command;
 }
 
-int RunScript(CVtfApp& app, platform::HeadlessPlatform& headless, std::istream& script, const std::string& name) {
-    platform::HeadlessEventQueue& events = *headless.events;
-    platform::HeadlessClock& clock = *headless.clock;
-    std::optional<TimedShots> timed;
-    if (headless.display) timed.emplace(*headless.display, clock);
-    std::string line;
-    int number = 0;
-    int status = 0;
+namespace {
+
+// Runs a script's commands against the program. While a dialog is open the dialog
+// runs its own loop inside the handler of a click or key, so the script runner,
+// waiting for that handler, cannot go on by itself: the dialog's wait asks it for
+// the next input instead (FeedModal), and the same commands then reach the dialog.
+class ScriptRunner {
+public:
+    ScriptRunner(CVtfApp& app, platform::HeadlessPlatform& headless, std::istream& script, const std::string& name)
+        : app_(app), headless_(headless), events_(*headless.events), clock_(*headless.clock), script_(script),
+          name_(name) {
+        if (headless.display) timed_.emplace(*headless.display, clock_);
+        events_.SetModalFeeder([this] { FeedModal(); });
+    }
+    ~ScriptRunner() { events_.SetModalFeeder(nullptr); }
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
+
+    int Run() {
+        while (status_ == 0 && !app_.Ended()) {
+            Note();
+            if (modalWaitEnd_) {
+                // A wait that began inside a dialog goes on after the dialog closed.
+                PumpUntil(*modalWaitEnd_);
+                modalWaitEnd_.reset();
+                continue;
+            }
+            auto command = Next();
+            if (!command) break;
+            Execute(*command);
+        }
+        Note();
+        if (timed_) {
+            timed_->TakeDue();
+            if (!timed_->Report(name_) && status_ == 0) status_ = 2;
+            timed_.reset();
+        }
+        events_.SetModalFeeder(nullptr);
+        Close(app_, headless_);
+        if (status_ == 0 && !entered_) {
+            std::fprintf(stderr,
+                         "marbleknot: %s: the title never entered its module; nothing the script asked was done\n",
+                         name_.c_str());
+            return kNeverEnteredStatus;
+        }
+        return status_ != 0 ? status_ : app_.ExitStatus();
+    }
+
+private:
+    // The next command; nothing at the end of the script or after a bad line.
+    std::optional<ScriptCommand> Next() {
+        std::string line;
+        while (status_ == 0 && std::getline(script_, line)) {
+            ++number_;
+            std::string error;
+            auto command = ParseScriptLine(line, &error);
+            if (command) return command;
+            if (error.empty()) continue;
+            std::fprintf(stderr, "marbleknot: %s line %d: %s\n", name_.c_str(), number_, error.c_str());
+            status_ = 2;
+        }
+        return std::nullopt;
+    }
+
+    void PumpUntil(uint32_t end) {
+        while (!app_.Ended() && static_cast<int32_t>(end - clock_.Peek()) > 0) {
+            app_.PumpOne(end - clock_.Peek());
+            Note();
+        }
+    }
+
     // Whether the title ever ran its module with the module's file open: a run
     // that never did could not do anything its script asked.
-    bool entered = false;
-    auto note = [&] { entered = entered || ModuleRunning(app.Engine()); };
-    while (status == 0 && !app.Ended() && std::getline(script, line)) {
-        note();
-        ++number;
-        std::string error;
-        auto command = ParseScriptLine(line, &error);
-        if (!command) {
-            if (error.empty()) continue;
-            std::fprintf(stderr, "marbleknot: %s line %d: %s\n", name.c_str(), number, error.c_str());
-            status = 2;
-            break;
-        }
-        switch (command->kind) {
-            case ScriptCommand::Kind::Wait: {
-                uint32_t end = clock.Peek() + command->milliseconds;
-                while (!app.Ended() && static_cast<int32_t>(end - clock.Peek()) > 0) {
-                    app.PumpOne(end - clock.Peek());
-                    note();
-                }
-                break;
-            }
+    void Note() { entered_ = entered_ || ModuleRunning(app_.Engine()); }
+
+    void Execute(const ScriptCommand& command) {
+        switch (command.kind) {
+            case ScriptCommand::Kind::Wait: PumpUntil(clock_.Peek() + command.milliseconds); break;
             case ScriptCommand::Kind::Click:
-                events.Click(command->point);
-                PumpInput(app, events);
+                events_.Click(command.point);
+                PumpInput(app_, events_);
                 break;
             case ScriptCommand::Kind::Key:
-                events.Press(command->key, command->modifiers);
-                PumpInput(app, events);
+                events_.Press(command.key, command.modifiers);
+                PumpInput(app_, events_);
                 break;
             case ScriptCommand::Kind::Shot:
-                if (!headless.display || !headless.display->SavePng(command->path)) {
-                    std::fprintf(stderr, "marbleknot: %s line %d: cannot save %s\n", name.c_str(), number,
-                                 command->path.c_str());
-                    status = 2;
+                if (!headless_.display || !headless_.display->SavePng(command.path)) {
+                    std::fprintf(stderr, "marbleknot: %s line %d: cannot save %s\n", name_.c_str(), number_,
+                                 command.path.c_str());
+                    status_ = 2;
                 }
                 break;
             case ScriptCommand::Kind::ShotAt:
-                if (!timed) {
-                    std::fprintf(stderr, "marbleknot: %s line %d: no screen for %s\n", name.c_str(), number,
-                                 command->path.c_str());
-                    status = 2;
+                if (!timed_) {
+                    std::fprintf(stderr, "marbleknot: %s line %d: no screen for %s\n", name_.c_str(), number_,
+                                 command.path.c_str());
+                    status_ = 2;
                     break;
                 }
-                timed->Add(command->milliseconds, command->path);
+                timed_->Add(command.milliseconds, command.path);
                 break;
         }
     }
-    note();
-    if (timed) {
-        timed->TakeDue();
-        if (!timed->Report(name) && status == 0) status = 2;
-        timed.reset();
+
+    // A dialog waits for input and none is pending: the script's next click or key
+    // goes to it; pictures are taken on the way; a wait lets the dialog run on.
+    void FeedModal() {
+        if (modalWaitEnd_) {
+            if (static_cast<int32_t>(*modalWaitEnd_ - clock_.Peek()) > 0) return;
+            modalWaitEnd_.reset();
+        }
+        while (auto command = Next()) {
+            switch (command->kind) {
+                case ScriptCommand::Kind::Wait: modalWaitEnd_ = clock_.Peek() + command->milliseconds; return;
+                case ScriptCommand::Kind::Click: events_.Click(command->point); return;
+                case ScriptCommand::Kind::Key: events_.Press(command->key, command->modifiers); return;
+                default: Execute(*command); break;
+            }
+        }
+        // The script is over (or broken) with a dialog open: a close request ends the
+        // dialog, as Cancel, and then the program.
+        if (!closePosted_) {
+            closePosted_ = true;
+            events_.Post(platform::Event{platform::EventType::Close});
+        }
     }
-    Close(app, headless);
-    if (status == 0 && !entered) {
-        std::fprintf(stderr, "marbleknot: %s: the title never entered its module; nothing the script asked was done\n",
-                     name.c_str());
-        return kNeverEnteredStatus;
-    }
-    return status != 0 ? status : app.ExitStatus();
+
+    CVtfApp& app_;
+    platform::HeadlessPlatform& headless_;
+    platform::HeadlessEventQueue& events_;
+    platform::HeadlessClock& clock_;
+    std::istream& script_;
+    std::string name_;
+    std::optional<TimedShots> timed_;
+    int number_ = 0;
+    int status_ = 0;
+    std::optional<uint32_t> modalWaitEnd_;
+    bool closePosted_ = false;
+    bool entered_ = false;
+};
+
+}  // namespace
+
+int RunScript(CVtfApp& app, platform::HeadlessPlatform& headless, std::istream& script, const std::string& name) {
+    ScriptRunner runner(app, headless, script, name);
+    return runner.Run();
 }

@@ -12,7 +12,10 @@
 //                      clock reads MS (virtual milliseconds since the program
 //                      started, the clock of the trace's "t") shows it, even while
 //                      the program is busy inside an earlier click or key
-// At the end the program gets a close request and ends normally.
+// While a dialog is open, clicks, keys, waits and pictures go to it in the same way:
+// the dialog's own event loop takes the script's next input. At the end the
+// program gets a close request and ends normally (a dialog still open ends as
+// Cancel first).
 
 #include <cstdint>
 #include <istream>

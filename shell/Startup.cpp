@@ -1,5 +1,6 @@
 #include "shell/Startup.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/Exceptions.h"
@@ -8,6 +9,7 @@
 #include "engine/ResourceInstall.h"
 #include "engine/ChildNames.h"
 #include "engine/DamagedFile.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -30,14 +32,14 @@ void ReadRegistrySettings(CVtrEngine& engine) {
     platform::ISettings& settings = *engine.Platform().settings;
     std::string key = TitleRegistryKey(engine);
     if (!settings.RegistryKeyExists(key)) return;
-    engine.resourcePath = settings.ReadRegistry(key, "Resource Path", kPathCapacity).value_or("");
+    engine.install.resourcePath = settings.ReadRegistry(key, "Resource Path", kPathCapacity).value_or("");
     auto network = settings.ReadRegistry(key, "Network Installation", 10);
     if (!network || Upper(*network) != "TRUE") return;
-    engine.networkInstall = 1;
+    engine.install.networkInstall = true;
     if (!engine.HasSwitch("/NETLAUNCH") || !settings.RegistryKeyExists(kNetworkLauncherKey)) return;
     if (NonEmpty(settings.ReadRegistry(kNetworkLauncherKey, "User Name", kPathCapacity)) &&
         NonEmpty(settings.ReadRegistry(kNetworkLauncherKey, "Prefs Directory", kPathCapacity))) {
-        engine.networkPrefs = 1;
+        engine.preferences.networkPrefs = true;
     }
 }
 
@@ -45,22 +47,25 @@ void ReadRegistrySettings(CVtrEngine& engine) {
 void ReadIniSettings(CVtrEngine& engine) {
     platform::ISettings& settings = *engine.Platform().settings;
     std::string section = engine.GetTitleText();
-    engine.resourcePath = settings.ReadProfile(kQuorinIni, section, "Resource Path", engine.exeDirectory, kPathCapacity);
-    if (engine.resourcePath != engine.exeDirectory) engine.resourcePathFromIni = 1;
+    engine.install.resourcePath = settings.ReadProfile(kQuorinIni, section, "Resource Path", engine.install.exeDirectory, kPathCapacity);
+    if (engine.install.resourcePath != engine.install.exeDirectory) engine.install.resourcePathFromIni = true;
     if (settings.ReadProfile(kQuorinIni, section, "Network Installation", "False", kPathCapacity) == "True")
-        engine.networkInstall = 1;
+        engine.install.networkInstall = true;
     if (engine.HasSwitch("/NETLAUNCH") &&
         !settings.ReadProfile(kLauncherIni, "General", "User Name", "", kPathCapacity).empty() &&
         !settings.ReadProfile(kLauncherIni, "General", "Prefs Directory", "", kPathCapacity).empty()) {
-        engine.networkPrefs = 1;
+        engine.preferences.networkPrefs = true;
     }
 }
 
 bool TryFolder(CVtrEngine& engine, SearchReport* report) {
-    // The program folder is tried again at once when it is also the configured one;
-    // the report names it once. (A rescan after the CD prompt names its folders again.)
-    if (report && (report->tried.empty() || report->tried.back() != engine.resourcePath)) {
-        report->tried.push_back(engine.resourcePath);
+    // The program folder is tried again when it is also the configured one; the
+    // report names each folder once a round (a rescan after the CD prompt names its
+    // folders again).
+    if (!report) return engine.OpenResourceFile(0, false);
+    auto round = report->tried.begin() + static_cast<std::ptrdiff_t>(report->roundStart);
+    if (std::find(round, report->tried.end(), engine.install.resourcePath) == report->tried.end()) {
+        report->tried.push_back(engine.install.resourcePath);
     }
     return engine.OpenResourceFile(0, false);
 }
@@ -89,10 +94,23 @@ size_t NextCdDrive(const std::vector<platform::Drive>& drives, size_t from) {
 
 void WriteBackCdRoot(CVtrEngine& engine, const std::string& root) {
     platform::ISettings& settings = *engine.Platform().settings;
-    if (engine.resourcePathFromIni)
+    if (engine.install.resourcePathFromIni)
         settings.WriteProfile(kQuorinIni, engine.GetTitleText(), "Resource Path", root);
     else
         settings.WriteRegistry(TitleRegistryKey(engine), "Resource Path", root);
+}
+
+// The data folders of an installed copy, after the program folder: the title's
+// data that a package put in share/marbleknot/ belongs to the program as much as
+// data beside it does.
+bool TryInstalledData(CVtrEngine& engine, SearchReport* report) {
+    for (const std::string& folder : engine.Platform().files->InstalledDataFolders()) {
+        engine.install.resourcePath = folder;
+        if (TryFolder(engine, report)) return true;
+        // A damaged file here ends the search: the caller reports it.
+        if (IsDamagedFile(engine.moduleFiles[0].LastOpenError())) return false;
+    }
+    return false;
 }
 
 std::string WithSlash(std::string path) {
@@ -123,15 +141,15 @@ bool ApplicationStart(CVtrEngine& engine, int bitsPerPixel) {
 
 bool SearchResourceFolder(CVtrEngine& engine, StartupMediaGuard& guard, SearchMode mode, SearchReport* report) {
     bool interactive = mode == SearchMode::Interactive;
-    engine.resourcePath.clear();
+    engine.install.resourcePath.clear();
     ReadRegistrySettings(engine);
-    if (engine.resourcePath.empty()) ReadIniSettings(engine);
-    engine.resourcePath = WithSlash(engine.resourcePath);
+    if (engine.install.resourcePath.empty()) ReadIniSettings(engine);
+    engine.install.resourcePath = WithSlash(engine.install.resourcePath);
 
-    if (engine.networkInstall) {
-        engine.networkPath = engine.resourcePath + engine.shortCode + "/";
-        engine.downloadState = 0;
-        engine.downloadModule = -1;
+    if (engine.install.networkInstall) {
+        engine.install.networkPath = engine.install.resourcePath + engine.install.shortCode + "/";
+        engine.install.downloadState = 0;
+        engine.install.downloadModule = -1;
         if (interactive && !DownloadResourceFile(engine, 0, false)) {
             if (report) report->whyNone = "the network copy of module 0's file failed";
             engine.Quit();
@@ -139,12 +157,14 @@ bool SearchResourceFolder(CVtrEngine& engine, StartupMediaGuard& guard, SearchMo
         }
     }
 
-    std::string configured = engine.resourcePath;
+    std::string configured = engine.install.resourcePath;
     guard.mediaCheckEnabled = 0;
-    engine.resourcePath = engine.exeDirectory;
+    engine.install.resourcePath = engine.install.exeDirectory;
     bool found = TryFolder(engine, report);
     if (!found && StopAtDamagedFile(engine, interactive, report)) return false;
-    if (!found) engine.resourcePath = configured;
+    found = found || TryInstalledData(engine, report);
+    if (!found && StopAtDamagedFile(engine, interactive, report)) return false;
+    if (!found) engine.install.resourcePath = configured;
 
     bool driveScan = false;
     size_t nextDrive = 0;
@@ -152,20 +172,20 @@ bool SearchResourceFolder(CVtrEngine& engine, StartupMediaGuard& guard, SearchMo
     while (!found) {
         if ((found = TryFolder(engine, report))) break;
         if (StopAtDamagedFile(engine, interactive, report)) return false;
-        engine.resourcePath += engine.shortCode + "/";
+        engine.install.resourcePath += engine.install.shortCode + "/";
         if ((found = TryFolder(engine, report))) break;
         if (StopAtDamagedFile(engine, interactive, report)) return false;
         driveScan = true;
         std::vector<platform::Drive> drives = engine.Platform().drives->List();
         size_t cd = NextCdDrive(drives, nextDrive);
         if (cd < drives.size()) {
-            engine.resourcePath = scanRoot = drives[cd].root;
+            engine.install.resourcePath = scanRoot = drives[cd].root;
             nextDrive = cd + 1;
             continue;
         }
         if (!interactive) {
             if (report) report->whyNone = "module 0's resource file is in none of the folders tried";
-            engine.resourcePath = configured;
+            engine.install.resourcePath = configured;
             return false;
         }
         if (CdPrompt(engine) != platform::MbResult::Ok) {
@@ -174,7 +194,8 @@ bool SearchResourceFolder(CVtrEngine& engine, StartupMediaGuard& guard, SearchMo
         }
         nextDrive = 0;
         driveScan = false;
-        engine.resourcePath = configured;
+        if (report) report->roundStart = report->tried.size();
+        engine.install.resourcePath = configured;
     }
     guard.mediaCheckEnabled = 1;
     guard.RememberMedium();
@@ -187,7 +208,7 @@ int StartupMediaGuard::MediaCheck() {
     bool nonNt = (word & 0x80000000u) != 0;
     if (!nonNt || CVtrEngine::IsLegacyHost(word)) return 1;
     platform::IDrives& drives = *engine_.Platform().drives;
-    if (checkedPath_ != engine_.resourcePath || mediaRoot_.empty()) RememberMedium();
+    if (checkedPath_ != engine_.install.resourcePath || mediaRoot_.empty()) RememberMedium();
     for (;;) {
         auto list = drives.List();
         bool mounted = false;
@@ -199,20 +220,20 @@ int StartupMediaGuard::MediaCheck() {
 
 void StartupMediaGuard::RememberMedium() {
     auto list = engine_.Platform().drives->List();
-    checkedPath_ = engine_.resourcePath;
-    mediaRoot_ = list.empty() ? std::string("/") : list[platform::DriveIndexOf(list, engine_.resourcePath)].root;
+    checkedPath_ = engine_.install.resourcePath;
+    mediaRoot_ = list.empty() ? std::string("/") : list[platform::DriveIndexOf(list, engine_.install.resourcePath)].root;
 }
 
 int StartupMediaGuard::MediaRetryPrompt() {
     if (!mediaCheckEnabled || mediaCancelled) return 1;
-    int32_t locked = engine_.screenLocked;
-    engine_.screenLocked = 1;
+    int32_t locked = engine_.display.screenLocked;
+    engine_.display.screenLocked = true;
     platform::MbResult answer = CdPrompt(engine_);
     if (answer != platform::MbResult::Ok) {
         mediaCancelled = 1;
         throw CVtrExceptionExit();
     }
-    engine_.screenLocked = locked;
+    engine_.display.screenLocked = locked;
     // The box covered the view: everything is drawn again.
     engine_.Invalidate();
     return 0;

@@ -1,6 +1,7 @@
 #include "shell/VantorView.h"
 
 #include "engine/VtrEngine.h"
+#include "platform/Platform.h"
 #include "shell/FatalGuard.h"
 
 bool CVantorView::OnCreate() {
@@ -31,7 +32,7 @@ void CVantorView::OnLeftButton(Point point) {
 }
 
 void CVantorView::OnSetCursor() {
-    engine_.Platform().cursor->Set(engine_.busyDepth == 0 ? platform::CursorShape::Arrow
+    engine_.Platform().cursor->Set(engine_.input.busyDepth == 0 ? platform::CursorShape::Arrow
                                                           : platform::CursorShape::Wait);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "engine/VtrEngine.h"
+#include "platform/Platform.h"
 #include "shell/Startup.h"
 
 CVtfApp::~CVtfApp() {
@@ -45,7 +46,7 @@ void CVtfApp::EndAfterFailure() {
         if (frame_) frame_->OnClose();
     } catch (...) {
     }
-    engine_.running = 0;
+    engine_.running = false;
 }
 
 bool CVtfApp::PumpOne(uint32_t timeoutMs) {

@@ -14,6 +14,7 @@
 #include "platform/Files.h"
 #include "platform/HeadlessMessageBox.h"
 #include "platform/HeadlessWaveOut.h"
+#include "platform/Installation.h"
 #include "platform/Platform.h"
 #include "platform/SdlDisplay.h"
 #include "shell/Paths.h"
@@ -34,7 +35,8 @@ void PrintHelp() {
         "  --windowed  a normal resizable window instead of the full screen\n"
         "  --headless --script FILE [--data DIR]\n"
         "              run without a screen, driven by the commands in FILE, with the\n"
-        "              title's data in DIR (default: the program's folder); see README\n"
+        "              title's data in DIR (default: the program's folder, then the\n"
+        "              installed data folder); see README\n"
         "  --record-audio FILE\n"
         "              with --headless: save every sample played as a WAV file\n"
         "  --trace FILE\n"
@@ -97,12 +99,21 @@ int RunHeadless(const Options& options, TraceFile* trace) {
     std::string folder = options.data.empty() ? platform::ExecutableDirectory() : options.data;
     if (folder.back() != '/') folder += '/';
     headless->files->SetProgramFolder(folder);
+    if (options.data.empty()) {
+        // An installed copy finds its data as on the desktop. Its preferences are
+        // kept nowhere: a scripted run leaves the user's own folder alone.
+        headless->files->SetInstalledDataFolders(platform::InstalledDataFolders(folder));
+        headless->files->SetProgramFolderShared(platform::IsInstalledProgramFolder(folder));
+    }
     CMarbleknotTitle title(headless->platform, options.commandLine);
     title.calls.seed = options.seed;
     title.calls.trace = trace;
     CVtfApp app(title, FrameOptions{});
     if (!app.InitInstance()) return app.ExitStatus();
     int status = RunScript(app, *headless, script, options.script);
+    // What the run asked the help viewer to show, for whoever reads the run's log.
+    for (const std::string& path : headless->helpViewer->Requests())
+        std::fprintf(stderr, "marbleknot: help shown: %s\n", path.c_str());
     if (!options.recordAudio.empty() && !headless->waveOut->WriteRecording(options.recordAudio)) {
         std::fprintf(stderr, "marbleknot: cannot save the recording %s\n", options.recordAudio.c_str());
         if (status == 0) status = 2;

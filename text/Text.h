@@ -13,6 +13,7 @@
 
 #include "graphics/Colours.h"
 #include "platform/Types.h"
+#include "text/TextDefaults.h"
 #include "text/TextImage.h"
 
 namespace platform {
@@ -21,23 +22,6 @@ class IFontService;
 class MonoBitmap;
 }  // namespace platform
 class CDibG;
-
-// Font, colours and style that every new text object starts with. The engine
-// keeps the current ones; module entry resets colours and style.
-struct TextDefaults {
-    int32_t fontNumber = 0;
-    Rgb foreground = ColourOfCode(0);
-    Rgb background = ColourOfCode(14);
-    int16_t style = 4;
-
-    // What entering a module does: colours and style back to codes 0 and 14 and
-    // style 4; the font number stays.
-    void ResetColoursAndStyle() {
-        foreground = ColourOfCode(0);
-        background = ColourOfCode(14);
-        style = 4;
-    }
-};
 
 // What a text object draws with: the font service, and the palette index nearest
 // to a colour among entries first..last (-1 when none is near enough). The engine

@@ -24,7 +24,7 @@ uint32_t Operand(int16_t value) { return static_cast<uint32_t>(static_cast<int32
 void AppendMoveTo(CVtrAnim* anim, int16_t x, int16_t y) {
     CVtrEngine& e = Engine();
     // Offset here and appended unresolved, so the origin is added once.
-    anim->AddInstrXY(AI_MOVE_TO, static_cast<int16_t>(x + e.originX), static_cast<int16_t>(y + e.originY));
+    anim->AddInstrXY(AI_MOVE_TO, static_cast<int16_t>(x + e.display.originX), static_cast<int16_t>(y + e.display.originY));
 }
 
 void AppendFrameWait(CVtrAnim* anim) {
@@ -43,8 +43,8 @@ CVtrAnim* VtrAllAnims() {
 
 CVtrAnim* VtrCreateAnim(int16_t x, int16_t y, int16_t sprite) {
     CVtrEngine& e = Engine();
-    if (!e.anims) return nullptr;
-    CVtrAnim* anim = e.anims->Create(e.ResolveResId(sprite), {x + e.originX, y + e.originY});
+    if (!e.module.anims) return nullptr;
+    CVtrAnim* anim = e.module.anims->Create(e.ResolveResId(sprite), {x + e.display.originX, y + e.display.originY});
     anim->AddInstr(AI_SET_SPRITE, Operand(sprite));
     return anim;
 }
@@ -52,7 +52,7 @@ CVtrAnim* VtrCreateAnim(int16_t x, int16_t y, int16_t sprite) {
 void VtrDeleteAnim(CVtrAnim* anim) {
     CVtrEngine& e = Engine();
     // Deleting releases the animation, which withdraws its scan targets.
-    if (anim && e.anims) e.anims->Delete(anim);
+    if (anim && e.module.anims) e.module.anims->Delete(anim);
 }
 
 void VtrAnimInstr(CVtrAnim* anim, int16_t opcode, uint32_t operand) {
@@ -98,16 +98,16 @@ void VtrAnimWaitSound(CVtrAnim* anim, int16_t sound) {
 
 int16_t VtrAnimStatus(CVtrAnim* anim) {
     if (!anim) return 1;
-    if (IsAll(anim)) return Engine().anims ? Engine().anims->ListStatus() : 1;
+    if (IsAll(anim)) return Engine().module.anims ? Engine().module.anims->ListStatus() : 1;
     return anim->Status();
 }
 
 void VtrAnimWaitDone(CVtrAnim* anim) {
     CVtrEngine& e = Engine();
-    if (!anim || IsAll(anim) || !e.anims) return;
+    if (!anim || IsAll(anim) || !e.module.anims) return;
     // An endless program never reports finished; waiting for it would hang the title,
     // as would waiting for an animation that a handler deleted meanwhile.
-    while (e.anims->Contains(anim) && anim->Status() != 1 && anim->Status() != -1) {
+    while (e.module.anims->Contains(anim) && anim->Status() != 1 && anim->Status() != -1) {
         e.AnimateAndFlush();
         e.Rest();
     }
@@ -116,20 +116,20 @@ void VtrAnimWaitDone(CVtrAnim* anim) {
 void VtrAnimSkip(CVtrAnim* anim) {
     if (!anim) return;
     if (!IsAll(anim)) anim->Skip();
-    else if (Engine().anims) Engine().anims->SkipAll();
+    else if (Engine().module.anims) Engine().module.anims->SkipAll();
 }
 
 void VtrAnimClear(CVtrAnim* anim) {
     if (!anim) return;
     if (!IsAll(anim)) anim->ClearInstr();
-    else if (Engine().anims) Engine().anims->ClearAll();
+    else if (Engine().module.anims) Engine().module.anims->ClearAll();
 }
 
 void VtrAnimToFront(CVtrAnim* anim) {
-    if (anim && Engine().anims) Engine().anims->ToFront(anim);
+    if (anim && Engine().module.anims) Engine().module.anims->ToFront(anim);
 }
 
-int16_t VtrAnimX(CVtrAnim* anim) { return anim ? static_cast<int16_t>(anim->x - Engine().originX) : 0; }
+int16_t VtrAnimX(CVtrAnim* anim) { return anim ? static_cast<int16_t>(anim->x - Engine().display.originX) : 0; }
 
 void VtrAnimClip(CVtrAnim* anim, const VtrRect16* clip) {
     if (!anim) return;
@@ -138,7 +138,7 @@ void VtrAnimClip(CVtrAnim* anim, const VtrRect16* clip) {
         return;
     }
     CVtrEngine& e = Engine();
-    anim->SetClip({clip->left + e.originX, clip->top + e.originY, clip->right + e.originX, clip->bottom + e.originY});
+    anim->SetClip({clip->left + e.display.originX, clip->top + e.display.originY, clip->right + e.display.originX, clip->bottom + e.display.originY});
 }
 
 void VtrAnimRemap(CVtrAnim* anim, const uint8_t* table) {
@@ -153,44 +153,44 @@ void VtrAnimRemap(CVtrAnim* anim, const uint8_t* table) {
 
 void VtrSetSpotHandler(int16_t spot, VtrSpotHandler handler) {
     CVtrEngine& e = Engine();
-    if (!e.spots) return;
-    if (CSpot* found = e.spots->Find(e.ResolveResId(spot))) found->handler = handler;
+    if (!e.module.spots) return;
+    if (CSpot* found = e.module.spots->Find(e.ResolveResId(spot))) found->handler = handler;
 }
 
 void VtrStartIdle(int16_t units, VtrIdleRoutine routine) {
-    CIdleList* idle = Engine().idleTasks.get();
+    CIdleList* idle = Engine().module.idleTasks.get();
     if (!idle) return;
     if (!idle->Find(routine)) idle->Add(routine, units);
     else idle->Restart(routine);
 }
 
 void VtrRestartIdle(VtrIdleRoutine routine) {
-    if (CIdleList* idle = Engine().idleTasks.get()) idle->Restart(routine);
+    if (CIdleList* idle = Engine().module.idleTasks.get()) idle->Restart(routine);
 }
 
 void VtrRemoveIdle(VtrIdleRoutine routine) {
-    if (CIdleList* idle = Engine().idleTasks.get()) idle->Remove(routine);
+    if (CIdleList* idle = Engine().module.idleTasks.get()) idle->Remove(routine);
 }
 
 int VtrAddScanAnim(int position, CVtrAnim* anim, int dx, int dy, int16_t refreshFirst, int16_t enabled) {
     CVtrEngine& e = Engine();
-    if (!e.scanner) return -1;
+    if (!e.input.scanner) return -1;
     auto target = std::make_unique<CAnimScanTarget>(e.spriteHost, anim, dx, dy, refreshFirst, enabled);
-    return e.scanner->AddTarget(std::move(target), position);
+    return e.input.scanner->AddTarget(std::move(target), position);
 }
 
 int VtrAddScanSpot(int position, int16_t spot, int dx, int dy, int16_t refreshFirst, int16_t enabled) {
     CVtrEngine& e = Engine();
-    if (!e.scanner) return -1;
+    if (!e.input.scanner) return -1;
     auto target = std::make_unique<CSpotScanTarget>(e.spriteHost, e.ResolveResId(spot), dx, dy, refreshFirst, enabled);
-    return e.scanner->AddTarget(std::move(target), position);
+    return e.input.scanner->AddTarget(std::move(target), position);
 }
 
 void VtrClearScanTargets() {
-    if (CSwitchScan* scanner = Engine().scanner.get()) scanner->RemoveAllTargets();
+    if (CSwitchScan* scanner = Engine().input.scanner.get()) scanner->RemoveAllTargets();
 }
 
 int16_t VtrIsScanning() {
-    CSwitchScan* scanner = Engine().scanner.get();
+    CSwitchScan* scanner = Engine().input.scanner.get();
     return scanner && scanner->IsScanning() ? 1 : 0;
 }

@@ -7,6 +7,7 @@
 #include "engine/VtrEngine.h"
 #include "graphics/DirtyList.h"
 #include "platform/Events.h"
+#include "platform/Platform.h"
 #include "sprites/core/AnimList.h"
 #include "sprites/core/SpriteCache.h"
 
@@ -22,9 +23,9 @@ uint32_t VtrTicks() { return Engine().EngineTicks(); }
 
 void VtrRefresh(int16_t transition) {
     CVtrEngine& e = Engine();
-    if (e.leaving) return;
-    if (!e.inEnter && e.anims) e.anims->FinishAll();
-    if (!e.dirtyList || e.dirtyList->Empty()) return;
+    if (e.module.leaving) return;
+    if (!e.module.inEnter && e.module.anims) e.module.anims->FinishAll();
+    if (!e.display.dirtyList || e.display.dirtyList->Empty()) return;
     e.Flush(VtrRefreshTransition(transition));
 }
 
@@ -65,11 +66,11 @@ int16_t VtrPeekClick(int16_t remove) {
 
 void VtrRequestBack() {
     CVtrEngine& e = Engine();
-    e.backRequested = 1;
+    e.input.backRequested = true;
     e.Platform().events->Discard(kInputEvents);
 }
 
-void VtrSetBackButton(int16_t active) { Engine().backButton.SetActive(active != 0); }
+void VtrSetBackButton(int16_t active) { Engine().input.backButton.SetActive(active != 0); }
 
 void VtrShowBackdrop(int16_t picture) {
     CVtrEngine& e = Engine();
@@ -105,11 +106,11 @@ void VtrFreeData(uint8_t* buffer) { delete[] buffer; }
 int16_t VtrPreloadSprite(int16_t sprite) {
     CVtrEngine& e = Engine();
     const int id = e.ResolveResId(sprite);
-    return e.sprites && e.sprites->GetSprite(id, 1) ? 1 : 0;
+    return e.module.sprites && e.module.sprites->GetSprite(id, 1) ? 1 : 0;
 }
 
 void VtrDropSprite(int16_t sprite) {
     CVtrEngine& e = Engine();
     const int id = e.ResolveResId(sprite);
-    if (e.sprites) e.sprites->DropSprite(id);
+    if (e.module.sprites) e.module.sprites->DropSprite(id);
 }

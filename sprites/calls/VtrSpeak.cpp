@@ -2,6 +2,7 @@
 
 #include "engine/VtrEngine.h"
 #include "platform/Events.h"
+#include "platform/Platform.h"
 #include "resources/TagCode.h"
 #include "sprites/speech/Speech.h"
 #include "sprites/scan/SwitchScan.h"
@@ -57,7 +58,7 @@ public:
     void Tick() override { e_.RunTickHandler(); }
     void Rest() override { e_.Rest(); }
     void ScanTick() override {
-        if (e_.scanner && e_.scanner->IsScanning()) e_.scanner->ScanTick();
+        if (e_.input.scanner && e_.input.scanner->IsScanning()) e_.input.scanner->ScanTick();
     }
     void Skip(CVtrAnim* anim) override { VtrAnimSkip(anim); }
     void WaitDone(CVtrAnim* anim) override { VtrAnimWaitDone(anim); }

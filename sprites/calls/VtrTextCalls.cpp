@@ -8,6 +8,7 @@
 #include "engine/VtrEngine.h"
 #include "sprites/calls/VtrCalls.h"
 #include "text/ListString.h"
+#include "text/Text.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ CVtrEngine& Engine() { return *theEngine; }
 
 Rect ScreenRect(const VtrRect16& r) {
     const CVtrEngine& e = Engine();
-    return {r.left + e.originX, r.top + e.originY, r.right + e.originX, r.bottom + e.originY};
+    return {r.left + e.display.originX, r.top + e.display.originY, r.right + e.display.originX, r.bottom + e.display.originY};
 }
 
 void InvalidateText(const CText& text) {
@@ -29,10 +30,10 @@ void VtrGetListString(std::string* out, int16_t list, int16_t n) {
     if (out) *out = GetListString(Engine().spriteHost, list, n);
 }
 
-void VtrSetTextFont(int16_t font) { Engine().textDefaults.fontNumber = font; }
+void VtrSetTextFont(int16_t font) { Engine().display.textDefaults.fontNumber = font; }
 
 void VtrSetTextColours(int16_t foreground, int16_t background, int16_t style) {
-    TextDefaults& d = Engine().textDefaults;
+    TextDefaults& d = Engine().display.textDefaults;
     d.foreground = ColourOfCode(foreground);
     d.background = ColourOfCode(background);
     d.style = style;
@@ -42,10 +43,10 @@ CText* VtrCreateText(const char* text, const VtrRect16* rect, int16_t flags) {
     if (!rect) return nullptr;
     CVtrEngine& e = Engine();
     const Rect r = ScreenRect(*rect);
-    auto object = std::make_unique<CText>(e.MakeTextContext(), e.textDefaults, text ? text : "", r.Width(),
+    auto object = std::make_unique<CText>(e.MakeTextContext(), e.display.textDefaults, text ? text : "", r.Width(),
                                           r.Height(), r.left, r.top, flags);
     CText* made = object.get();
-    e.texts.push_back(std::move(object));
+    e.module.texts.push_back(std::move(object));
     InvalidateText(*made);
     return made;
 }
@@ -67,7 +68,7 @@ void VtrMoveText(CText* text, const VtrRect16* rect) {
 
 void VtrDeleteText(CText* text) {
     if (!text) return;
-    auto& texts = Engine().texts;
+    auto& texts = Engine().module.texts;
     auto it = std::find_if(texts.begin(), texts.end(), [text](const auto& t) { return t.get() == text; });
     if (it == texts.end()) return;
     InvalidateText(*text);

@@ -1,6 +1,7 @@
 #include "sprites/calls/VtrTrace.h"
 
 #include "engine/VtrEngine.h"
+#include "platform/Platform.h"
 
 TraceFile::~TraceFile() {
     if (file_) std::fclose(file_);

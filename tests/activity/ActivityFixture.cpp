@@ -5,9 +5,11 @@
 
 #include "activity/ActivityModule.h"
 #include "activity/WalkGame.h"
+#include "engine/ModuleHandlers.h"
 #include "platform/HeadlessEvents.h"
 #include "platform/HeadlessMessageBox.h"
 #include "platform/ByteOrder.h"
+#include "platform/Platform.h"
 #include "tests/sound/SoundFixtures.h"
 #include "tests/support/TitleData.h"
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell/MarbleknotTitle.h"
+#include "engine/ModuleHandlers.h"
 #include "platform/Platform.h"
 #include "sprites/calls/VtrTrace.h"
 #include "tests/support/TestSupport.h"

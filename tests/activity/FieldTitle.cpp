@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/ByteOrder.h"
+#include "platform/Platform.h"
 #include "sprites/core/AnimInstr.h"
 #include "sprites/calls/VtrCalls.h"
 #include "tests/sound/SoundFixtures.h"
@@ -148,7 +149,7 @@ void FieldTitle::Start() {
     handlers.Tick = [] {
         if (gCurrent && gCurrent->onTick) gCurrent->onTick(VtrTicks());
     };
-    title->handlers = &handlers;
+    title->module.handlers = &handlers;
     VtrSeedRandom(1);
 }
 

@@ -10,6 +10,7 @@
 
 #include "activity/Walker.h"
 #include "shell/MarbleknotTitle.h"
+#include "engine/ModuleHandlers.h"
 #include "platform/Platform.h"
 #include "tests/support/RunningTitle.h"
 

@@ -81,12 +81,31 @@ std::vector<int> GoToPresses(const Puzzle& p) {
     return presses;
 }
 
+// The presses of a spoken route. With the compass arrows each step is its arrow;
+// with the turns a compass step is made by turning to face its way and walking.
 std::vector<int> RoutePresses(const Puzzle& p) {
     std::vector<int> presses;
+    int facing = p.facing;
     for (int s : p.directions) {
-        if (s >= 802 && s <= 821) presses.insert(presses.end(), static_cast<size_t>((s - 802) % 4 + 1), s <= 817 ? (s - 802) / 4 : kForward);
-        else if (s == 822 || s == 831) presses.push_back(kTurnRight);
-        else if (s == 823 || s == 832) presses.push_back(kTurnLeft);
+        const int count = (s - 802) % 4 + 1;
+        if (s >= 802 && s <= 817) {
+            const int d = (s - 802) / 4;
+            if (p.layout != kCompassLayout) {
+                for (int t : TurnsTo(facing, d)) presses.push_back(t);
+                presses.insert(presses.end(), static_cast<size_t>(count), kForward);
+            } else {
+                presses.insert(presses.end(), static_cast<size_t>(count), d);
+            }
+            facing = d;
+        } else if (s >= 818 && s <= 821) {
+            presses.insert(presses.end(), static_cast<size_t>(count), kForward);
+        } else if (s == 822 || s == 831) {
+            presses.push_back(kTurnRight);
+            facing = (facing + 1) % 4;
+        } else if (s == 823 || s == 832) {
+            presses.push_back(kTurnLeft);
+            facing = (facing + 3) % 4;
+        }
     }
     return presses;
 }
@@ -127,6 +146,7 @@ std::optional<Puzzle> LastPuzzle(const std::vector<std::string>& trace) {
     p.facing = Num(line, "facing");
     p.set = Num(line, "set");
     p.level = Num(line, "level");
+    p.fromEvent = !acttest::Field(line, "layout").empty();
     p.layout = Num(line, "layout");
     p.category = Num(line, "category");
     const std::vector<int> blockers = ListField(line, "blockers");
@@ -134,6 +154,11 @@ std::optional<Puzzle> LastPuzzle(const std::vector<std::string>& trace) {
     bool clueSeen = false;
     for (size_t i = last + 1; i < trace.size(); ++i) {
         const std::string event = acttest::Field(trace[i], "event");
+        if (event == "press") {
+            p.start = {Num(trace[i], "x"), Num(trace[i], "y")};
+            p.facing = Num(trace[i], "facing");
+            p.pressed = true;
+        }
         if (event == "lay") p.marbles.push_back({Num(trace[i], "x"), Num(trace[i], "y")});
         if (event == "clue" && !clueSeen) {
             p.directions = ListField(trace[i], "sounds");
@@ -143,27 +168,53 @@ std::optional<Puzzle> LastPuzzle(const std::vector<std::string>& trace) {
     return p;
 }
 
+void CompleteFromTables(Puzzle& p, std::span<const int16_t> setTable, std::span<const int16_t> blockerTable) {
+    if (p.fromEvent) return;
+    constexpr size_t kRecord = 13, kPlaces = 6;
+    for (size_t r = 0; r + kRecord <= setTable.size(); r += kRecord) {
+        if (setTable[r] != p.number) continue;
+        p.layout = setTable[r + 10];
+        p.category = setTable[r + 12];
+        const size_t places = blockerTable.size() / kPlaces;
+        if (setTable[r + 9] == 0 || places == 0) return;
+        const size_t record = static_cast<size_t>(((p.number - 88) % static_cast<int>(places) + static_cast<int>(places)) %
+                                                  static_cast<int>(places));
+        for (size_t k = 0; k < 3; ++k) {
+            const int16_t x = blockerTable[record * kPlaces + 2 * k];
+            if (x == -100) break;
+            p.blockers.push_back({x, blockerTable[record * kPlaces + 2 * k + 1]});
+        }
+        return;
+    }
+}
+
 std::vector<int> SolvingPresses(const Puzzle& p) { return p.type == 0 ? GoToPresses(p) : RoutePresses(p); }
 
-int WrongPress(const Puzzle& p) {
+std::vector<int> MistakePresses(const Puzzle& p) {
     const std::vector<int> presses = SolvingPresses(p);
-    if (presses.empty()) return -1;
+    if (presses.empty()) return {};
     const int first = presses.front();
     if (p.layout == kCompassLayout) {
         if (p.type == 0) {
             const std::vector<int> toward = Toward(p.start, p.goalCell);
             for (int d = 0; d < 4; ++d) {
-                if (std::find(toward.begin(), toward.end(), d) == toward.end()) return d;
+                if (std::find(toward.begin(), toward.end(), d) == toward.end()) return {d};
             }
-            return -1;
+            return {};
         }
-        return (first + 2) % 4;
+        return {(first + 2) % 4};
     }
-    // Turning layout: in a go-to puzzle only forward can be wrong (when the walker does
-    // not face the goal); in a route a turn is wrong where forward is expected.
-    if (p.type == 0) return first == kForward ? -1 : kForward;
-    if (p.category == 3) return -1;
-    return first == kForward ? kTurnLeft : (first == kTurnLeft ? kTurnRight : kTurnLeft);
+    if (p.type == 0) {
+        // Turns are always right here; forward is wrong when facing away from the goal.
+        if (first != kForward) return {kForward};
+        const std::vector<int> toward = Toward(p.start, p.goalCell);
+        const bool rightExpected = std::find(toward.begin(), toward.end(), (p.facing + 1) % 4) != toward.end();
+        return {rightExpected ? kTurnLeft : kTurnRight, kForward};
+    }
+    // In a route of category 3 the turns are always right and forward is wrong
+    // while the walker does not face the step's way.
+    if (p.category == 3) return first == kForward ? std::vector<int>{} : std::vector<int>{kForward};
+    return {first == kForward ? kTurnLeft : (first == kTurnLeft ? kTurnRight : kTurnLeft)};
 }
 
 }  // namespace guidedplan

@@ -134,7 +134,12 @@ Rgb Picture::At(int x, int y) const {
     return {rgb[at], rgb[at + 1], rgb[at + 2]};
 }
 
-int Picture::Count(const Rect& r, Rgb colour) const {
+Rect Picture::Inside(const Rect& r) const {
+    return {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width), std::min(r.bottom, height)};
+}
+
+int Picture::Count(const Rect& area, Rgb colour) const {
+    const Rect r = Inside(area);
     int n = 0;
     for (int y = r.top; y < r.bottom; ++y) {
         for (int x = r.left; x < r.right; ++x) n += At(x, y) == colour;
@@ -142,10 +147,11 @@ int Picture::Count(const Rect& r, Rgb colour) const {
     return n;
 }
 
-int Picture::Differences(const Picture& other, const Rect& r) const {
+int Picture::Differences(const Picture& other, const Rect& area) const {
+    const Rect r = Inside(area);
     int n = 0;
-    for (int y = r.top; y < r.bottom; ++y) {
-        for (int x = r.left; x < r.right; ++x) n += !(At(x, y) == other.At(x, y));
+    for (int y = r.top; y < r.bottom && y < other.height; ++y) {
+        for (int x = r.left; x < r.right && x < other.width; ++x) n += !(At(x, y) == other.At(x, y));
     }
     return n;
 }

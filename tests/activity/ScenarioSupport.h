@@ -51,8 +51,11 @@ struct Picture {
     int width = 0, height = 0;
     std::vector<uint8_t> rgb;
     Rgb At(int x, int y) const;
-    // Pixels of a colour inside a rectangle.
+    // The part of a rectangle that lies on the picture.
+    Rect Inside(const Rect& r) const;
+    // Pixels of a colour inside a rectangle (its part on the picture).
     int Count(const Rect& r, Rgb colour) const;
+    // Pixels that differ from another picture inside a rectangle (on both pictures).
     int Differences(const Picture& other, const Rect& r) const;
 };
 std::optional<Picture> ReadPng(const std::string& path);

@@ -274,7 +274,7 @@ TEST(GuidedSets, SetBFollowsTheRouteAndHintsItsNextStepAfterThreeMistakesAtTheSt
     // The scanner offers only the enabled arrows, then B, the exit and set A.
     int arrows = 0;
     for (int b = 0; b < 4; ++b) {
-        const auto& targets = g.run.title->scanner->Targets();
+        const auto& targets = g.run.title->input.scanner->Targets();
         for (int i = targets.First(); i != -1; i = targets.Next(i)) {
             if (const auto* a = dynamic_cast<const CAnimScanTarget*>(targets.At(i)); a && a->anim == g.game().Button(b)->Anim()) {
                 ++arrows;
@@ -333,6 +333,19 @@ TEST(GuidedPuzzle, ADecoyMarbleSolvesThePuzzleToo) {
     EXPECT_EQ(g.run.Events("level").size(), 1u);
     EXPECT_EQ(g.run.Events("puzzle").size(), 2u);
     EXPECT_EQ(g.walker().Position(), (Cell{3, 3}));  // the next puzzle's start
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GuidedPuzzle, AStartOffTheFieldIsKeptOnItAndAGoalOffItIsNotLaid) {
+    GuidedRun g(Record(1, 3, {9, 2}, {20, -3}, 6, kLayoutCompass));
+    EXPECT_EQ(g.walker().Position(), (Cell{7, 0}));
+    EXPECT_EQ(g.walker().Facing(), kSouth);
+    EXPECT_EQ(g.walker().MarbleCount(), 0);
+    g.Press(1);  // east, toward the goal's column: right, but the edge refuses it
+    EXPECT_EQ(Field(g.run.Events("press").back(), "refused"), "true");
 }
 
 }  // namespace

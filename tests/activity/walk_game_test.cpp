@@ -11,6 +11,7 @@
 #include "engine/VtrEngine.h"
 #include "platform/HeadlessEvents.h"
 #include "platform/Keys.h"
+#include "platform/Platform.h"
 #include "sprites/scan/ScanTarget.h"
 #include "sprites/scan/SwitchScan.h"
 #include "sprites/core/VtrAnim.h"
@@ -40,7 +41,7 @@ struct ScanEntry {
 
 std::vector<ScanEntry> ScanList(CVtrEngine& engine) {
     std::vector<ScanEntry> out;
-    const auto& targets = engine.scanner->Targets();
+    const auto& targets = engine.input.scanner->Targets();
     for (int i = targets.First(); i != -1; i = targets.Next(i)) {
         const CScanTarget* t = targets.At(i);
         if (auto* a = dynamic_cast<const CAnimScanTarget*>(t)) out.push_back({3, a->anim, 0, a->dx});
@@ -85,7 +86,7 @@ TEST(WalkGameSetUp, EnterOpensFreeWalkWithEightMarblesAndTheButtons) {
     EXPECT_FALSE(game.setBButton->IsHighlighted());
     EXPECT_TRUE(game.exitButton->IsShown());
     // The activity's exit button replaces the back corner button.
-    EXPECT_EQ(run.title->backButton.active, 0);
+    EXPECT_EQ(run.title->input.backButton.active, 0);
 
     auto lines = run.Trace();
     ASSERT_GE(lines.size(), 10u);
@@ -121,7 +122,7 @@ TEST(WalkGameWalks, HotSpotOneTwiceReturnsToFreeWalkWithAFreshFieldOfEight) {
 
     run.Click(SpotCentre(1));
     EXPECT_EQ(game.guided, 1);
-    EXPECT_EQ(run.title->sceneBase, 4840);
+    EXPECT_EQ(run.title->display.sceneBase, 4840);
     EXPECT_TRUE(game.setAButton->IsShown());
     EXPECT_TRUE(game.setBButton->IsShown());
     std::vector<ScanEntry> guidedList = {
@@ -136,7 +137,7 @@ TEST(WalkGameWalks, HotSpotOneTwiceReturnsToFreeWalkWithAFreshFieldOfEight) {
     const size_t laidBefore = run.Events("lay").size();
     run.Click(SpotCentre(1));
     EXPECT_EQ(game.guided, 0);
-    EXPECT_EQ(run.title->sceneBase, 4000);
+    EXPECT_EQ(run.title->display.sceneBase, 4000);
     EXPECT_FALSE(game.setAButton->IsShown());
     EXPECT_FALSE(game.setBButton->IsShown());
     ExpectSpacedField(*game.walker);
@@ -302,7 +303,7 @@ TEST(WalkGameExit, TheExitButtonHighlightsAndAsksTheEngineToGoBack) {
     WalkGame& game = run.Game();
     run.Click({9 + acttest::kButtonSize / 2, 437 + acttest::kButtonSize / 2});
     EXPECT_TRUE(game.exitButton->IsHighlighted());
-    EXPECT_EQ(run.title->backRequested, 1);
+    EXPECT_EQ(run.title->input.backRequested, 1);
 }
 
 }  // namespace

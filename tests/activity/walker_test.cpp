@@ -263,13 +263,13 @@ TEST_F(WalkerTest, AMarbleOfAColourRecoloursBothPicturesAndMapsViewSizes) {
 TEST_F(WalkerTest, TheBumpShakesTheFigureAndRemovesItsPicture) {
     walker->SetPosition({0, 7}, kNorth);
     Settle();
-    const size_t before = fx.title->anims->Size();
+    const size_t before = fx.title->module.anims->Size();
     std::vector<int32_t> figureSprites;
     std::vector<int32_t> bumpSprites;
     fx.onTick = [&](uint32_t) {
         const int32_t id = walker->figure.inView->spriteId;
         if (figureSprites.empty() || figureSprites.back() != id) figureSprites.push_back(id);
-        CVtrAnim* bump = fx.title->anims->Size() > before ? fx.title->anims->At(fx.title->anims->Size() - 1) : nullptr;
+        CVtrAnim* bump = fx.title->module.anims->Size() > before ? fx.title->module.anims->At(fx.title->module.anims->Size() - 1) : nullptr;
         if (bump && (bumpSprites.empty() || bumpSprites.back() != bump->spriteId)) bumpSprites.push_back(bump->spriteId);
     };
     EXPECT_EQ(walker->Move(kButtonForward), 0);
@@ -279,7 +279,7 @@ TEST_F(WalkerTest, TheBumpShakesTheFigureAndRemovesItsPicture) {
     // The picture's last change, back to none, comes as the bump ends and is deleted.
     EXPECT_EQ(bumpSprites, (std::vector<int32_t>{kNoSprite, 4954, 4953, 4954}));
     EXPECT_EQ(walker->figure.inView->Position(), (Point{82, 207}));
-    EXPECT_EQ(fx.title->anims->Size(), before);
+    EXPECT_EQ(fx.title->module.anims->Size(), before);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "activity/Walker.h"
+#include "platform/Platform.h"
 #include "sprites/calls/VtrCalls.h"
 #include "tests/activity/FieldTitle.h"
 

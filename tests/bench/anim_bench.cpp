@@ -23,16 +23,16 @@ constexpr uint32_t kTimerMs = 55;
 // back every 3 ticks for ever.
 struct AnimScene : BenchScene {
     explicit AnimScene(int n) {
-        engine.sprites = std::make_unique<CSpriteCache>(&engine.spriteHost);
-        engine.sprites->Init(CSpriteCache::kBuckets);
+        engine.module.sprites = std::make_unique<CSpriteCache>(&engine.spriteHost);
+        engine.module.sprites->Init(CSpriteCache::kBuckets);
         auto* sprite = new CSprite(kSpriteId);
         sprite->Create(24, 24);
         for (int y = 0; y < 24; ++y)
             for (int x = 0; x < 24; ++x) sprite->Pixels()[y * sprite->stride + x] = static_cast<uint8_t>((x + y) % 3 ? 50 : 0);
-        engine.sprites->Insert(kSpriteId, sprite);
-        engine.anims = std::make_unique<CAnimList>(engine.spriteHost);
+        engine.module.sprites->Insert(kSpriteId, sprite);
+        engine.module.anims = std::make_unique<CAnimList>(engine.spriteHost);
         for (int i = 0; i < n; ++i) {
-            CVtrAnim* a = engine.anims->Create(kSpriteId, {20 + (i % 10) * 60, 20 + (i / 10) * 45});
+            CVtrAnim* a = engine.module.anims->Create(kSpriteId, {20 + (i % 10) * 60, 20 + (i / 10) * 45});
             a->AddInstrXY(AI_MOVE_BY, 2, 0);
             a->AddInstr(AI_WAIT, 3);
             a->AddInstrXY(AI_MOVE_BY, -2, 0);
@@ -42,8 +42,8 @@ struct AnimScene : BenchScene {
         engine.Compose(nullptr, 0);
     }
     ~AnimScene() {
-        engine.anims.reset();
-        engine.sprites.reset();
+        engine.module.anims.reset();
+        engine.module.sprites.reset();
     }
 };
 
@@ -63,7 +63,7 @@ void BM_StepAndDrawFullScreen(benchmark::State& state) {
     AnimScene scene(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         scene.headless->clock->Advance(kTimerMs);
-        scene.engine.anims->StepAll();
+        scene.engine.module.anims->StepAll();
         scene.engine.Compose(nullptr, 0);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -75,8 +75,8 @@ void BM_StepOnly(benchmark::State& state) {
     AnimScene scene(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         scene.headless->clock->Advance(kTimerMs);
-        scene.engine.anims->StepAll();
-        scene.engine.dirtyList->RemoveAll();
+        scene.engine.module.anims->StepAll();
+        scene.engine.display.dirtyList->RemoveAll();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -63,7 +63,7 @@ BENCHMARK(BM_MemcpyFullScreen);
 // One step of a fade: 236 entries scaled and animated into the hardware palette.
 void BM_FadeStep(benchmark::State& state) {
     Scene scene;
-    CPalId& palette = scene.engine.palette->GetPalette();
+    CPalId& palette = scene.engine.display.palette->GetPalette();
     const PaletteEntries stored = palette.Entries();
     std::array<PaletteEntry, 236> work{};
     int e = 0;

@@ -6,6 +6,7 @@
 #include "shell/MarbleknotTitle.h"
 #include "platform/HeadlessEvents.h"
 #include "platform/HeadlessMessageBox.h"
+#include "platform/Platform.h"
 #include "resources/ResFileWriter.h"
 #include "resources/TagCode.h"
 #include "tests/support/TestSupport.h"
@@ -16,8 +17,8 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         title = std::make_unique<CMarbleknotTitle>(headless->platform, "");
-        title->shortCode = title->GetShortCode();
-        title->resourcePath = dir.Path();
+        title->install.shortCode = title->GetShortCode();
+        title->install.resourcePath = dir.Path();
     }
     void WriteModule(int module) {
         ResFileWriter writer;
@@ -69,7 +70,7 @@ TEST_F(EngineTest, ResourceManagerByNumber) {
 }
 
 TEST_F(EngineTest, ModuleRelativeNumbers) {
-    title->currentModule = 4;
+    title->module.currentModule = 4;
     struct Case {
         int number;
         int resolved;
@@ -82,7 +83,7 @@ TEST_F(EngineTest, ModuleRelativeNumbers) {
 
 TEST_F(EngineTest, AGlobalNumberOpensItsModuleFile) {
     WriteModule(2);
-    title->currentModule = 4;
+    title->module.currentModule = 4;
     EXPECT_EQ(title->ResolveResId(2003), 2003);
     EXPECT_TRUE(title->moduleFiles[2].IsOpen());
     EXPECT_NE(title->moduleFiles[2].Find(tags::PAL, 2000), nullptr);
@@ -90,7 +91,7 @@ TEST_F(EngineTest, AGlobalNumberOpensItsModuleFile) {
 
 TEST_F(EngineTest, ANegativeNumberOpensNothing) {
     WriteModule(2);
-    title->currentModule = 4;
+    title->module.currentModule = 4;
     EXPECT_EQ(title->ResolveResId(-2003), -4003);
     for (const CResMgr& files : title->moduleFiles) EXPECT_FALSE(files.IsOpen());
 }
@@ -166,8 +167,8 @@ TEST(LegacyHost, SwitchesTheReadAheadCacheOn) {
     auto headless = platform::MakeHeadlessPlatform();
     headless->platform.versionWord = 0x80000003u;
     CMarbleknotTitle title(headless->platform, "");
-    title.shortCode = "MrblKnt";
-    title.resourcePath = dir.Path();
+    title.install.shortCode = "MrblKnt";
+    title.install.resourcePath = dir.Path();
     ASSERT_TRUE(title.OpenResourceFile(4, false));
     ResEntry* e = title.moduleFiles[4].Find(tags::SPR, 4001);
     uint8_t chunk[100];
@@ -179,12 +180,12 @@ TEST(EngineLife, InitWithoutDataQuitsAndKeepsTheScreenLocked) {
     auto headless = platform::MakeHeadlessPlatform();
     CMarbleknotTitle title(headless->platform, "");
     title.EngineInit();
-    EXPECT_EQ(title.shortCode, "MrblKnt");
-    ASSERT_FALSE(title.exeDirectory.empty());
-    EXPECT_EQ(title.exeDirectory.back(), '/');
-    EXPECT_EQ(title.remapBase, 10);
+    EXPECT_EQ(title.install.shortCode, "MrblKnt");
+    ASSERT_FALSE(title.install.exeDirectory.empty());
+    EXPECT_EQ(title.install.exeDirectory.back(), '/');
+    EXPECT_EQ(title.display.remapBase, 10);
     EXPECT_EQ(title.closeRequested, 1);
-    EXPECT_EQ(title.screenLocked, 1);
+    EXPECT_EQ(title.display.screenLocked, 1);
 }
 
 TEST(EngineLife, TheWaitPointerCoversTheCdPromptAndTheArrowComesBack) {
@@ -205,14 +206,14 @@ TEST(EngineLife, StartRunsAndShutdownClosesModuleZeroOnce) {
     ASSERT_TRUE(writer.WriteFile(dir.File("MrblKnt0.res")));
     auto headless = platform::MakeHeadlessPlatform();
     CMarbleknotTitle title(headless->platform, "");
-    title.shortCode = "MrblKnt";
-    title.resourcePath = dir.Path();
+    title.install.shortCode = "MrblKnt";
+    title.install.resourcePath = dir.Path();
     ASSERT_TRUE(title.OpenResourceFile(0, false));
     title.EngineStart();
     EXPECT_EQ(title.running, 1);
     title.EngineShutdown();
     EXPECT_EQ(title.running, 0);
-    EXPECT_EQ(title.screenLocked, 1);
+    EXPECT_EQ(title.display.screenLocked, 1);
     EXPECT_FALSE(title.moduleFiles[0].IsOpen());
     // A second shutdown (the destructor's) does nothing.
     ASSERT_TRUE(title.OpenResourceFile(0, false));

@@ -5,6 +5,7 @@
 #include "platform/Exceptions.h"
 #include "platform/HeadlessEvents.h"
 #include "platform/Keys.h"
+#include "platform/Platform.h"
 #include "tests/support/RunningTitle.h"
 
 namespace {
@@ -30,7 +31,7 @@ protected:
 
 TEST_F(FrameLoopTest, TwoTimerMessagesInOneTickRunTickOnce) {
     run.headless->clock->Set(200000);  // 12000 ticks exactly: 16 ms to the next
-    e().lastTick = 0;
+    e().module.lastTick = 0;
     e().FrameStep();
     e().FrameStep();
     EXPECT_EQ(run.Count("Tick"), 1);
@@ -40,19 +41,18 @@ TEST_F(FrameLoopTest, TwoTimerMessagesInOneTickRunTickOnce) {
 }
 
 TEST_F(FrameLoopTest, TickWaitsWhileLeavingEnteringOrInTheOptions) {
-    for (bool CVtrEngine::*flag : {&CVtrEngine::leaving, &CVtrEngine::inEnter, &CVtrEngine::inAdultOptions,
-                                   &CVtrEngine::inTick}) {
+    for (bool* flag : {&e().module.leaving, &e().module.inEnter, &e().inAdultOptions, &e().module.inTick}) {
         run.headless->clock->Advance(100);
-        e().*flag = true;
+        *flag = true;
         e().FrameStep();
-        e().*flag = false;
+        *flag = false;
     }
     EXPECT_EQ(run.Count("Tick"), 0);
-    e().running = 0;
+    e().running = false;
     run.headless->clock->Advance(100);
     e().FrameStep();
     EXPECT_EQ(run.Count("Tick"), 0);
-    e().running = 1;
+    e().running = true;
 }
 
 TEST_F(FrameLoopTest, FrameStepPumpsTheWindowMessagesItIsAllowedTo) {
@@ -68,10 +68,10 @@ TEST_F(FrameLoopTest, FrameStepPumpsTheWindowMessagesItIsAllowedTo) {
 }
 
 TEST_F(FrameLoopTest, BackRequestedGoesBackAtTheEndOfTheStep) {
-    e().backRequested = 1;
+    e().input.backRequested = true;
     run.headless->clock->Advance(100);
     e().FrameStep();
-    EXPECT_EQ(e().backRequested, 0);
+    EXPECT_EQ(e().input.backRequested, 0);
     EXPECT_EQ(run.Count("Tick"), 0);
     EXPECT_EQ(e().closeRequested, 1);  // back in the home module quits
 }
@@ -84,11 +84,11 @@ TEST_F(FrameLoopTest, CtrlAWithoutAltOrShiftReachesKeyDown) {
 TEST_F(FrameLoopTest, CtrlShiftAOrCtrlAltALeavesForTheOptionsAndComesBack) {
     for (uint8_t second : {platform::kModShift, platform::kModAlt}) {
         HandlerLog().clear();
-        e().previousModule = 7;
+        e().module.previousModule = 7;
         Press('A', platform::kModCtrl | second);
         EXPECT_EQ(HandlerLog(), (std::vector<std::string>{"Leave", "AdultOptions", "Enter", "Mode 1", "Run"}));
-        EXPECT_EQ(e().currentModule, 4);
-        EXPECT_EQ(e().previousModule, 7);
+        EXPECT_EQ(e().module.currentModule, 4);
+        EXPECT_EQ(e().module.previousModule, 7);
         EXPECT_EQ(e().inAdultOptions, 0);
     }
 }
@@ -110,7 +110,7 @@ TEST_F(FrameLoopTest, CtrlQQuitsAndPlainQReachesTheModule) {
 }
 
 TEST_F(FrameLoopTest, CtrlShiftSWithoutSwitchInputIsAPlainKey) {
-    e().prefs.switchInput = 0;
+    e().preferences.prefs.switchInput = 0;
     Press('S', platform::kModCtrl | platform::kModShift);
     EXPECT_EQ(HandlerLog(), (std::vector<std::string>{"Key 83"}));
 }
@@ -136,14 +136,14 @@ TEST_F(FrameLoopTest, BusySectionsIgnoreInputAndDiscardItAtTheEnd) {
 
 TEST_F(FrameLoopTest, BackButtonClickShowsItsSecondImageAndGoesBack) {
     e().HandleClick({20, 460});
-    EXPECT_EQ(e().backButton.state, 1);
+    EXPECT_EQ(e().input.backButton.state, 1);
     EXPECT_EQ(e().closeRequested, 1);
 }
 
 TEST_F(FrameLoopTest, ClicksGoToStaticPicturesExactlyThenNear) {
     auto picture = std::make_unique<CVtrStatic>(&e().spriteHost);
     picture->Setup({200, 200}, 4100, 0);
-    ASSERT_GE(e().statics->Add(std::move(picture)), 0);
+    ASSERT_GE(e().display.statics->Add(std::move(picture)), 0);
     e().HandleClick({205, 205});
     EXPECT_EQ(HandlerLog(), (std::vector<std::string>{"Static 100"}));
     e().HandleClick({200 + 29 + 8, 205});  // 8 pixels beside the frame's last column

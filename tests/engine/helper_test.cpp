@@ -7,6 +7,7 @@
 
 #include "shell/MarbleknotTitle.h"
 #include "platform/HeadlessMessageBox.h"
+#include "platform/Platform.h"
 #include "resources/ResFileWriter.h"
 #include "engine/Preferences.h"
 #include "tests/support/TestSupport.h"
@@ -24,7 +25,7 @@ protected:
     }
     std::unique_ptr<CMarbleknotTitle> Make(const std::string& commandLine) {
         auto title = std::make_unique<CMarbleknotTitle>(headless->platform, commandLine);
-        title->exeDirectory = program.Path();
+        title->install.exeDirectory = program.Path();
         return title;
     }
     const std::vector<Posted>& Posts() { return headless->windows->PostedMessages(); }
@@ -40,7 +41,7 @@ TEST_F(HelperTest, WithoutLmNoHelperIsNotified) {
         auto title = Make(commandLine);
         EXPECT_EQ(title->helperWindow, 0u) << commandLine;
         title->Quit();
-        title->running = 1;
+        title->running = true;
         title->EngineShutdown();
     }
     EXPECT_TRUE(Posts().empty());
@@ -59,7 +60,7 @@ TEST_F(HelperTest, QuitSendsTheQuitFlag) {
         title->Quit();
         EXPECT_EQ(title->helperNotified, 1);
         EXPECT_EQ(title->closeRequested, 1);
-        title->running = 1;
+        title->running = true;
         title->EngineShutdown();  // the view's end: nothing more is sent
     }
     EXPECT_EQ(Posts(), (std::vector<Posted>{{helper, 0x8103, 1, 0}, {helper, 0x8103, 1, 1}}));
@@ -67,7 +68,7 @@ TEST_F(HelperTest, QuitSendsTheQuitFlag) {
 
 TEST_F(HelperTest, CloseWithoutQuitSendsOneOnce) {
     auto title = Make("/LM");
-    title->running = 1;
+    title->running = true;
     title->EngineShutdown();
     title->NotifyHelperOnce();
     title.reset();
@@ -110,20 +111,20 @@ TEST_F(EngineLifePrefsTest, InitLoadsThePreferencesAndStartCopiesThem) {
     WriteStoredPrefs();
     auto title = Make("");
     title->EngineInit();
-    EXPECT_EQ(title->resourcePath, program.Path());
-    EXPECT_EQ(title->prefs.volume, 57);
-    EXPECT_EQ(title->prefs.scanRate, 12);
+    EXPECT_EQ(title->install.resourcePath, program.Path());
+    EXPECT_EQ(title->preferences.prefs.volume, 57);
+    EXPECT_EQ(title->preferences.prefs.scanRate, 12);
     EXPECT_EQ(title->titlePrefs.bytes[0], 0x5A);
-    EXPECT_EQ(title->screenLocked, 0);
+    EXPECT_EQ(title->display.screenLocked, 0);
     title->EngineStart();
-    EXPECT_EQ(title->prefsCopy, title->prefs);
+    EXPECT_EQ(title->preferences.prefsCopy, title->preferences.prefs);
 }
 
 TEST_F(EngineLifePrefsTest, QuitSavesThePreferences) {
     WriteData();
     auto title = Make("");
     title->EngineInit();
-    title->prefs.volume = 86;
+    title->preferences.prefs.volume = 86;
     title->Quit();
     EXPECT_EQ(DecodeGeneralPrefs(test::ReadBytes(program.File("Zozoziv.PRF"))).volume, 86);
 }
@@ -134,7 +135,7 @@ TEST_F(EngineLifePrefsTest, CancelledSearchKeepsTheStoredPreferences) {
     auto title = Make("/LM");
     title->EngineInit();  // no data: the CD prompt is cancelled, which quits
     EXPECT_EQ(title->closeRequested, 1);
-    EXPECT_EQ(title->screenLocked, 1);
+    EXPECT_EQ(title->display.screenLocked, 1);
     EXPECT_EQ(test::ReadBytes(program.File("Zozoziv.PRF")), before);
     EXPECT_EQ(Posts(), (std::vector<Posted>{{helper, 0x8103, 1, 0}}));
 }
@@ -144,7 +145,7 @@ TEST_F(EngineLifePrefsTest, ShutdownSavesThePreferences) {
     auto title = Make("");
     title->EngineInit();
     title->EngineStart();
-    title->prefs.scanRate = 9;
+    title->preferences.prefs.scanRate = 9;
     title->EngineShutdown();
     EXPECT_EQ(DecodeGeneralPrefs(test::ReadBytes(program.File("Zozoziv.PRF"))).scanRate, 9);
 }
@@ -163,9 +164,9 @@ TEST_F(EngineLifePrefsTest, ChildDesktopUserKeepsPreferencesInTheChildsFolder) {
 
     auto title = Make("");
     title->EngineInit();
-    EXPECT_EQ(title->desktopSwapFound, 1);
-    EXPECT_EQ(title->desktopSwapPath, drive.File("NOOKBAY.SWP"));
-    title->prefs.volume = 14;
+    EXPECT_EQ(title->install.desktopSwapFound, 1);
+    EXPECT_EQ(title->install.desktopSwapPath, drive.File("NOOKBAY.SWP"));
+    title->preferences.prefs.volume = 14;
     ASSERT_TRUE(SavePreferences(*title));
     EXPECT_TRUE(std::filesystem::exists(drive.File("desk/ADULT/ST7/Zozoziv.PRF")));
     EXPECT_FALSE(std::filesystem::exists(program.File("Zozoziv.PRF")));

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ModuleHandlers.h"
 #include "engine/Preferences.h"
 #include "platform/Files.h"
 #include "platform/HeadlessDisplay.h"
 #include "platform/HeadlessEvents.h"
+#include "platform/Platform.h"
 #include "platform/Windows.h"
 #include "resources/TagCode.h"
 #include "sprites/core/SpriteCache.h"
@@ -20,37 +22,37 @@ using test::RunningTitle;
 TEST(ModuleRunnerTest, EnteringTheHomeModuleCallsTheHandlersInOrder) {
     RunningTitle run;
     CVtrEngine& e = *run.title;
-    EXPECT_EQ(e.currentModule, 4);
-    EXPECT_EQ(e.previousModule, 0);
+    EXPECT_EQ(e.module.currentModule, 4);
+    EXPECT_EQ(e.module.previousModule, 0);
     EXPECT_EQ(HandlerLog(), (std::vector<std::string>{"Enter", "Mode 1", "Run"}));
-    EXPECT_EQ(e.busyDepth, 0);
-    EXPECT_EQ(e.inEnter, 0);
-    EXPECT_EQ(e.screenLocked, 0);
-    EXPECT_EQ(e.sceneBase, 4000);
-    EXPECT_EQ(e.paletteNumber, 4000);
-    EXPECT_EQ(e.wantedPaletteNumber, 4000);
+    EXPECT_EQ(e.input.busyDepth, 0);
+    EXPECT_EQ(e.module.inEnter, 0);
+    EXPECT_EQ(e.display.screenLocked, 0);
+    EXPECT_EQ(e.display.sceneBase, 4000);
+    EXPECT_EQ(e.display.paletteNumber, 4000);
+    EXPECT_EQ(e.display.wantedPaletteNumber, 4000);
     EXPECT_TRUE(e.moduleFiles[4].IsOpen());
 }
 
 TEST(ModuleRunnerTest, CornerButtonsArePlacedFromTheBottomEdge) {
     RunningTitle run;
     CVtrEngine& e = *run.title;
-    EXPECT_EQ(e.backButton.active, 1);
-    EXPECT_EQ(e.backButton.x, 6);
-    EXPECT_EQ(e.backButton.y, 441);
-    EXPECT_EQ(e.backButton.state, 0);
-    ASSERT_NE(e.backButton.image0, nullptr);
-    EXPECT_EQ(e.backButton.image0->Origin(), (Point{0, 0}));
-    EXPECT_TRUE(e.backButton.HitTest({6, 441}));
-    EXPECT_TRUE(e.backButton.HitTest({35, 470}));
-    EXPECT_FALSE(e.backButton.HitTest({36, 441}));
-    EXPECT_FALSE(e.backButton.HitTest({5, 441}));
+    EXPECT_EQ(e.input.backButton.active, 1);
+    EXPECT_EQ(e.input.backButton.x, 6);
+    EXPECT_EQ(e.input.backButton.y, 441);
+    EXPECT_EQ(e.input.backButton.state, 0);
+    ASSERT_NE(e.input.backButton.image0, nullptr);
+    EXPECT_EQ(e.input.backButton.image0->Origin(), (Point{0, 0}));
+    EXPECT_TRUE(e.input.backButton.HitTest({6, 441}));
+    EXPECT_TRUE(e.input.backButton.HitTest({35, 470}));
+    EXPECT_FALSE(e.input.backButton.HitTest({36, 441}));
+    EXPECT_FALSE(e.input.backButton.HitTest({5, 441}));
     // Extra and print buttons keep their places but stay inactive (their images are
     // missing from this title, so they could not be drawn anyway).
-    EXPECT_EQ(e.extraButton.active, 0);
-    EXPECT_EQ(e.extraButton.x, 640 - 112);
-    EXPECT_EQ(e.printButton.x, 640 - 38);
-    EXPECT_FALSE(e.extraButton.HitTest({640 - 112, 441}));
+    EXPECT_EQ(e.input.extraButton.active, 0);
+    EXPECT_EQ(e.input.extraButton.x, 640 - 112);
+    EXPECT_EQ(e.input.printButton.x, 640 - 38);
+    EXPECT_FALSE(e.input.extraButton.HitTest({640 - 112, 441}));
 }
 
 // The button's images are drawn in the title palette and remapped on placing, so on
@@ -69,11 +71,11 @@ TEST(ModuleRunnerTest, TheBackButtonShowsOnTheScreenInTheScenePalette) {
 
 TEST(ModuleRunnerTest, WithoutTheExitButtonPreferenceTheHomeModuleHasNoBackButton) {
     RunningTitle run("", false);
-    run.title->prefs.showExitButton = 0;
+    run.title->preferences.prefs.showExitButton = 0;
     ASSERT_TRUE(SavePreferences(*run.title));
     run.title->EngineStart();
-    EXPECT_EQ(run.title->backButton.active, 0);
-    EXPECT_FALSE(run.title->backButton.HitTest({10, 450}));
+    EXPECT_EQ(run.title->input.backButton.active, 0);
+    EXPECT_FALSE(run.title->input.backButton.HitTest({10, 450}));
 }
 
 // The scene origin: 'PNT' m*1000 is the corner, m*1000+1 the size to centre, and
@@ -99,8 +101,8 @@ TEST(ModuleRunnerTest, SceneOriginFromPntItems) {
         for (const auto& [number, bytes] : c.items) m4.Add("PNT", number, bytes);
         m4.WriteFile(run.dir.File("MrblKnt4.res"));
         run.title->EngineStart();
-        EXPECT_EQ(run.title->originX, c.x) << c.what;
-        EXPECT_EQ(run.title->originY, c.y) << c.what;
+        EXPECT_EQ(run.title->display.originX, c.x) << c.what;
+        EXPECT_EQ(run.title->display.originY, c.y) << c.what;
     }
 }
 
@@ -110,8 +112,8 @@ TEST(ModuleRunnerTest, MissingScenePaletteFallsBackToPalette0) {
     m4.Add("PNT", 4001, test::PointRecord(640, 480));
     m4.WriteFile(run.dir.File("MrblKnt4.res"));
     run.title->EngineStart();
-    EXPECT_EQ(run.title->paletteNumber, 0);
-    EXPECT_EQ(run.title->currentModule, 4);
+    EXPECT_EQ(run.title->display.paletteNumber, 0);
+    EXPECT_EQ(run.title->module.currentModule, 4);
 }
 
 TEST(ModuleRunnerTest, ResolvingAnAbsoluteNumberOpensItsModuleAndARelativeOneNothing) {
@@ -147,7 +149,7 @@ TEST(ModuleRunnerTest, IntroPlan) {
         auto headless = platform::MakeHeadlessPlatform();
         headless->platform.versionWord = c.version;
         CMarbleknotTitle title(headless->platform, c.commandLine);
-        title.prefs.playIntro = c.playIntro;
+        title.preferences.prefs.playIntro = c.playIntro;
         auto plan = title.PlanIntro(c.module);
         std::string what = std::string(c.commandLine) + " module " + std::to_string(c.module);
         EXPECT_EQ(plan.play991, c.play991) << what;
@@ -181,30 +183,30 @@ TEST(ModuleRunnerTest, InputPendingWhileAModuleIsEnteredReachesNothing) {
 TEST(ModuleRunnerTest, LeavingModule4ReleasesItsSpritesButKeepsSprite1) {
     RunningTitle run;
     CVtrEngine& e = *run.title;
-    CSprite* shared = e.sprites->GetSprite(1, 1);
+    CSprite* shared = e.module.sprites->GetSprite(1, 1);
     ASSERT_NE(shared, nullptr);
-    ASSERT_NE(e.sprites->Lookup(4000), nullptr);  // the backdrop
-    ASSERT_NE(e.sprites->Lookup(4100), nullptr);  // the back button
+    ASSERT_NE(e.module.sprites->Lookup(4000), nullptr);  // the backdrop
+    ASSERT_NE(e.module.sprites->Lookup(4100), nullptr);  // the back button
     HandlerLog().clear();
     e.LeaveModule(true);
     EXPECT_EQ(HandlerLog(), (std::vector<std::string>{"Leave"}));
-    EXPECT_EQ(e.handlers, nullptr);
-    EXPECT_EQ(e.sprites->Lookup(4000), nullptr);
-    EXPECT_EQ(e.sprites->Lookup(4100), nullptr);
-    EXPECT_EQ(e.sprites->Lookup(1), shared);
-    EXPECT_EQ(e.backdrop.sprite, nullptr);
-    EXPECT_EQ(e.backButton.active, 0);
+    EXPECT_EQ(e.module.handlers, nullptr);
+    EXPECT_EQ(e.module.sprites->Lookup(4000), nullptr);
+    EXPECT_EQ(e.module.sprites->Lookup(4100), nullptr);
+    EXPECT_EQ(e.module.sprites->Lookup(1), shared);
+    EXPECT_EQ(e.display.backdrop.sprite, nullptr);
+    EXPECT_EQ(e.input.backButton.active, 0);
     EXPECT_FALSE(e.moduleFiles[4].IsOpen());
     EXPECT_TRUE(e.moduleFiles[0].IsOpen());
-    EXPECT_EQ(e.leaving, 0);
-    EXPECT_EQ(e.currentModule, 4);
+    EXPECT_EQ(e.module.leaving, 0);
+    EXPECT_EQ(e.module.currentModule, 4);
 }
 
 TEST(ModuleRunnerTest, ReenteringTheSameModuleReportsMode4) {
     RunningTitle run;
     CVtrEngine& e = *run.title;
     e.LeaveModule(false);
-    e.previousModule = 4;
+    e.module.previousModule = 4;
     HandlerLog().clear();
     e.EnterModule(4);
     EXPECT_EQ(HandlerLog(), (std::vector<std::string>{"Enter", "Mode 4", "Run"}));
@@ -226,7 +228,7 @@ TEST(ModuleRunnerTest, ShutdownLeavesTheModuleAndNotifiesNoHelperWithoutLM) {
     EXPECT_EQ(HandlerLog(), (std::vector<std::string>{"Leave"}));
     EXPECT_EQ(run.title->running, 0);
     EXPECT_TRUE(run.headless->windows->PostedMessages().empty());
-    EXPECT_EQ(run.title->sprites, nullptr);
+    EXPECT_EQ(run.title->module.sprites, nullptr);
 }
 
 }  // namespace

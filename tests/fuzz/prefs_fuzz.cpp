@@ -15,6 +15,7 @@
 #include "engine/Preferences.h"
 #include "platform/FileSystem.h"
 #include "shell/MarbleknotTitle.h"
+#include "platform/Platform.h"
 #include "resources/PrefsFormat.h"
 
 namespace {
@@ -69,7 +70,7 @@ struct Fixture {
         files = memory.get();
         headless->platform.files = std::move(memory);
         title = std::make_unique<CMarbleknotTitle>(headless->platform, "");
-        title->exeDirectory = MemoryFiles::kFolder;
+        title->install.exeDirectory = MemoryFiles::kFolder;
     }
 };
 
@@ -88,9 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool loaded = LoadPreferences(title);
     if (loaded != (size >= kGeneralPrefsSize + TitlePrefs::kSize)) std::abort();
     if (!SavePreferences(title)) std::abort();
-    GeneralPrefs saved = title.prefs;
+    GeneralPrefs saved = title.preferences.prefs;
     TitlePrefs savedTitle = title.titlePrefs;
     ResetGeneralPrefs(title);
-    if (!LoadPreferences(title) || !(title.prefs == saved) || !(title.titlePrefs == savedTitle)) std::abort();
+    if (!LoadPreferences(title) || !(title.preferences.prefs == saved) || !(title.titlePrefs == savedTitle)) std::abort();
     return 0;
 }

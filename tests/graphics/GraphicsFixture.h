@@ -129,9 +129,9 @@ protected:
         module4.WriteFile(dir.File("MrblKnt4.res"));
         engine = std::make_unique<TestTitle>(headless->platform, dir.Path(), gamma);
         engine->EngineInit();
-        ASSERT_EQ(engine->screenLocked, 0) << "EngineInit did not finish";
-        engine->running = 1;
-        engine->spriteSource = [this](int number) -> SpritePicture* {
+        ASSERT_EQ(engine->display.screenLocked, 0) << "EngineInit did not finish";
+        engine->running = true;
+        engine->display.spriteSource = [this](int number) -> SpritePicture* {
             auto it = sprites.find(number);
             return it == sprites.end() ? nullptr : it->second.get();
         };

@@ -5,6 +5,7 @@
 #include "graphics/DirtyList.h"
 #include "graphics/Transition.h"
 #include "platform/IndexScreen.h"
+#include "platform/Platform.h"
 #include "tests/graphics/GraphicsFixture.h"
 
 namespace {
@@ -71,7 +72,7 @@ protected:
         EngineTest::SetUp();
         Start();
         // The backdrop holds a pattern, the view something else.
-        CDibG& back = engine->backdropSurface;
+        CDibG& back = engine->display.backdropSurface;
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 640; ++x) back.SetPixelXY(x, y, static_cast<uint8_t>(1 + (x / 8 + y) % 200));
         View().FillRect({0, 0, 640, 480}, 250);
@@ -80,7 +81,7 @@ protected:
     bool ViewMatchesWork(const Rect& r) {
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x)
-                if (View().Index(x, y) != engine->workSurface.GetPixelXY(x, y)) return false;
+                if (View().Index(x, y) != engine->display.workSurface.GetPixelXY(x, y)) return false;
         return true;
     }
     bool ViewUntouched() {
@@ -93,8 +94,8 @@ protected:
 TEST_F(ComposeTest, WithoutRectanglesTheWholeScreenIsComposed) {
     engine->Compose(nullptr, 0);
     EXPECT_TRUE(ViewMatchesWork({0, 0, 640, 480}));
-    EXPECT_EQ(engine->workSurface.GetPixelXY(100, 100), engine->backdropSurface.GetPixelXY(100, 100));
-    EXPECT_TRUE(engine->dirtyList->Empty());
+    EXPECT_EQ(engine->display.workSurface.GetPixelXY(100, 100), engine->display.backdropSurface.GetPixelXY(100, 100));
+    EXPECT_TRUE(engine->display.dirtyList->Empty());
     EXPECT_GE(View().FlushCount(), 1);
 }
 
@@ -109,7 +110,7 @@ TEST_F(ComposeTest, FlushRecomposesOnlyTheDirtyRectangles) {
     EXPECT_EQ(View().Index(9, 9), 250);
     EXPECT_EQ(View().Index(50, 30), 250);
     EXPECT_EQ(View().Presented().size(), 2u);
-    EXPECT_TRUE(engine->dirtyList->Empty());
+    EXPECT_TRUE(engine->display.dirtyList->Empty());
 }
 
 TEST_F(ComposeTest, GivenRectanglesReplaceTheDirtyList) {
@@ -124,7 +125,7 @@ TEST_F(ComposeTest, GivenRectanglesReplaceTheDirtyList) {
 
 TEST_F(ComposeTest, NothingHappensWhileLockedOrInTheAdultOptions) {
     for (int which = 0; which < 2; ++which) {
-        engine->screenLocked = which == 0;
+        engine->display.screenLocked = which == 0;
         engine->inAdultOptions = which == 1;
         engine->Compose(nullptr, 0);
         engine->Invalidate(nullptr);
@@ -133,22 +134,22 @@ TEST_F(ComposeTest, NothingHappensWhileLockedOrInTheAdultOptions) {
         EXPECT_TRUE(View().Presented().empty());
     }
     // The screen lock belongs to whoever set it; the options flag is cleared by its owner.
-    EXPECT_EQ(engine->screenLocked, 0);
+    EXPECT_EQ(engine->display.screenLocked, 0);
 }
 
 TEST_F(ComposeTest, NotRunningStartsTheTitleInstead) {
-    engine->running = 0;
+    engine->running = false;
     engine->Compose(nullptr, 0);
     EXPECT_EQ(engine->running, 1);
     // Starting enters the home module, which composes its own first scene.
-    EXPECT_EQ(engine->currentModule, engine->GetHomeModule());
-    EXPECT_EQ(engine->screenLocked, 0);
+    EXPECT_EQ(engine->module.currentModule, engine->GetHomeModule());
+    EXPECT_EQ(engine->display.screenLocked, 0);
 }
 
 TEST_F(ComposeTest, TheWantedPaletteIsSwitchedToFirst) {
-    engine->wantedPaletteNumber = 4000;
+    engine->display.wantedPaletteNumber = 4000;
     engine->Compose(nullptr, 0);  // no such item: the old palette stays
-    EXPECT_EQ(engine->paletteNumber, 0);
+    EXPECT_EQ(engine->display.paletteNumber, 0);
     EXPECT_TRUE(ViewMatchesWork({0, 0, 640, 480}));
     // The scene palette is realised into the view.
     EXPECT_EQ(View().SystemPalette()[100], (Rgb{100, 155, 50}));
@@ -157,14 +158,14 @@ TEST_F(ComposeTest, TheWantedPaletteIsSwitchedToFirst) {
 TEST_F(ComposeTest, ActiveCornerButtonsAreDrawnWhereDirty) {
     sprites[1] = TestSprite::Block(10, 10, 7, {5, 5});
     sprites[2] = TestSprite::Block(10, 10, 8, {5, 5});
-    engine->backButton = {600, 440, 0, sprites[1].get(), sprites[2].get(), 1};
-    engine->extraButton = {100, 440, 0, sprites[1].get(), nullptr, 0};  // inactive
+    engine->input.backButton = {600, 440, 0, sprites[1].get(), sprites[2].get(), 1};
+    engine->input.extraButton = {100, 440, 0, sprites[1].get(), nullptr, 0};  // inactive
     engine->Compose(nullptr, 0);
     EXPECT_EQ(View().Index(600, 440), 7);
     EXPECT_EQ(View().Index(595, 435), 7);
-    EXPECT_EQ(View().Index(594, 435), engine->backdropSurface.GetPixelXY(594, 435));
+    EXPECT_EQ(View().Index(594, 435), engine->display.backdropSurface.GetPixelXY(594, 435));
     EXPECT_NE(View().Index(100, 440), 7);
-    engine->backButton.state = 1;
+    engine->input.backButton.state = 1;
     Rect corner{590, 430, 640, 480};
     engine->Invalidate(&corner);
     engine->Flush(0);
@@ -175,7 +176,7 @@ TEST_F(ComposeTest, TransitionFivePresentsNothing) {
     engine->Compose(nullptr, kTransitionHold);
     EXPECT_TRUE(ViewUntouched());
     EXPECT_TRUE(View().Presented().empty());
-    EXPECT_EQ(engine->workSurface.GetPixelXY(10, 10), engine->backdropSurface.GetPixelXY(10, 10));
+    EXPECT_EQ(engine->display.workSurface.GetPixelXY(10, 10), engine->display.backdropSurface.GetPixelXY(10, 10));
 }
 
 TEST_F(ComposeTest, TransitionSixPresentsPlainly) {
@@ -196,9 +197,9 @@ struct TransitionCase {
 class TransitionTest : public ComposeTest, public ::testing::WithParamInterface<TransitionCase> {};
 
 TEST_P(TransitionTest, EndsWithTheWholeNewPictureShown) {
-    engine->workSurface.CopyFrom(engine->backdropSurface, false);
+    engine->display.workSurface.CopyFrom(engine->display.backdropSurface, false);
     const int code = GetParam().code;
-    EXPECT_EQ(engine->Transition(engine->workSurface, static_cast<int16_t>(code)), 1);
+    EXPECT_EQ(engine->Transition(engine->display.workSurface, static_cast<int16_t>(code)), 1);
     EXPECT_TRUE(ViewMatchesWork({0, 0, 640, 480}));
     EXPECT_EQ(View().Presented().back(), (Rect{0, 0, 640, 480}));
     EXPECT_GT(View().Presented().size(), 3u) << "no frames before the final picture";
@@ -216,13 +217,13 @@ INSTANTIATE_TEST_SUITE_P(Codes, TransitionTest,
 
 TEST_F(ComposeTest, UnhandledCodesAnswerZeroAndShowNothing) {
     for (int code : {4, 6, 11, -3}) {
-        EXPECT_EQ(engine->Transition(engine->workSurface, static_cast<int16_t>(code)), 0) << code;
+        EXPECT_EQ(engine->Transition(engine->display.workSurface, static_cast<int16_t>(code)), 0) << code;
     }
     EXPECT_TRUE(View().Presented().empty());
 }
 
 TEST_F(ComposeTest, TheFirstFramesOfAWipeAreAtTheLeftEdge) {
-    engine->Transition(engine->workSurface, kTransitionWipeRight);
+    engine->Transition(engine->display.workSurface, kTransitionWipeRight);
     const auto& shown = View().Presented();
     ASSERT_GE(shown.size(), 3u);
     // The first frame finds its deadline reached and catches up: 8 + 2 wide.
@@ -232,13 +233,13 @@ TEST_F(ComposeTest, TheFirstFramesOfAWipeAreAtTheLeftEdge) {
 
 TEST_F(ComposeTest, ASlowClockWidensTheSteps) {
     const size_t framesOnTime = [&] {
-        engine->Transition(engine->workSurface, kTransitionWipeRight);
+        engine->Transition(engine->display.workSurface, kTransitionWipeRight);
         return View().Presented().size();
     }();
     View().ForgetHistory();
     // Every clock read now takes 40 ms, so every frame is late.
     platform::HeadlessClock slow(0, 40);
-    RunTransition(View(), slow, engine->workSurface, kTransitionWipeRight);
+    RunTransition(View(), slow, engine->display.workSurface, kTransitionWipeRight);
     const auto& shown = View().Presented();
     EXPECT_LT(shown.size(), framesOnTime);
     ASSERT_GE(shown.size(), 3u);
@@ -257,24 +258,24 @@ TEST_F(ComposeTest, PushScrollsTheOldPictureAndBringsInTheNewOne) {
     FrameDisplay view;
     view.FillRect({0, 0, 640, 480}, 250);
     view.FillRect({20, 0, 21, 480}, 251);  // a marker column in the old picture
-    RunTransition(view, *headless->clock, engine->workSurface, kTransitionPushRight);
+    RunTransition(view, *headless->clock, engine->display.workSurface, kTransitionPushRight);
     ASSERT_GE(view.frames.size(), 2u);
     const auto& first = view.frames[0];
     const int s = 10;  // the first frame catches up: 8 + 2
     EXPECT_EQ(first[200 * 640 + 20 + s], 251);
     EXPECT_EQ(first[200 * 640 + 20], 250);
     // The new picture's rightmost strip enters at the left edge.
-    for (int x = 0; x < s; ++x) EXPECT_EQ(first[200 * 640 + x], engine->workSurface.GetPixelXY(640 - s + x, 200));
+    for (int x = 0; x < s; ++x) EXPECT_EQ(first[200 * 640 + x], engine->display.workSurface.GetPixelXY(640 - s + x, 200));
     EXPECT_EQ(first[200 * 640 + s], 250);
 }
 
 TEST_F(ComposeTest, SlideFromTheRightMovesTwoPixelsAFrame) {
     FrameDisplay view;
     view.FillRect({0, 0, 640, 480}, 250);
-    RunTransition(view, *headless->clock, engine->workSurface, kTransitionSlideFromRight);
+    RunTransition(view, *headless->clock, engine->display.workSurface, kTransitionSlideFromRight);
     ASSERT_EQ(view.frames.size(), 319u);  // x = 0, 2, ... 636
     const auto& third = view.frames[2];  // x = 4: the first 6 columns are in, at the right edge
-    for (int x = 0; x < 6; ++x) EXPECT_EQ(third[100 * 640 + 634 + x], engine->workSurface.GetPixelXY(x, 100)) << x;
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(third[100 * 640 + 634 + x], engine->display.workSurface.GetPixelXY(x, 100)) << x;
     EXPECT_EQ(third[100 * 640 + 633], 250);
 }
 

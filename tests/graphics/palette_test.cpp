@@ -9,6 +9,7 @@
 #include "graphics/PaletteItem.h"
 #include "platform/Exceptions.h"
 #include "platform/IndexScreen.h"
+#include "platform/Platform.h"
 #include "tests/graphics/GraphicsFixture.h"
 
 namespace {
@@ -135,22 +136,22 @@ class ScenePaletteTest : public EngineTest {};
 
 TEST_F(ScenePaletteTest, EngineInitMakesBothPalettesAndSurfaces) {
     Start();
-    ASSERT_TRUE(engine->palette && engine->palette2);
-    EXPECT_EQ(engine->palette->Stored()[100].Colour(), (Rgb{100, 155, 50}));
-    EXPECT_TRUE(engine->workSurface.IsValid());
-    EXPECT_EQ(engine->backdropSurface.GetSize(), (Point{640, 480}));
-    EXPECT_EQ(engine->workSurface.GetPalette(), &engine->palette->GetPalette());
-    EXPECT_EQ(engine->statics->Capacity(), 100);
-    EXPECT_TRUE(engine->dirtyList->Empty());
+    ASSERT_TRUE(engine->display.palette && engine->display.palette2);
+    EXPECT_EQ(engine->display.palette->Stored()[100].Colour(), (Rgb{100, 155, 50}));
+    EXPECT_TRUE(engine->display.workSurface.IsValid());
+    EXPECT_EQ(engine->display.backdropSurface.GetSize(), (Point{640, 480}));
+    EXPECT_EQ(engine->display.workSurface.GetPalette(), &engine->display.palette->GetPalette());
+    EXPECT_EQ(engine->display.statics->Capacity(), 100);
+    EXPECT_TRUE(engine->display.dirtyList->Empty());
     engine->EngineShutdown();
-    EXPECT_FALSE(engine->workSurface.IsValid());
-    EXPECT_FALSE(engine->palette);
-    EXPECT_FALSE(engine->dirtyList);
+    EXPECT_FALSE(engine->display.workSurface.IsValid());
+    EXPECT_FALSE(engine->display.palette);
+    EXPECT_FALSE(engine->display.dirtyList);
 }
 
 TEST_F(ScenePaletteTest, LoadingUsesTheTitlesGamma) {
     Start(1.8);
-    EXPECT_EQ(engine->palette->Stored()[128].red, 173);
+    EXPECT_EQ(engine->display.palette->Stored()[128].red, 173);
 }
 
 TEST_F(ScenePaletteTest, SwitchingKeepsTheOldPaletteWhenTheItemIsMissing) {
@@ -160,16 +161,16 @@ TEST_F(ScenePaletteTest, SwitchingKeepsTheOldPaletteWhenTheItemIsMissing) {
     module4.Add("PAL", 4001, std::vector<uint8_t>{5});  // damaged
     Start();
     ASSERT_TRUE(engine->OpenResourceFile(4, false));
-    PaletteItem* before = engine->palette.get();
+    PaletteItem* before = engine->display.palette.get();
     EXPECT_FALSE(engine->SetScenePalette(4005, false));
     EXPECT_FALSE(engine->SetScenePalette(4001, false));
-    EXPECT_EQ(engine->palette.get(), before);
-    EXPECT_EQ(engine->paletteNumber, 0);
+    EXPECT_EQ(engine->display.palette.get(), before);
+    EXPECT_EQ(engine->display.paletteNumber, 0);
     ASSERT_TRUE(engine->SetScenePalette(4000, true));
-    EXPECT_EQ(engine->paletteNumber, 4000);
-    EXPECT_EQ(engine->palette->Stored()[15].Colour(), (Rgb{10, 20, 30}));
+    EXPECT_EQ(engine->display.paletteNumber, 4000);
+    EXPECT_EQ(engine->display.palette->Stored()[15].Colour(), (Rgb{10, 20, 30}));
     // Recreated surfaces point at the new palette.
-    EXPECT_EQ(engine->workSurface.GetPalette(), &engine->palette->GetPalette());
+    EXPECT_EQ(engine->display.workSurface.GetPalette(), &engine->display.palette->GetPalette());
     // ... and so does the shared colour table.
     EXPECT_EQ(CDibG::FindColor({10, 20, 30}), 15);
 }
@@ -198,7 +199,7 @@ protected:
     void StartRecording() {
         CDibG::StaticInit(&recorder, nullptr, true, 0);
         Start();
-        item = engine->palette.get();
+        item = engine->display.palette.get();
     }
     RecordingDisplay recorder;
     PaletteItem* item = nullptr;

@@ -7,6 +7,7 @@
 #include "shell/MarbleknotTitle.h"
 #include "platform/HeadlessMessageBox.h"
 #include "engine/ResourceInstall.h"
+#include "platform/Platform.h"
 #include "tests/support/RunningTitle.h"
 #include "tests/support/TestSupport.h"
 
@@ -15,12 +16,12 @@ namespace {
 class InstallTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        title.shortCode = "MrblKnt";
-        title.exeDirectory = local.Path();
-        title.networkPath = share.Path();
-        title.networkInstall = 1;
-        title.downloadState = 0;
-        title.downloadModule = -1;
+        title.install.shortCode = "MrblKnt";
+        title.install.exeDirectory = local.Path();
+        title.install.networkPath = share.Path();
+        title.install.networkInstall = true;
+        title.install.downloadState = 0;
+        title.install.downloadModule = -1;
         for (int m : {0, 2, 3, 4}) test::WriteBytes(Source(m), test::Pattern(100 + m));
     }
     std::string Source(int m) { return share.File("MrblKnt" + std::to_string(m) + ".res"); }
@@ -40,8 +41,8 @@ TEST_F(InstallTest, HomeModuleIsCopiedOnceAndNeverAnnounced) {
     ASSERT_TRUE(DownloadResourceFile(title, 4, true));
     EXPECT_EQ(headless->files->Journal(), std::vector<std::string>{"copy " + Source(4) + " -> " + Local(4)});
     EXPECT_TRUE(Texts().empty());
-    EXPECT_EQ(title.downloadState, 1);
-    EXPECT_EQ(title.downloadModule, -1);
+    EXPECT_EQ(title.install.downloadState, 1);
+    EXPECT_EQ(title.install.downloadModule, -1);
 }
 
 TEST_F(InstallTest, AnotherModulesCopyIsDeletedBeforeTheNextOneIsCopied) {
@@ -53,14 +54,14 @@ TEST_F(InstallTest, AnotherModulesCopyIsDeletedBeforeTheNextOneIsCopied) {
                                         "copy " + Source(3) + " -> " + Local(3)}));
     EXPECT_FALSE(std::filesystem::exists(Local(2)));
     EXPECT_TRUE(std::filesystem::exists(Local(3)));
-    EXPECT_EQ(title.downloadModule, 3);
+    EXPECT_EQ(title.install.downloadModule, 3);
 }
 
 TEST_F(InstallTest, ModuleZeroIsNeverRecordedAndCopiedEveryTime) {
     ASSERT_TRUE(DownloadResourceFile(title, 0, false));
     ASSERT_TRUE(DownloadResourceFile(title, 0, false));
     EXPECT_EQ(headless->files->Journal().size(), 2u);
-    EXPECT_EQ(title.downloadModule, -1);
+    EXPECT_EQ(title.install.downloadModule, -1);
 }
 
 TEST_F(InstallTest, AnnouncedCopyReportsWholeSecondsOfDownloadTime) {
@@ -92,9 +93,9 @@ TEST_F(InstallTest, FailuresAreToldAndAnswerFalse) {
     for (const Case& c : cases) {
         auto own = platform::MakeHeadlessPlatform();
         CMarbleknotTitle other(own->platform, "");
-        other.shortCode = "MrblKnt";
-        other.exeDirectory = local.Path();
-        other.networkPath = share.Path();
+        other.install.shortCode = "MrblKnt";
+        other.install.exeDirectory = local.Path();
+        other.install.networkPath = share.Path();
         c.arrange(*own->files);
         EXPECT_FALSE(DownloadResourceFile(other, c.module, false)) << c.what;
         ASSERT_EQ(own->messageBox->Log().size(), 1u) << c.what;
@@ -120,7 +121,7 @@ TEST_F(InstallTest, FailedDeletionIsToldAndKeepsTheRecord) {
 
 TEST_F(InstallTest, ShutdownRemovesTheCopiesOfThisRun) {
     for (int m : {0, 4, 2}) ASSERT_TRUE(DownloadResourceFile(title, m, false));
-    title.running = 1;
+    title.running = true;
     title.EngineShutdown();
     for (int m : {0, 2, 4}) EXPECT_FALSE(std::filesystem::exists(Local(m))) << m;
     EXPECT_TRUE(Texts().empty());

@@ -12,6 +12,7 @@
 #include "shell/MarbleknotTitle.h"
 #include "platform/ByteOrder.h"
 #include "engine/Preferences.h"
+#include "platform/Platform.h"
 #include "resources/PrefsFormat.h"
 #include "tests/support/TestSupport.h"
 
@@ -117,7 +118,7 @@ protected:
     void SetUp() override {
         headless->files->SetProgramFolder(program.Path());
         headless->files->SetTempFolder(temp.Path());
-        title.exeDirectory = program.Path();
+        title.install.exeDirectory = program.Path();
     }
     std::string PrefsFile() { return program.File("Zozoziv.PRF"); }
     void WriteFile(size_t size) { test::WriteBytes(PrefsFile(), test::Pattern(size, 3)); }
@@ -129,19 +130,19 @@ protected:
 };
 
 TEST_F(PrefsTest, FirstStartGivesTheDefaults) {
-    title.prefs = Unusual();
+    title.preferences.prefs = Unusual();
     title.titlePrefs.bytes.fill(0);
     ASSERT_TRUE(LoadPreferences(title));
-    EXPECT_EQ(title.prefs.scanRate, 4);
-    EXPECT_EQ(title.prefs.showExitButton, 1);
-    EXPECT_EQ(title.prefs.volume, 0);
-    EXPECT_EQ(title.prefs, GeneralPrefs{});
+    EXPECT_EQ(title.preferences.prefs.scanRate, 4);
+    EXPECT_EQ(title.preferences.prefs.showExitButton, 1);
+    EXPECT_EQ(title.preferences.prefs.volume, 0);
+    EXPECT_EQ(title.preferences.prefs, GeneralPrefs{});
     EXPECT_EQ(title.titlePrefs, TitlePrefs{});
     EXPECT_FALSE(std::filesystem::exists(PrefsFile()));
 }
 
 TEST_F(PrefsTest, SaveThenLoadReproducesEveryField) {
-    title.prefs = Unusual();
+    title.preferences.prefs = Unusual();
     title.titlePrefs.bytes = {};
     for (size_t i = 0; i < TitlePrefs::kSize; ++i) title.titlePrefs.bytes[i] = static_cast<uint8_t>(200 - i);
     ASSERT_TRUE(SavePreferences(title));
@@ -155,7 +156,7 @@ TEST_F(PrefsTest, SaveThenLoadReproducesEveryField) {
     ResetGeneralPrefs(title);
     title.titlePrefs = TitlePrefs{};
     ASSERT_TRUE(LoadPreferences(title));
-    EXPECT_EQ(title.prefs, Unusual());
+    EXPECT_EQ(title.preferences.prefs, Unusual());
     EXPECT_EQ(title.titlePrefs, saved);
 }
 
@@ -169,13 +170,13 @@ TEST_F(PrefsTest, FileLengthsDecideWhatLoads) {
     for (Case c : {Case{0, false, false, false}, Case{283, false, false, false}, Case{284, false, true, false},
                    Case{327, false, true, false}, Case{328, true, true, true}, Case{10000, true, true, true}}) {
         WriteFile(c.size);
-        title.prefs = Unusual();
+        title.preferences.prefs = Unusual();
         title.titlePrefs = TitlePrefs{};
         EXPECT_EQ(LoadPreferences(title), c.result) << c.size;
         std::vector<uint8_t> bytes = test::Pattern(std::max<size_t>(c.size, 328), 3);
         // Loaded values are kept in their ranges (the pattern's volume is 2055).
-        EXPECT_EQ(title.prefs == ClampGeneralPrefs(DecodeGeneralPrefs(bytes)), c.generalLoaded) << c.size;
-        EXPECT_EQ(title.prefs == Unusual(), !c.generalLoaded) << c.size;
+        EXPECT_EQ(title.preferences.prefs == ClampGeneralPrefs(DecodeGeneralPrefs(bytes)), c.generalLoaded) << c.size;
+        EXPECT_EQ(title.preferences.prefs == Unusual(), !c.generalLoaded) << c.size;
         EXPECT_EQ(title.titlePrefs.bytes[0] == bytes[284], c.titleLoaded) << c.size;
         EXPECT_EQ(test::ReadBytes(PrefsFile()).size(), c.size) << "loading never changes the file";
     }
@@ -184,7 +185,7 @@ TEST_F(PrefsTest, FileLengthsDecideWhatLoads) {
 TEST_F(PrefsTest, ReadOnlyFileIsMadeWritableAndSaved) {
     WriteFile(328);
     ASSERT_EQ(::chmod(PrefsFile().c_str(), 0444), 0);
-    title.prefs = Unusual();
+    title.preferences.prefs = Unusual();
     ASSERT_TRUE(SavePreferences(title));
     struct stat st {};
     ASSERT_EQ(::stat(PrefsFile().c_str(), &st), 0);
@@ -193,38 +194,38 @@ TEST_F(PrefsTest, ReadOnlyFileIsMadeWritableAndSaved) {
 }
 
 TEST_F(PrefsTest, UpperCaseFileFromACdIsUsed) {
-    title.prefs = Unusual();
+    title.preferences.prefs = Unusual();
     ASSERT_TRUE(SavePreferences(title));
     std::filesystem::rename(PrefsFile(), program.File("ZOZOZIV.PRF"));
     ResetGeneralPrefs(title);
     ASSERT_TRUE(LoadPreferences(title));
-    EXPECT_EQ(title.prefs, Unusual());
+    EXPECT_EQ(title.preferences.prefs, Unusual());
 }
 
 TEST_F(PrefsTest, WriteProtectedProgramFolderSendsTheFileToTheTemporaryFolder) {
     headless->files->WriteProtect(program.Path());
     EXPECT_EQ(GetPrefsDirectory(title), temp.Path());
-    title.prefs = Unusual();
+    title.preferences.prefs = Unusual();
     ASSERT_TRUE(SavePreferences(title));
     EXPECT_TRUE(std::filesystem::exists(temp.File("Zozoziv.PRF")));
     EXPECT_FALSE(std::filesystem::exists(PrefsFile()));
 }
 
 TEST_F(PrefsTest, MissingProgramFolderAndNoTemporaryFolderFail) {
-    title.exeDirectory = program.File("gone/");
+    title.install.exeDirectory = program.File("gone/");
     headless->files->SetTempFolder(std::nullopt);
     EXPECT_FALSE(GetPrefsDirectory(title));
     EXPECT_FALSE(SavePreferences(title));
-    title.prefs = Unusual();
+    title.preferences.prefs = Unusual();
     EXPECT_FALSE(LoadPreferences(title));
-    EXPECT_EQ(title.prefs, Unusual());
+    EXPECT_EQ(title.preferences.prefs, Unusual());
 }
 
 TEST_F(PrefsTest, NetworkUserFolderIsCreatedAndUsed) {
     std::string folder = program.File("users/ada/prefs");
     headless->settings->Registry().Set("Software\\Quorin\\Network Launcher", "User Name", "ada");
     headless->settings->Registry().Set("Software\\Quorin\\Network Launcher", "Prefs Directory", folder);
-    title.networkPrefs = 1;
+    title.preferences.networkPrefs = true;
     EXPECT_EQ(GetPrefsDirectory(title), folder + "/");
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     ASSERT_TRUE(SavePreferences(title));
@@ -232,7 +233,7 @@ TEST_F(PrefsTest, NetworkUserFolderIsCreatedAndUsed) {
 }
 
 TEST_F(PrefsTest, UnknownNetworkUserFailsInsteadOfFallingBack) {
-    title.networkPrefs = 1;  // but the registry names no user
+    title.preferences.networkPrefs = true;  // but the registry names no user
     EXPECT_FALSE(GetPrefsDirectory(title));
     EXPECT_FALSE(SavePreferences(title));
     EXPECT_FALSE(std::filesystem::exists(PrefsFile()));
@@ -271,6 +272,9 @@ public:
     }
     std::optional<std::string> TempFolder() override { return inner_->TempFolder(); }
     std::string ProgramFolder() override { return inner_->ProgramFolder(); }
+    std::vector<std::string> InstalledDataFolders() override { return inner_->InstalledDataFolders(); }
+    bool ProgramFolderShared() override { return inner_->ProgramFolderShared(); }
+    std::optional<std::string> UserPrefsFolder() override { return inner_->UserPrefsFolder(); }
 
 private:
     std::unique_ptr<platform::IFileSystem> inner_;
@@ -297,7 +301,7 @@ protected:
 
 TEST_F(PrefsFaultTest, RunKilledAfterTheFirstWriteOfASaveLeavesACompleteFile) {
     WriteUnusualFile();
-    title.prefs = GeneralPrefs{};
+    title.preferences.prefs = GeneralPrefs{};
     title.titlePrefs.bytes.fill(7);
     files->writesLeft = 1;  // the run dies after one write
     SavePreferences(title);
@@ -312,12 +316,12 @@ TEST_F(PrefsFaultTest, UnreadableFileIsPlayedAroundOnTheDefaultsAndNeverSavedOve
     std::vector<uint8_t> before = WriteUnusualFile();
     ASSERT_EQ(::chmod(PrefsFile().c_str(), 0), 0);
     files->unreadable.insert(PrefsFile());
-    title.prefs = Unusual();
+    title.preferences.prefs = Unusual();
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(LoadPreferences(title));
     EXPECT_TRUE(LoadTitlePreferences(title));  // entering the home module reads it again
     std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(title.prefs, GeneralPrefs{});
+    EXPECT_EQ(title.preferences.prefs, GeneralPrefs{});
     EXPECT_EQ(title.titlePrefs, TitlePrefs{});
     EXPECT_FALSE(SavePreferences(title));
     EXPECT_EQ(test::ReadBytes(PrefsFile()), before);
@@ -346,8 +350,8 @@ TEST_P(PrefsClampTest, ValuesReadAreKeptInTheirRanges) {
     le::PutU16(bytes, 28, static_cast<uint16_t>(GetParam().storedScanRate));
     test::WriteBytes(PrefsFile(), bytes);
     ASSERT_TRUE(LoadPreferences(title));
-    EXPECT_EQ(title.prefs.volume, GetParam().volume);
-    EXPECT_EQ(title.prefs.scanRate, GetParam().scanRate);
+    EXPECT_EQ(title.preferences.prefs.volume, GetParam().volume);
+    EXPECT_EQ(title.preferences.prefs.scanRate, GetParam().scanRate);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, PrefsClampTest,
@@ -361,7 +365,7 @@ TEST_F(PrefsTest, SymlinkedFileIsWrittenThroughToItsTarget) {
     test::WriteBytes(target, test::Pattern(328));
     ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
     std::filesystem::create_symlink(target, PrefsFile());
-    title.prefs = Unusual();
+    title.preferences.prefs = Unusual();
     ASSERT_TRUE(SavePreferences(title));
     EXPECT_TRUE(std::filesystem::is_symlink(PrefsFile())) << "the link was replaced by a file";
     EXPECT_EQ(DecodeGeneralPrefs(test::ReadBytes(target)), Unusual());
@@ -384,6 +388,45 @@ TEST_F(PrefsTest, TemporaryFilesOfKilledSavesAreRemovedByTheNextSave) {
     for (const auto& e : std::filesystem::directory_iterator(program.Path())) left.push_back(e.path().filename());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{".Zozoziv.PRF.notours", "Zozoziv.PRF"}));
+}
+
+// An installed copy's program folder is writable by its owner (root) but is every
+// user's: the file goes to the user's own folder, made when missing, and never into
+// the program folder; without a user folder, to the temporary folder.
+TEST_F(PrefsTest, InstalledCopyKeepsTheFileInTheUsersFolder) {
+    headless->files->SetProgramFolderShared(true);
+    const std::string user = temp.File("home/.config/marbleknot/");
+    headless->files->SetUserPrefsFolder(user);
+    EXPECT_EQ(GetPrefsDirectory(title), user);
+    title.preferences.prefs = Unusual();
+    ASSERT_TRUE(SavePreferences(title));
+    EXPECT_TRUE(std::filesystem::exists(user + "Zozoziv.PRF"));
+    EXPECT_FALSE(std::filesystem::exists(PrefsFile()));
+    ResetGeneralPrefs(title);
+    ASSERT_TRUE(LoadPreferences(title));
+    EXPECT_EQ(title.preferences.prefs, Unusual());
+}
+
+TEST_F(PrefsTest, InstalledCopyWithoutAUserFolderUsesTheTemporaryFolder) {
+    headless->files->SetProgramFolderShared(true);
+    for (std::optional<std::string> user : {std::optional<std::string>(), std::optional<std::string>("nofolder")}) {
+        headless->files->SetUserPrefsFolder(user);
+        EXPECT_EQ(GetPrefsDirectory(title), temp.Path()) << user.value_or("none");
+    }
+    headless->files->SetTempFolder(std::nullopt);
+    EXPECT_FALSE(GetPrefsDirectory(title));
+    EXPECT_FALSE(SavePreferences(title));
+    EXPECT_FALSE(std::filesystem::exists(PrefsFile()));
+}
+
+TEST_F(PrefsTest, ChildDesktopOrNetworkUserStillComesBeforeTheInstalledCopysFolder) {
+    std::string folder = program.File("users/ada/prefs");
+    headless->settings->Registry().Set("Software\\Quorin\\Network Launcher", "User Name", "ada");
+    headless->settings->Registry().Set("Software\\Quorin\\Network Launcher", "Prefs Directory", folder);
+    title.preferences.networkPrefs = 1;
+    headless->files->SetProgramFolderShared(true);
+    headless->files->SetUserPrefsFolder(temp.File("home/"));
+    EXPECT_EQ(GetPrefsDirectory(title), folder + "/");
 }
 
 TEST(MakeDirectoriesTest, CreatesEachMissingLevel) {

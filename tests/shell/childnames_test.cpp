@@ -8,6 +8,7 @@
 #include "shell/MarbleknotTitle.h"
 #include "platform/ByteOrder.h"
 #include "engine/ChildNames.h"
+#include "platform/Platform.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -111,7 +112,7 @@ class DesktopUserTest : public ChildNamesTest {
 protected:
     int User(std::string* name, std::string* folder) {
         CMarbleknotTitle title(headless->platform, "");
-        title.desktopSwapPath = PutSwap("c", 0, swap);
+        title.install.desktopSwapPath = PutSwap("c", 0, swap);
         return GetDesktopUser(title, name, kPathCapacity, folder, kPathCapacity);
     }
     std::vector<uint8_t> swap;

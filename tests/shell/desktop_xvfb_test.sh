@@ -4,6 +4,7 @@
 # or the X tools are not installed.
 #   desktop_xvfb_test.sh MARBLEKNOT MK_SMALL_TITLE
 set -u
+source "$(dirname "$0")/../support/x_window.sh"
 program=$1
 maketitle=$2
 for tool in Xvfb xdotool xwininfo import convert; do
@@ -51,15 +52,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 (cd "$work" && exec ./marbleknot) >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
 
-caption="Tansel and Orrick Zuzodidovido Marbleknot"
-window=""
-for _ in $(seq 1 100); do
-  window=$(xdotool search --name "$caption" 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  kill -0 "$app_pid" 2>/dev/null || fail "the program ended before its window appeared"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window titled '$caption' appeared"
+wait_for_title_window "$app_pid" fail
 
 # Let the home module fade in, then look at the screen.
 sleep 3

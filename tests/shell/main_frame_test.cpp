@@ -7,9 +7,11 @@
 #include <stdexcept>
 
 #include "platform/Exceptions.h"
+#include "engine/ModuleHandlers.h"
 #include "engine/Strings.h"
 #include "graphics/DibG.h"
 #include "platform/HeadlessEvents.h"
+#include "platform/Platform.h"
 #include "platform/Windows.h"
 #include "tests/support/RunningTitle.h"
 #include "shell/VtfApp.h"
@@ -60,7 +62,7 @@ TEST_F(MainFrameTest, StartOpensTheWindowAndEntersTheHomeModule) {
     EXPECT_EQ(window().Placement(), ViewPlacement::ScaledFullScreen);
     EXPECT_EQ(window().Tile().size(), 32u * 32u);
     EXPECT_TRUE(events().TimerRunning());
-    EXPECT_EQ(title->currentModule, 4);
+    EXPECT_EQ(title->module.currentModule, 4);
     EXPECT_EQ(HandlerLog(), (std::vector<std::string>{"Enter", "Mode 1", "Run"}));
     EXPECT_TRUE(app->Frame()->useFastDib);
 }
@@ -191,7 +193,7 @@ TEST_F(MainFrameTest, ADoubleClickIsTwoClicks) {
     Start();
     auto picture = std::make_unique<CVtrStatic>(&title->spriteHost);
     picture->Setup({200, 200}, 4100, 0);
-    title->statics->Add(std::move(picture));
+    title->display.statics->Add(std::move(picture));
     HandlerLog().clear();
     events().Post(Event{EventType::MouseDown, {205, 205}});
     events().Post(Event{EventType::MouseUp, {205, 205}});

@@ -135,4 +135,23 @@ INSTANTIATE_TEST_SUITE_P(Files, OddSettingsFile,
                                            OddSettingsCase{"IniPipe", "config/QUORIN.INI", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A copy in an installed layout (bin/ and share/marbleknot/ side by side) finds its
+// data beside it with no setting, and keeps its preferences in the user's folder.
+TEST_F(PathsTest, InstalledLayoutFindsItsDataAndKeepsPreferencesInTheUsersFolder) {
+    const std::string data = dir.File("share/marbleknot/");
+    std::filesystem::create_directories(data);
+    ResFileWriter writer;
+    writer.Add("PAL", 0, test::Pattern(16));
+    ASSERT_TRUE(writer.WriteFile(data + "MrblKnt0.res"));
+    ::setenv("XDG_CONFIG_HOME", dir.File("home-config").c_str(), 1);
+    test::RunResult run = test::RunProgram(program, {"--paths"});
+    ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("resource folder: " + data + "\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("preference file: " + dir.File("home-config/marbleknot/Zozoziv.PRF") + "\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("bin/Zozoziv.PRF")));
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/Exceptions.h"
+#include "platform/Platform.h"
 #include "shell/MarbleknotTitle.h"
 #include "graphics/DirtyList.h"
 #include "platform/HeadlessMessageBox.h"
@@ -37,8 +38,8 @@ protected:
         headless->files->SetProgramFolder(program.Path());
         headless->files->SetTempFolder(root.File("tmp/"));
         title = std::make_unique<CMarbleknotTitle>(headless->platform, commandLine);
-        title->shortCode = "MrblKnt";
-        title->exeDirectory = program.Path();
+        title->install.shortCode = "MrblKnt";
+        title->install.exeDirectory = program.Path();
     }
     bool Search(SearchReport* report = nullptr) {
         return SearchResourceFolder(*title, title->mediaGuard, SearchMode::Interactive, report);
@@ -65,7 +66,7 @@ TEST_F(StartupTest, ResourceFileInTheProgramFolderWinsAndNothingIsWrittenBack) {
     Registry("Resource Path", Folder("configured"));
     SearchReport report;
     ASSERT_TRUE(Search(&report));
-    EXPECT_EQ(title->resourcePath, program.Path());
+    EXPECT_EQ(title->install.resourcePath, program.Path());
     EXPECT_EQ(report.tried, std::vector<std::string>{program.Path()});
     EXPECT_EQ(headless->settings->Writes(), 0);
     EXPECT_TRUE(title->moduleFiles[0].IsOpen());
@@ -79,9 +80,37 @@ TEST_F(StartupTest, ConfiguredFolderIsTriedAsGivenThenWithTheShortCode) {
     SearchReport report;
     ASSERT_TRUE(Search(&report));
     EXPECT_EQ(report.tried, (std::vector<std::string>{program.Path(), configured + "/", configured + "/MrblKnt/"}));
-    EXPECT_EQ(title->resourcePath, configured + "/MrblKnt/");
+    EXPECT_EQ(title->install.resourcePath, configured + "/MrblKnt/");
     EXPECT_EQ(headless->settings->Writes(), 0);
-    EXPECT_EQ(title->resourcePathFromIni, 0);
+    EXPECT_EQ(title->install.resourcePathFromIni, 0);
+}
+
+// An installed copy: the data folders beside the program and as configured at build
+// time come right after the program folder and before any configured path.
+TEST_F(StartupTest, InstalledDataFoldersComeAfterTheProgramFolderAndBeforeTheConfiguredOne) {
+    const std::string beside = Folder("usr/share/marbleknot");
+    const std::string configuredAtBuild = Folder("usr/local/share/marbleknot");
+    WriteModuleZero(configuredAtBuild);
+    WriteModuleZero(Folder("configured"));
+    Registry("Resource Path", Folder("configured"));
+    headless->files->SetInstalledDataFolders({beside, configuredAtBuild});
+    SearchReport report;
+    ASSERT_TRUE(Search(&report));
+    EXPECT_EQ(title->install.resourcePath, configuredAtBuild);
+    EXPECT_EQ(report.tried, (std::vector<std::string>{program.Path(), beside, configuredAtBuild}));
+    EXPECT_EQ(headless->settings->Writes(), 0);
+
+    // Data in the program folder still wins, and without installed data the
+    // configured path is found as before.
+    WriteModuleZero(program.Path());
+    title->CloseResourceFile(0);
+    ASSERT_TRUE(Search());
+    EXPECT_EQ(title->install.resourcePath, program.Path());
+    std::filesystem::remove(program.Path() + "MrblKnt0.res");
+    std::filesystem::remove(configuredAtBuild + "MrblKnt0.res");
+    title->CloseResourceFile(0);
+    ASSERT_TRUE(Search());
+    EXPECT_EQ(title->install.resourcePath, Folder("configured"));
 }
 
 TEST_F(StartupTest, IniIsReadOnlyWhenTheRegistryNamesNoFolder) {
@@ -89,15 +118,15 @@ TEST_F(StartupTest, IniIsReadOnlyWhenTheRegistryNamesNoFolder) {
     Registry("Network Installation", "false");  // the key opens but holds no path
     Ini("Resource Path", root.File("from-ini"));
     ASSERT_TRUE(Search());
-    EXPECT_EQ(title->resourcePath, Folder("from-ini"));
-    EXPECT_EQ(title->resourcePathFromIni, 1);
+    EXPECT_EQ(title->install.resourcePath, Folder("from-ini"));
+    EXPECT_EQ(title->install.resourcePathFromIni, 1);
 }
 
 TEST_F(StartupTest, NoSettingsAtAllMeansTheProgramFolderAndNotFromIni) {
     WriteModuleZero(program.Path());
     ASSERT_TRUE(Search());
-    EXPECT_EQ(title->resourcePathFromIni, 0);
-    EXPECT_EQ(title->networkInstall, 0);
+    EXPECT_EQ(title->install.resourcePathFromIni, 0);
+    EXPECT_EQ(title->install.networkInstall, 0);
 }
 
 TEST_F(StartupTest, NetworkInstallationSpellings) {
@@ -120,7 +149,7 @@ TEST_F(StartupTest, NetworkInstallationSpellings) {
             Ini("Network Installation", c.value);
         }
         ASSERT_TRUE(Search()) << c.value;
-        EXPECT_EQ(title->networkInstall, c.network) << c.inRegistry << " " << c.value;
+        EXPECT_EQ(title->install.networkInstall, c.network) << c.inRegistry << " " << c.value;
     }
 }
 
@@ -130,11 +159,11 @@ TEST_F(StartupTest, NetworkInstallationCopiesModuleZeroToTheProgramFolder) {
     Registry("Resource Path", root.File("share"));
     Registry("Network Installation", "TRUE");
     ASSERT_TRUE(Search());
-    EXPECT_EQ(title->networkPath, share + "MrblKnt/");
-    EXPECT_EQ(title->resourcePath, program.Path());
+    EXPECT_EQ(title->install.networkPath, share + "MrblKnt/");
+    EXPECT_EQ(title->install.resourcePath, program.Path());
     EXPECT_TRUE(std::filesystem::exists(program.File("MrblKnt0.res")));
-    EXPECT_EQ(title->downloadState, 0);
-    EXPECT_EQ(title->downloadModule, -1);
+    EXPECT_EQ(title->install.downloadState, 0);
+    EXPECT_EQ(title->install.downloadModule, -1);
     EXPECT_TRUE(Texts().empty());
 }
 
@@ -164,7 +193,7 @@ TEST_F(StartupTest, NetlaunchNeedsBothUserValues) {
         Registry("User Name", c.user, kNetworkLauncherKey);
         Registry("Prefs Directory", c.folder, kNetworkLauncherKey);
         ASSERT_TRUE(Search());
-        EXPECT_EQ(title->networkPrefs, c.networkPrefs) << c.commandLine << "|" << c.user << "|" << c.folder;
+        EXPECT_EQ(title->preferences.networkPrefs, c.networkPrefs) << c.commandLine << "|" << c.user << "|" << c.folder;
     }
 }
 
@@ -174,7 +203,7 @@ TEST_F(StartupTest, NetlaunchFromTheLauncherIni) {
     Ini("User Name", "ada", kLauncherIni, "General");
     Ini("Prefs Directory", "/home/ada", kLauncherIni, "General");
     ASSERT_TRUE(Search());
-    EXPECT_EQ(title->networkPrefs, 1);
+    EXPECT_EQ(title->preferences.networkPrefs, 1);
 }
 
 class CdSearchTest : public StartupTest, public ::testing::WithParamInterface<bool> {};
@@ -192,8 +221,8 @@ TEST_P(CdSearchTest, CdFoundOnAnIso9660MountStoresItsRoot) {
     else
         Registry("Resource Path", root.File("gone"));
     ASSERT_TRUE(Search());
-    EXPECT_EQ(title->resourcePath, cd + "/MrblKnt/");
-    EXPECT_EQ(title->resourcePathFromIni, fromIni ? 1 : 0);
+    EXPECT_EQ(title->install.resourcePath, cd + "/MrblKnt/");
+    EXPECT_EQ(title->install.resourcePathFromIni, fromIni ? 1 : 0);
     auto registry = headless->settings->ReadRegistry(kTitleKey, "Resource Path", 260);
     std::string ini = headless->settings->ReadProfile(kQuorinIni, kSection, "Resource Path", "", 260);
     EXPECT_EQ(fromIni ? ini : registry.value_or(""), cd + "/");
@@ -216,7 +245,7 @@ TEST_F(StartupTest, ScanSkipsCdDrivesWithoutTheTitle) {
     Registry("Resource Path", root.File("gone"));
     SearchReport report;
     ASSERT_TRUE(Search(&report));
-    EXPECT_EQ(title->resourcePath, second);
+    EXPECT_EQ(title->install.resourcePath, second);
     EXPECT_EQ(report.tried, (std::vector<std::string>{program.Path(), Folder("gone"), Folder("gone") + "MrblKnt/",
                                                       first, first + "MrblKnt/", second}));
     EXPECT_EQ(headless->settings->ReadRegistry(kTitleKey, "Resource Path", 260), second);
@@ -254,8 +283,8 @@ TEST_F(StartupTest, ProbeNeitherPromptsNorCopiesNorWrites) {
     Registry("Network Installation", "true");
     SearchReport report;
     ASSERT_TRUE(SearchResourceFolder(*title, title->mediaGuard, SearchMode::Probe, &report));
-    EXPECT_EQ(title->resourcePath, share + "MrblKnt/");
-    EXPECT_EQ(title->networkInstall, 1);
+    EXPECT_EQ(title->install.resourcePath, share + "MrblKnt/");
+    EXPECT_EQ(title->install.networkInstall, 1);
     EXPECT_TRUE(headless->files->Journal().empty());
     EXPECT_FALSE(std::filesystem::exists(program.File("MrblKnt0.res")));
 
@@ -299,7 +328,7 @@ TEST_F(StartupTest, UserPrefsLocationNeedsADesktopOrNetworkUser) {
     Registry("Prefs Directory", "/home/ada", kNetworkLauncherKey);
     std::string folder;
     EXPECT_EQ(GetUserPrefsLocation(*title, nullptr, 0, &folder, 260), 0);
-    title->networkPrefs = 1;
+    title->preferences.networkPrefs = true;
     EXPECT_EQ(GetUserPrefsLocation(*title, nullptr, 0, &folder, 260), 1);
     EXPECT_EQ(folder, "/home/ada");
 }
@@ -339,7 +368,7 @@ protected:
         cd = Folder("cd");
         WriteModuleZero(cd + "MrblKnt/");
         headless->drives->Set({{"/", platform::DriveType::Fixed}, {cd, platform::DriveType::CdRom}});
-        title->resourcePath = cd + "MrblKnt/";
+        title->install.resourcePath = cd + "MrblKnt/";
         title->mediaGuard.mediaCheckEnabled = 1;
         title->mediaGuard.RememberMedium();
     }
@@ -355,7 +384,7 @@ TEST_F(MediaTest, PresentCdPassesTheCheck) {
 TEST_F(MediaTest, OtherHostsSkipTheCheck) {
     for (uint32_t word : {platform::kLinuxVersionWord, 0x80000003u}) {
         Make("", word);
-        title->resourcePath = cd + "MrblKnt/";
+        title->install.resourcePath = cd + "MrblKnt/";
         title->mediaGuard.mediaCheckEnabled = 1;
         RemoveCd();
         EXPECT_EQ(title->mediaGuard.MediaCheck(), 1) << word;
@@ -367,7 +396,7 @@ TEST_F(MediaTest, RemovedCdAsksAgainAndCancelEndsTheProgram) {
     RemoveCd();
     headless->messageBox->Script(platform::MbResult::Ok);
     headless->messageBox->Script(platform::MbResult::Cancel);
-    title->screenLocked = 0;
+    title->display.screenLocked = false;
     EXPECT_THROW(title->mediaGuard.MediaCheck(), CVtrExceptionExit);
     EXPECT_EQ(headless->messageBox->Log().size(), 2u);
     EXPECT_EQ(title->mediaGuard.mediaCancelled, 1);
@@ -377,14 +406,14 @@ TEST_F(MediaTest, RemovedCdAsksAgainAndCancelEndsTheProgram) {
 }
 
 TEST_F(MediaTest, OkRestoresTheScreenLockRedrawsAndTriesAgain) {
-    title->screenLocked = 0;
-    title->GetScreenSize(&title->screenWidth, &title->screenHeight);
-    title->dirtyList = std::make_unique<DirtyList>(title->ScreenRect());
+    title->display.screenLocked = false;
+    title->GetScreenSize(&title->display.screenWidth, &title->display.screenHeight);
+    title->display.dirtyList = std::make_unique<DirtyList>(title->ScreenRect());
     headless->messageBox->Script(platform::MbResult::Ok);
     EXPECT_EQ(title->mediaGuard.MediaRetryPrompt(), 0);
-    EXPECT_EQ(title->screenLocked, 0);
-    ASSERT_EQ(title->dirtyList->Size(), 1u);
-    EXPECT_EQ(title->dirtyList->Rects()[0], title->ScreenRect());
+    EXPECT_EQ(title->display.screenLocked, 0);
+    ASSERT_EQ(title->display.dirtyList->Size(), 1u);
+    EXPECT_EQ(title->display.dirtyList->Rects()[0], title->ScreenRect());
 }
 
 TEST_F(MediaTest, DuringTheSearchTheCheckGivesUpSilently) {
@@ -395,7 +424,7 @@ TEST_F(MediaTest, DuringTheSearchTheCheckGivesUpSilently) {
 }
 
 TEST_F(MediaTest, ResourceReadsAskForTheCd) {
-    title->shortCode = "MrblKnt";
+    title->install.shortCode = "MrblKnt";
     ASSERT_TRUE(title->OpenResourceFile(0, false));
     title->CloseResourceFile(0);
     RemoveCd();

@@ -7,6 +7,7 @@
 #include "platform/HeadlessEvents.h"
 #include "platform/HeadlessPumpTimer.h"
 #include "platform/HeadlessWaveOut.h"
+#include "platform/Platform.h"
 #include "resources/ResFileWriter.h"
 #include "tests/sound/SoundFixtures.h"
 #include "tests/support/RunningTitle.h"
@@ -37,7 +38,7 @@ protected:
     std::unique_ptr<TestTitle> Start() {
         auto title = std::make_unique<TestTitle>(headless->platform, dir.Path());
         title->EngineInit();
-        title->currentModule = 4;
+        title->module.currentModule = 4;
         return title;
     }
 
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, ResolveSoundTest,
 
 TEST_F(EngineSoundTest, StartUpOpensSoundOutput) {
     auto title = Start();
-    EXPECT_TRUE(title->sound.Enabled());
+    EXPECT_TRUE(title->audio.sound.Enabled());
     EXPECT_TRUE(headless->waveOut->IsOpen());
     EXPECT_EQ(headless->pumpTimer->Running().size(), 1u);
 }
@@ -73,7 +74,7 @@ TEST_F(EngineSoundTest, StartUpOpensSoundOutput) {
 TEST_F(EngineSoundTest, RefusedDeviceLeavesTheTitleSilent) {
     headless->waveOut->SetScript({.open = platform::WaveResult::BadDevice});
     auto title = Start();
-    EXPECT_FALSE(title->sound.Enabled());
+    EXPECT_FALSE(title->audio.sound.Enabled());
     EXPECT_EQ(title->PlaySound(5), -1);
     EXPECT_FALSE(title->IsSoundPlaying(-1));
 }
@@ -87,24 +88,24 @@ TEST_F(EngineSoundTest, ModuleRelativeNumbersPlayTheModulesSounds) {
     EXPECT_EQ(title->PlaySoundOnVoice(-5, 4), 4);
     EXPECT_TRUE(title->IsSoundPlaying(voice));
     EXPECT_TRUE(title->IsSoundPlaying(4));
-    EXPECT_NE(title->sound.Load(4005), nullptr);
-    EXPECT_NE(title->sound.Load(-4005), nullptr);
-    EXPECT_EQ(title->sound.CachedCount(), 2u);
+    EXPECT_NE(title->audio.sound.Load(4005), nullptr);
+    EXPECT_NE(title->audio.sound.Load(-4005), nullptr);
+    EXPECT_EQ(title->audio.sound.CachedCount(), 2u);
     int other = title->PlaySound(-2003);  // module 2's sound, backwards
     EXPECT_TRUE(title->IsSoundPlaying(other));
-    EXPECT_NE(title->sound.Load(-2003), nullptr);
-    EXPECT_EQ(title->sound.CachedCount(), 3u);
+    EXPECT_NE(title->audio.sound.Load(-2003), nullptr);
+    EXPECT_EQ(title->audio.sound.CachedCount(), 3u);
     title->StopSound(4);
     EXPECT_FALSE(title->IsSoundPlaying(4));
     title->StopAllSounds();
     EXPECT_FALSE(title->IsSoundPlaying(-1));
-    EXPECT_EQ(title->sound.CachedCount(), 0u);
+    EXPECT_EQ(title->audio.sound.CachedCount(), 0u);
 }
 
 TEST_F(EngineSoundTest, PreloadFillsTheCacheWithoutPlaying) {
     auto title = Start();
     title->PreloadSound(5);
-    EXPECT_EQ(title->sound.CachedCount(), 1u);
+    EXPECT_EQ(title->audio.sound.CachedCount(), 1u);
     EXPECT_FALSE(title->IsSoundPlaying(-1));
 }
 
@@ -157,15 +158,15 @@ TEST_F(EngineSoundTest, PlayAndWaitTakesAnAbsoluteNumber) {
     auto title = Start();
     title->PlaySoundAndWait(575, 100);  // module 0's sound, not module 4's 4575
     EXPECT_FALSE(title->IsSoundPlaying(-1));
-    EXPECT_NE(title->sound.Load(575), nullptr);
-    EXPECT_EQ(title->sound.CachedCount(), 1u);
+    EXPECT_NE(title->audio.sound.Load(575), nullptr);
+    EXPECT_EQ(title->audio.sound.CachedCount(), 1u);
 }
 
 TEST_F(EngineSoundTest, IntroSoundQueuesOnVoiceOneExceptInTheHomeModule) {
     auto title = Start();
     title->QueueIntroSound(4);  // repeat count 0 in this title
     EXPECT_FALSE(title->IsSoundPlaying(-1));
-    title->currentModule = 2;
+    title->module.currentModule = 2;
     title->QueueIntroSound(2);
     EXPECT_TRUE(title->IsSoundPlaying(1));
     EXPECT_FALSE(title->IsSoundPlaying(2));
@@ -190,7 +191,7 @@ TEST_F(EngineSoundTest, ShutdownFreesEverySoundAndDestructionLetsGoOfTheDevice) 
     title->PlaySound(5);
     title->ServiceSound();
     title->EngineShutdown();
-    EXPECT_EQ(title->sound.CachedCount(), 0u);
+    EXPECT_EQ(title->audio.sound.CachedCount(), 0u);
     EXPECT_FALSE(title->IsSoundPlaying(-1));
     title.reset();
     EXPECT_FALSE(headless->waveOut->IsOpen());

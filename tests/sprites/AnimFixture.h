@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/ModuleHandlers.h"
 #include "platform/ByteOrder.h"
 #include "sprites/core/AnimList.h"
 #include "sprites/core/SpriteCache.h"
@@ -53,16 +54,16 @@ protected:
         if (addItems) addItems(m4);
         fx.WriteModule(4, m4);
         ASSERT_TRUE(fx.title->OpenResourceFile(4, false));
-        fx.title->currentModule = 4;
+        fx.title->module.currentModule = 4;
     }
     void SetUp() override {
-        fx.title->anims = std::make_unique<CAnimList>(fx.title->spriteHost);
-        fx.title->spots = std::make_unique<CSpotList>(fx.title->spriteHost);
-        fx.title->idleTasks = std::make_unique<CIdleList>(fx.title->Platform().clock.get());
-        fx.title->handlers = &handlers;
+        fx.title->module.anims = std::make_unique<CAnimList>(fx.title->spriteHost);
+        fx.title->module.spots = std::make_unique<CSpotList>(fx.title->spriteHost);
+        fx.title->module.idleTasks = std::make_unique<CIdleList>(fx.title->Platform().clock.get());
+        fx.title->module.handlers = &handlers;
     }
-    CAnimList& anims() { return *fx.title->anims; }
-    CSpriteCache& cache() { return *fx.title->sprites; }
+    CAnimList& anims() { return *fx.title->module.anims; }
+    CSpriteCache& cache() { return *fx.title->module.sprites; }
 
     TitleFixture fx;
     ModuleHandlers handlers;

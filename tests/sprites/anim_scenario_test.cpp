@@ -8,9 +8,11 @@
 #include <sstream>
 
 #include "shell/MarbleknotTitle.h"
+#include "engine/ModuleHandlers.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/HeadlessDisplay.h"
+#include "platform/Platform.h"
 #include "shell/ScriptRun.h"
 #include "shell/VtfApp.h"
 #include "tests/sprites/AnimFixture.h"
@@ -26,7 +28,7 @@ constexpr uint32_t kTimerMs = 55;
 CVtrAnim* gWalker = nullptr;
 
 void EnterScene() {
-    gWalker = theEngine->anims->Create(2, {kStartX, kY});
+    gWalker = theEngine->module.anims->Create(2, {kStartX, kY});
     gWalker->LoadScript(theEngine->ResolveResId(20));
 }
 
@@ -77,9 +79,9 @@ protected:
 
 TEST_F(AnimScenarioTest, AnimationFromAnAniItemCrossesTheBackdrop) {
     title->EngineInit();
-    ASSERT_EQ(title->resourcePath, dir.Path());
+    ASSERT_EQ(title->install.resourcePath, dir.Path());
     title->Compose(nullptr, 0);  // the first paint starts the title
-    ASSERT_EQ(title->currentModule, 4);
+    ASSERT_EQ(title->module.currentModule, 4);
     ASSERT_NE(gWalker, nullptr);
     // Entering ran one step: the sprite is shown and has made its first move.
     EXPECT_EQ(gWalker->Position(), (Point{kStartX + 20, kY}));
@@ -109,18 +111,18 @@ int gSpotClicks = 0;
 int gSpriteClicks = 0;
 
 TEST_F(AnimScenarioTest, ClickOrderAnimationsThenSpotsThenTheNearSearch) {
-    title->table.Enter = [] { theEngine->anims->Create(4005, {300, 300}); };
+    title->table.Enter = [] { theEngine->module.anims->Create(4005, {300, 300}); };
     title->table.SpriteClicked = [](CVtrAnim*, int) -> int16_t { return static_cast<int16_t>(++gSpriteClicks); };
     gSpotClicks = gSpriteClicks = 0;
     title->EngineInit();
     title->Compose(nullptr, 0);
-    ASSERT_EQ(title->currentModule, 4);
-    ASSERT_EQ(title->spots->Size(), 1u);
-    ASSERT_EQ(title->busyDepth, 0);
+    ASSERT_EQ(title->module.currentModule, 4);
+    ASSERT_EQ(title->module.spots->Size(), 1u);
+    ASSERT_EQ(title->input.busyDepth, 0);
 
     title->HandleClick({295, 305});  // in the spot, 5 left of the sprite; the spot has no handler
     EXPECT_EQ(gSpriteClicks, 1);
-    title->spots->At(0)->handler = [](int) { ++gSpotClicks; };
+    title->module.spots->At(0)->handler = [](int) { ++gSpotClicks; };
     title->HandleClick({295, 305});  // now the spot takes it before the near search
     EXPECT_EQ(gSpotClicks, 1);
     EXPECT_EQ(gSpriteClicks, 1);

@@ -33,13 +33,13 @@ protected:
     void SetUp() override {
         AnimFixture::SetUp();
         OpenModule4([](ResFileWriter& w) { w.Add("SPR", 4008, test::PlainSprite(10, 10, test::SpritePixels(10, 10, OnePixel))); });
-        fx.title->dirtyList = std::make_unique<DirtyList>(Rect{0, 0, 640, 480});
+        fx.title->display.dirtyList = std::make_unique<DirtyList>(Rect{0, 0, 640, 480});
         handlers.SpriteClicked = TakeClick;
         gClicks = 0;
         gClicked = gDeclines = nullptr;
         gSpriteNumber = -1;
     }
-    DirtyList& dirty() { return *fx.title->dirtyList; }
+    DirtyList& dirty() { return *fx.title->display.dirtyList; }
 };
 
 TEST_F(AnimSceneTest, CreatingMovingAndClippingInvalidateTheCoveredAreas) {
@@ -193,7 +193,7 @@ TEST_F(AnimSceneTest, NearSearchStaysInsideTheClip) {
 
 TEST_F(AnimSceneTest, ClickHandlerThatDeletesAnimationsDuringTheTest) {
     handlers.SpriteClicked = [](CVtrAnim*, int) -> int16_t {
-        theEngine->anims->DeleteAll();
+        theEngine->module.anims->DeleteAll();
         return 0;
     };
     anims().Create(4005, {100, 50});

@@ -328,7 +328,7 @@ TEST_F(AnimProgramTest, NotifyWithoutAHandlerDoesNothing) {
 }
 
 TEST_F(AnimProgramTest, HandlerThatDeletesItsOwnAnimationDuringTheStep) {
-    handlers.AnimCallback = [](CVtrAnim* anim, uint32_t) { theEngine->anims->Delete(anim); };
+    handlers.AnimCallback = [](CVtrAnim* anim, uint32_t) { theEngine->module.anims->Delete(anim); };
     CVtrAnim* a = Make();
     a->AddInstr(AI_NOTIFY, 1);
     a->AddInstrXY(AI_MOVE_BY, 1, 0);
@@ -352,8 +352,8 @@ TEST_F(AnimProgramTest, ProgramThatNeverYieldsDoesNotHoldUpTheStep) {
 }
 
 TEST_F(AnimProgramTest, AddInstrMoveToAddsTheSceneOriginAndAddInstrXYDoesNot) {
-    fx.title->originX = 0;
-    fx.title->originY = 40;
+    fx.title->display.originX = 0;
+    fx.title->display.originY = 40;
     CVtrAnim* a = Make();
     int i = a->AddInstr(AI_MOVE_TO, XY(10, 20));
     int j = a->AddInstrXY(AI_MOVE_TO, 10, 20);
@@ -554,7 +554,7 @@ TEST_F(AnimFixture, LoadScriptResolvesEveryRecord) {
         item.push_back(0x42);  // a partial record
         w.Add("ANI", 4020, item);
     });
-    fx.title->originX = 100;
+    fx.title->display.originX = 100;
     CVtrAnim* a = anims().Create(4002, {0, 0});
     a->LoadScript(4020);
     ASSERT_EQ(a->Count(), 3u);

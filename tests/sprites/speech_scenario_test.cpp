@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell/MarbleknotTitle.h"
+#include "engine/ModuleHandlers.h"
 #include "platform/HeadlessDisplay.h"
 #include "platform/HeadlessEvents.h"
 #include "platform/HeadlessMessageBox.h"

@@ -101,11 +101,11 @@ protected:
             w.Add("SPT", 4103, std::vector<uint8_t>(5, 0));  // too short
             if (more) more(w);
         });
-        fx.title->originX = 0;
-        fx.title->originY = 0;
+        fx.title->display.originX = 0;
+        fx.title->display.originY = 0;
         result = spots().LoadSpots(4000);
     }
-    CSpotList& spots() { return *fx.title->spots; }
+    CSpotList& spots() { return *fx.title->module.spots; }
     int result = -1;
 };
 
@@ -162,7 +162,7 @@ TEST_F(SpotListTest, MissingListLeavesTheModuleWithoutSpots) {
 
 TEST_F(SpotListTest, HandlerThatEmptiesTheListEndsTheClick) {
     LoadWith(SpotListItem({4101, 4102}));
-    spots().Find(4101)->handler = [](int) { theEngine->spots->DeleteAll(); };
+    spots().Find(4101)->handler = [](int) { theEngine->module.spots->DeleteAll(); };
     EXPECT_EQ(spots().Click({30, 30}), 1);
     EXPECT_EQ(spots().Size(), 0u);
 }

@@ -23,7 +23,7 @@ protected:
         fx.WriteModule(4, m4);
         ASSERT_TRUE(fx.title->OpenResourceFile(0, false));
         ASSERT_TRUE(fx.title->OpenResourceFile(4, false));
-        fx.title->currentModule = 4;
+        fx.title->module.currentModule = 4;
     }
     static std::vector<uint8_t> HtTable() {
         auto bytes = test::OriginTable({{10, 3, 4}, {20, -5, 7}, {2005, 1, 1}});
@@ -31,7 +31,7 @@ protected:
         bytes.push_back(0x77);  // 20 bytes: the last two are not a record
         return bytes;
     }
-    CSpriteCache& cache() { return *fx.title->sprites; }
+    CSpriteCache& cache() { return *fx.title->module.sprites; }
     test::TitleFixture fx;
 };
 

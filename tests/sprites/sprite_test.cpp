@@ -15,7 +15,7 @@ uint8_t Diagonal(int x, int y) { return static_cast<uint8_t>((x + y) % 7); }
 
 class SpriteTest : public ::testing::Test {
 protected:
-    CSprite* Sprite(int id, int16_t load = 1) { return fx.title->sprites->GetSprite(id, load); }
+    CSprite* Sprite(int id, int16_t load = 1) { return fx.title->module.sprites->GetSprite(id, load); }
     void WriteModule4(const std::vector<uint8_t>& record4010) {
         ResFileWriter w;
         w.Add("SPR", 4010, record4010);

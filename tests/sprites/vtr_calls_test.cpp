@@ -11,10 +11,12 @@
 #include "graphics/DirtyList.h"
 #include "platform/Events.h"
 #include "platform/HeadlessEvents.h"
+#include "platform/Platform.h"
 #include "resources/TagCode.h"
 #include "sprites/calls/VtrCalls.h"
 #include "sprites/scan/SwitchScan.h"
 #include "tests/sprites/AnimFixture.h"
+#include "text/Text.h"
 
 namespace {
 
@@ -33,8 +35,8 @@ protected:
             le::AppendS16(table, 300);
             m4.Add("IN#", 4020, table);
         });
-        fx.title->originX = 64;
-        fx.title->originY = 69;
+        fx.title->display.originX = 64;
+        fx.title->display.originY = 69;
         VtrResetDefaults();
     }
     void TearDown() override { fx.title->DestroyScanner(); }
@@ -135,22 +137,22 @@ INSTANTIATE_TEST_SUITE_P(Codes, VtrRefreshTransitions,
 TEST_F(VtrCalls, RefreshDoesNothingWhileLeaving) {
     CVtrAnim* anim = VtrCreateAnim(0, 0, 5);
     VtrAnimWait(anim, 20);
-    fx.title->dirtyList = std::make_unique<DirtyList>(Rect{0, 0, 640, 480});
-    fx.title->dirtyList->Add({0, 0, 10, 10});
-    fx.title->leaving = 1;
+    fx.title->display.dirtyList = std::make_unique<DirtyList>(Rect{0, 0, 640, 480});
+    fx.title->display.dirtyList->Add({0, 0, 10, 10});
+    fx.title->module.leaving = true;
     VtrRefresh(0);
     EXPECT_EQ(VtrAnimStatus(anim), 0);
-    EXPECT_EQ(fx.title->dirtyList->Size(), 1u);
-    fx.title->leaving = 0;
+    EXPECT_EQ(fx.title->display.dirtyList->Size(), 1u);
+    fx.title->module.leaving = false;
 }
 
 TEST_F(VtrCalls, RefreshFinishesAnimationsUnlessEntering) {
     CVtrAnim* anim = VtrCreateAnim(0, 0, 5);
     VtrAnimWait(anim, 20);
-    fx.title->inEnter = 1;
+    fx.title->module.inEnter = true;
     VtrRefresh(0);
     EXPECT_EQ(VtrAnimStatus(anim), 0);
-    fx.title->inEnter = 0;
+    fx.title->module.inEnter = false;
     VtrRefresh(6);
     EXPECT_EQ(VtrAnimStatus(anim), 1);
 }
@@ -200,13 +202,13 @@ void IdleRoutine() { ++idleRuns; }
 
 TEST_F(VtrCalls, StartIdleTwiceLeavesOneTaskRestarted) {
     VtrStartIdle(10, IdleRoutine);
-    uint32_t firstDue = fx.title->idleTasks->Find(IdleRoutine)->dueTime;
+    uint32_t firstDue = fx.title->module.idleTasks->Find(IdleRoutine)->dueTime;
     fx.headless->clock->Advance(100);
     VtrStartIdle(10, IdleRoutine);
-    EXPECT_EQ(fx.title->idleTasks->Size(), 1u);
-    EXPECT_GT(fx.title->idleTasks->Find(IdleRoutine)->dueTime, firstDue);
+    EXPECT_EQ(fx.title->module.idleTasks->Size(), 1u);
+    EXPECT_GT(fx.title->module.idleTasks->Find(IdleRoutine)->dueTime, firstDue);
     VtrRemoveIdle(IdleRoutine);
-    EXPECT_EQ(fx.title->idleTasks->Size(), 0u);
+    EXPECT_EQ(fx.title->module.idleTasks->Size(), 0u);
 }
 
 TEST_F(VtrCalls, LoadDataReadsTheWholeItemAndMissingOnesGiveNull) {
@@ -234,12 +236,12 @@ int spotNumber = -1;
 void SpotHandler(int number) { spotNumber = number; }
 
 TEST_F(VtrCalls, SpotHandlersAndSpotScanTargets) {
-    ASSERT_EQ(fx.title->spots->LoadSpots(4000), 1);
+    ASSERT_EQ(fx.title->module.spots->LoadSpots(4000), 1);
     VtrSetSpotHandler(10, SpotHandler);
     VtrSetSpotHandler(11, SpotHandler);  // unknown: nothing
-    ASSERT_NE(fx.title->spots->Find(4010), nullptr);
-    EXPECT_EQ(fx.title->spots->Find(4010)->handler, &SpotHandler);
-    CSwitchScan& scan = *fx.title->scanner;
+    ASSERT_NE(fx.title->module.spots->Find(4010), nullptr);
+    EXPECT_EQ(fx.title->module.spots->Find(4010)->handler, &SpotHandler);
+    CSwitchScan& scan = *fx.title->input.scanner;
     EXPECT_EQ(VtrAddScanSpot(-1, 10, 1, 2, 0, 1), 0);
     scan.SetScanning(true);
     EXPECT_EQ(VtrIsScanning(), 1);
@@ -262,7 +264,7 @@ TEST_F(VtrCalls, AnimScanTargetsCentreOnTheSpriteSkipNoSpriteAndGoWithTheirAnima
     handlers.SpriteClicked = SpriteClicked;
     CVtrAnim* blank = VtrCreateAnim(0, 0, 2);  // sprite 4002: no sprite
     CVtrAnim* anim = VtrCreateAnim(10, 20, 5);
-    CSwitchScan& scan = *fx.title->scanner;
+    CSwitchScan& scan = *fx.title->input.scanner;
     EXPECT_EQ(VtrAddScanAnim(-1, blank, 0, 0, 0, 1), 0);
     EXPECT_EQ(VtrAddScanAnim(-1, anim, 3, 4, 0, 1), 1);
     scan.SetScanning(true);
@@ -282,7 +284,7 @@ TEST_F(VtrCalls, AFullScanTableAnswersMinusOne) {
     for (int i = 0; i < CSwitchScan::kCapacity; ++i) ASSERT_EQ(VtrAddScanAnim(-1, anim, 0, 0, 0, 1), i);
     EXPECT_EQ(VtrAddScanAnim(-1, anim, 0, 0, 0, 1), -1);
     VtrClearScanTargets();
-    EXPECT_EQ(fx.title->scanner->Targets().Count(), 0);
+    EXPECT_EQ(fx.title->input.scanner->Targets().Count(), 0);
 }
 
 TEST_F(VtrCalls, PeekClickFindsAndOptionallyTakesAPendingPress) {
@@ -301,7 +303,7 @@ TEST_F(VtrCalls, RequestBackSetsTheFlagAndDropsPendingInput) {
     fx.headless->events->Click({5, 5});
     fx.headless->events->Press('A');
     VtrRequestBack();
-    EXPECT_EQ(fx.title->backRequested, 1);
+    EXPECT_EQ(fx.title->input.backRequested, 1);
     EXPECT_EQ(fx.headless->events->Pending(), 0u);
 }
 
@@ -313,10 +315,10 @@ class VtrTextCalls : public VtrCalls {
 protected:
     void SetUp() override {
         VtrCalls::SetUp();
-        fx.title->dirtyList = std::make_unique<DirtyList>(Rect{0, 0, 640, 480});
+        fx.title->display.dirtyList = std::make_unique<DirtyList>(Rect{0, 0, 640, 480});
     }
     void TearDown() override {
-        fx.title->texts.clear();
+        fx.title->module.texts.clear();
         VtrCalls::TearDown();
     }
 };
@@ -333,32 +335,32 @@ TEST_F(VtrTextCalls, TextsArePlacedAtTheOriginWithTheDefaultsAndInvalidated) {
     EXPECT_EQ(text->foreground, ColourOfCode(2));
     EXPECT_EQ(text->background, ColourOfCode(5));
     EXPECT_EQ(text->style, 0);
-    ASSERT_EQ(fx.title->texts.size(), 1u);
-    EXPECT_TRUE(fx.title->dirtyList->Intersects({74, 89, 174, 129}));
-    EXPECT_EQ(fx.title->dirtyList->Coalesce(), (Rect{74, 89, 174, 129}));
+    ASSERT_EQ(fx.title->module.texts.size(), 1u);
+    EXPECT_TRUE(fx.title->display.dirtyList->Intersects({74, 89, 174, 129}));
+    EXPECT_EQ(fx.title->display.dirtyList->Coalesce(), (Rect{74, 89, 174, 129}));
 
     // Module entry puts colours and style back; the font number stays.
     fx.title->ResetCallDefaults();
-    EXPECT_EQ(fx.title->textDefaults.foreground, ColourOfCode(0));
-    EXPECT_EQ(fx.title->textDefaults.background, ColourOfCode(14));
-    EXPECT_EQ(fx.title->textDefaults.style, 4);
-    EXPECT_EQ(fx.title->textDefaults.fontNumber, 3);
+    EXPECT_EQ(fx.title->display.textDefaults.foreground, ColourOfCode(0));
+    EXPECT_EQ(fx.title->display.textDefaults.background, ColourOfCode(14));
+    EXPECT_EQ(fx.title->display.textDefaults.style, 4);
+    EXPECT_EQ(fx.title->display.textDefaults.fontNumber, 3);
 }
 
 TEST_F(VtrTextCalls, MovingInvalidatesBothPlacesAndDeletingRemovesTheObject) {
     VtrRect16 r{0, 0, 50, 20};
     CText* text = VtrCreateText("a", &r, 0);
-    fx.title->dirtyList->RemoveAll();
+    fx.title->display.dirtyList->RemoveAll();
     VtrRect16 moved{100, 100, 160, 130};
     VtrMoveText(text, &moved);
     EXPECT_EQ(text->Bounds(), (Rect{164, 169, 224, 199}));
-    EXPECT_EQ(fx.title->dirtyList->Coalesce(), (Rect{64, 69, 224, 199}));
+    EXPECT_EQ(fx.title->display.dirtyList->Coalesce(), (Rect{64, 69, 224, 199}));
     VtrSetText(text, "b c");
     EXPECT_EQ(text->text, "b c");
-    fx.title->dirtyList->RemoveAll();
+    fx.title->display.dirtyList->RemoveAll();
     VtrDeleteText(text);
-    EXPECT_TRUE(fx.title->texts.empty());
-    EXPECT_EQ(fx.title->dirtyList->Coalesce(), (Rect{164, 169, 224, 199}));
+    EXPECT_TRUE(fx.title->module.texts.empty());
+    EXPECT_EQ(fx.title->display.dirtyList->Coalesce(), (Rect{164, 169, 224, 199}));
     VtrDeleteText(nullptr);
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/ModuleHandlers.h"
 #include "platform/FileSystem.h"
+#include "platform/Platform.h"
 
 namespace test {
 

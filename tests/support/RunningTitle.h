@@ -50,7 +50,7 @@ public:
 
 protected:
     bool FindResourceFolder() override {
-        resourcePath = folder_;
+        install.resourcePath = folder_;
         return OpenResourceFile(0, false);
     }
 

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include "platform/ByteOrder.h"
+#include "platform/Platform.h"
 #include "sprites/core/Sprite.h"
 #include "sprites/core/SpriteCache.h"
 
@@ -108,14 +109,14 @@ void WriteSmallTitle(const std::string& folder) {
 
 TitleFixture::TitleFixture(std::string commandLine) : headless(platform::MakeHeadlessPlatform()) {
     title = std::make_unique<CMarbleknotTitle>(headless->platform, std::move(commandLine));
-    title->shortCode = title->GetShortCode();
-    title->resourcePath = dir.Path();
-    title->sprites = std::make_unique<CSpriteCache>(&title->spriteHost);
-    title->sprites->Init(CSpriteCache::kBuckets);
+    title->install.shortCode = title->GetShortCode();
+    title->install.resourcePath = dir.Path();
+    title->module.sprites = std::make_unique<CSpriteCache>(&title->spriteHost);
+    title->module.sprites->Init(CSpriteCache::kBuckets);
 }
 
 TitleFixture::~TitleFixture() {
-    if (title && title->sprites) title->sprites->RemoveAll();
+    if (title && title->module.sprites) title->module.sprites->RemoveAll();
 }
 
 std::string TitleFixture::ModulePath(int module) const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shell/MarbleknotTitle.h"
+#include "engine/ModuleHandlers.h"
 #include "graphics/DibG.h"
 #include "graphics/PalId.h"
 #include "platform/FreeTypeFonts.h"
@@ -375,9 +376,9 @@ protected:
         ASSERT_TRUE(module4.Add("IST", 4800, clues));
         ASSERT_TRUE(module4.Add("IST", 4801, long_));
         ASSERT_TRUE(module4.WriteFile(dir.File("MrblKnt4.res")));
-        engine.resourcePath = dir.Path();
-        engine.shortCode = "MrblKnt";
-        engine.currentModule = 4;
+        engine.install.resourcePath = dir.Path();
+        engine.install.shortCode = "MrblKnt";
+        engine.module.currentModule = 4;
         ASSERT_TRUE(engine.OpenResourceFile(4, false));
     }
     test::TempDir dir;
@@ -404,7 +405,7 @@ public:
 
 protected:
     bool FindResourceFolder() override {
-        resourcePath = folder_;
+        install.resourcePath = folder_;
         return true;
     }
 
@@ -418,11 +419,11 @@ TEST(EngineFonts, TheFontFileIsAddedForTheRunOnly) {
     auto headless = platform::MakeHeadlessPlatform();
     FontFileTitle title(headless->platform, dir.Path());
     title.EngineInit();
-    EXPECT_EQ(title.fontFilePath, dir.File("qornfnt1.fon"));
+    EXPECT_EQ(title.display.fontFilePath, dir.File("qornfnt1.fon"));
     EXPECT_EQ(headless->fonts->MakeFont({"FONT0021", 21, 9, 400, false})->FaceName(), "FONT0021");
     title.EngineStart();
     title.EngineShutdown();
-    EXPECT_TRUE(title.fontFilePath.empty());
+    EXPECT_TRUE(title.display.fontFilePath.empty());
     EXPECT_TRUE(headless->fonts->MakeFont({"FONT0021", 21, 9, 400, false})->IsDefault());
 }
 
@@ -435,9 +436,9 @@ TEST(EngineFonts, AMissingFontFileIsToldOnceAndTextsUseTheDefaultFont) {
     std::string told = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(told.find("QORNFNT1.FON"), std::string::npos) << told;
     EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1);
-    EXPECT_TRUE(title.fontFilePath.empty());
+    EXPECT_TRUE(title.display.fontFilePath.empty());
     std::array<Rgb, 256> palette = GreyPalette();
-    CText text(TextContext::WithPalette(headless->platform.fonts.get(), palette), title.textDefaults, "Hello", 100, 20,
+    CText text(TextContext::WithPalette(headless->platform.fonts.get(), palette), title.display.textDefaults, "Hello", 100, 20,
                0, 0, 0);
     EXPECT_TRUE(text.Font()->IsDefault());
     EXPECT_GT(InkOf(text.image).Width(), 0);
@@ -473,18 +474,18 @@ namespace {
 class ComposedTexts : public gfx_test::EngineTest {
 protected:
     CText& AddText(std::string text, Rect r, int16_t style) {
-        TextDefaults d = engine->textDefaults;
+        TextDefaults d = engine->display.textDefaults;
         d.fontNumber = 21;
         d.style = style;
-        engine->texts.push_back(std::make_unique<CText>(engine->MakeTextContext(), d, std::move(text), r.Width(),
+        engine->module.texts.push_back(std::make_unique<CText>(engine->MakeTextContext(), d, std::move(text), r.Width(),
                                                         r.Height(), r.left, r.top, 0));
-        return *engine->texts.back();
+        return *engine->module.texts.back();
     }
     // The work surface shows the image at the text's place.
     bool Shows(const CText& text) {
         for (int y = 0; y < text.height; ++y)
             for (int x = 0; x < text.width; ++x)
-                if (engine->workSurface.GetPixel({text.x + x, text.y + y}) != text.image.At(x, y)) return false;
+                if (engine->display.workSurface.GetPixel({text.x + x, text.y + y}) != text.image.At(x, y)) return false;
         return true;
     }
 };
@@ -492,7 +493,7 @@ protected:
 TEST_F(ComposedTexts, AreDrawnWhereTheScreenIsRecomposed) {
     test::WriteBytes(dir.File("QORNFNT1.FON"), test::ReadBytes(MK_TITLE_FONT_FILE));
     Start();
-    ASSERT_FALSE(engine->fontFilePath.empty());
+    ASSERT_FALSE(engine->display.fontFilePath.empty());
     CText& text = AddText("Marbles", {100, 200, 220, 230}, 0);
     EXPECT_FALSE(text.Font()->IsDefault());
     // Letters and paper in the engine's palette.
@@ -536,10 +537,10 @@ TEST_F(ComposedTexts, TransparentTextsLeaveTheBackdropBetweenTheLetters) {
         for (int x = 0; x < text.width; ++x) {
             Point p{text.x + x, text.y + y};
             if (text.image.At(x, y) == 0) {
-                EXPECT_EQ(engine->workSurface.GetPixel(p), engine->backdropSurface.GetPixel(p));
+                EXPECT_EQ(engine->display.workSurface.GetPixel(p), engine->display.backdropSurface.GetPixel(p));
                 ++backdrop;
             } else {
-                EXPECT_EQ(engine->workSurface.GetPixel(p), text.image.At(x, y));
+                EXPECT_EQ(engine->display.workSurface.GetPixel(p), text.image.At(x, y));
             }
         }
     EXPECT_GT(backdrop, 0);
@@ -564,7 +565,7 @@ TEST_F(ComposedTexts, AClickOnTheSecondWordReachesTheModule) {
     CText& text = AddText("red blue green", {100, 200, 400, 240}, 4);
     static ModuleHandlers handlers;
     handlers.TextClicked = clicked::Record;
-    engine->handlers = &handlers;
+    engine->module.handlers = &handlers;
     // Walk along the middle of the text to the first point of its second word.
     const int y = text.y + text.height / 2;
     int firstWord = -1;
@@ -591,5 +592,5 @@ TEST_F(ComposedTexts, AClickOnTheSecondWordReachesTheModule) {
     clicked::text = nullptr;
     engine->HandleClick({10, 10});
     EXPECT_EQ(clicked::text, nullptr);
-    engine->handlers = nullptr;
+    engine->module.handlers = nullptr;
 }

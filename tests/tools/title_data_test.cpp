@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -110,12 +111,21 @@ TEST(TitleDataTest, BothModulesShareOnePaletteThatKeepsItsFixedEntries) {
     }
 }
 
-// Every sprite of both files uses index 0 (transparent) and title colours only.
+// Module 0's dialog pictures: the thumb bitmap and the four icons.
+constexpr int kDialogPictures[] = {200, 201, 202, 204, 205};
+
+bool IsDialogPicture(int number) {
+    return std::find(std::begin(kDialogPictures), std::end(kDialogPictures), number) != std::end(kDialogPictures);
+}
+
+// Every sprite of both files but the dialogs' uses index 0 (transparent) and title
+// colours only.
 TEST(TitlePicturesTest, EverySpriteUsesOnlyTransparencyAndTitleColours) {
     for (const std::string& name : kModuleFiles) {
         BuiltFile file(kDataDir + name);
         ASSERT_TRUE(file.Opened()) << name;
         for (int number : file.Numbers("SPR")) {
+            if (IsDialogPicture(number)) continue;
             CSprite sprite(number);
             ASSERT_TRUE(sprite.Decode(*file.Item("SPR", number))) << number;
             int outside = 0;
@@ -128,6 +138,46 @@ TEST(TitlePicturesTest, EverySpriteUsesOnlyTransparencyAndTitleColours) {
             EXPECT_EQ(outside, 0) << "sprite " << number << " has pixels outside 10..245";
         }
     }
+}
+
+// The dialogs' pictures are drawn opaque in the display's static colours, which
+// no palette changes: icons 32 x 32 with something drawn on the dialog's face, and
+// the thumb's three 9 x 16 images with their lit and shadowed edges.
+TEST(TitlePicturesTest, TheDialogPicturesUseTheStaticColoursOnly) {
+    BuiltFile file(kDataDir + "MrblKnt0.res");
+    ASSERT_TRUE(file.Opened());
+    constexpr uint8_t kFace = 7, kWhite = 255, kBlack = 0, kGrey = 248;
+    for (int number : kDialogPictures) {
+        auto record = file.Item("SPR", number);
+        ASSERT_TRUE(record) << number;
+        CSprite sprite(number);
+        ASSERT_TRUE(sprite.Decode(*record)) << number;
+        EXPECT_EQ(sprite.width, number == 200 ? 27 : 32) << number;
+        EXPECT_EQ(sprite.height, number == 200 ? 16 : 32) << number;
+        EXPECT_EQ(sprite.originX, 0);
+        EXPECT_EQ(sprite.originY, 0);
+        int face = 0, outside = 0;
+        for (int y = 0; y < sprite.height; ++y) {
+            for (int x = 0; x < sprite.width; ++x) {
+                const uint8_t i = sprite.PixelAt(x, y);
+                if (i >= kFirstTitleEntry && i <= kLastTitleEntry) ++outside;
+                if (i == kFace) ++face;
+            }
+        }
+        EXPECT_EQ(outside, 0) << "sprite " << number << " has title colours";
+        EXPECT_GT(face, 0) << number << ": undrawn pixels show the face";
+        EXPECT_LT(face, sprite.width * sprite.height * 3 / 4) << number << ": something is drawn";
+    }
+    CSprite thumb(200);
+    ASSERT_TRUE(thumb.Decode(*file.Item("SPR", 200)));
+    for (int image = 0; image < 3; ++image) {
+        const int left = image * 9;
+        EXPECT_EQ(thumb.PixelAt(left, 0), kWhite) << image;
+        EXPECT_EQ(thumb.PixelAt(left, 15), kFace) << image << ": beside the point";
+        EXPECT_EQ(thumb.PixelAt(left + 8, 5), image == 2 ? kGrey : kBlack) << image;
+        EXPECT_EQ(thumb.PixelAt(left + 4, 15), image == 2 ? kGrey : kBlack) << image << ": the point";
+    }
+    EXPECT_NE(thumb.PixelAt(4, 5), thumb.PixelAt(9 + 4, 5)) << "the pressed thumb's face differs";
 }
 
 // The scene's and characters' sprites against their drawings: transparent exactly

@@ -33,6 +33,11 @@ struct PictureOptions {
     // Palette indices this picture must keep exactly where its colour equals one of
     // the fixed colours (marble pairs, trail colours): remaps recolour them.
     bool keepFixedColours = true;
+    // A dialog's picture: remapped to the display's 20 static colours only (which
+    // every palette shows the same) and drawn opaque, so that black is index 0 and
+    // undrawn pixels take the dialogs' face colour, entry 7. Such pictures do not
+    // take part in choosing the title palette.
+    bool dialogArt = false;
 };
 
 class ModuleData {

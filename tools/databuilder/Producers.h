@@ -30,6 +30,10 @@ namespace databuilder {
 // hot spots (SceneProducer.cpp).
 void AddSceneArt(BuildContext& context, ModuleData& module0, ModuleData& module4);
 
+// Module 0's dialog pictures: icons 201, 202, 204, 205 and the slider's thumb
+// bitmap 200 (DialogArtProducer.cpp).
+void AddDialogArt(BuildContext& context, ModuleData& module0);
+
 // Characters A and B, the sidekick, and their "ANI" scripts (CharacterProducer.cpp).
 void AddCharacters(BuildContext& context, ModuleData& module4);
 

@@ -182,7 +182,29 @@ int TitlePalette::FixedIndexOf(Rgba colour) const {
     return -1;
 }
 
+std::vector<uint8_t> TitlePalette::RemapToStatic(const RgbaImage& image) const {
+    constexpr uint8_t kDialogFace = 7;
+    std::vector<uint8_t> out(image.pixels.size(), kDialogFace);
+    for (size_t i = 0; i < image.pixels.size(); ++i) {
+        const Rgba& p = image.pixels[i];
+        if (p.a < kOpaqueAlpha) continue;
+        int best = 0;
+        int bestDistance = Distance(entries_[0], p.r, p.g, p.b);
+        for (int index = 1; index < 256; ++index) {
+            if (index == 10) index = 246;  // only the static entries
+            const int d = Distance(entries_[static_cast<size_t>(index)], p.r, p.g, p.b);
+            if (d < bestDistance) {
+                best = index;
+                bestDistance = d;
+            }
+        }
+        out[i] = static_cast<uint8_t>(best);
+    }
+    return out;
+}
+
 std::vector<uint8_t> TitlePalette::Remap(const RgbaImage& image, const PictureOptions& options) const {
+    if (options.dialogArt) return RemapToStatic(image);
     const int w = image.width;
     std::vector<uint8_t> out(image.pixels.size(), 0);
     // Floyd-Steinberg error of the current and the next row, per channel.

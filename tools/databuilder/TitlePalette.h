@@ -30,10 +30,13 @@ public:
     // One palette index per pixel, rows top to bottom: 0 where the picture is
     // transparent, else an entry of 10..245. Entries 26..49 (the remapped ones) are
     // used only where a pixel has exactly a fixed colour and the options keep them.
+    // A dialog's picture (options.dialogArt) maps to the static entries 0..9 and
+    // 246..255 instead, opaque, with entry 7 where it is transparent.
     std::vector<uint8_t> Remap(const RgbaImage& image, const PictureOptions& options) const;
 
 private:
     uint8_t Nearest(int r, int g, int b) const;
+    std::vector<uint8_t> RemapToStatic(const RgbaImage& image) const;
     int FixedIndexOf(Rgba colour) const;  // -1 when not a remapped fixed colour
 
     std::array<Rgba, 256> entries_{};

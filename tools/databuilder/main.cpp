@@ -1,9 +1,11 @@
 // databuilder: makes the title's default data from the sources in content/.
 //
 //   databuilder CONTENT_DIR OUTPUT_DIR [--pictures DIR]
+//   databuilder --icons SVG NAME OUTPUT_DIR
 //
 // writes MrblKnt0.res, MrblKnt4.res and the help file into OUTPUT_DIR; with
 // --pictures, also every sprite as a PNG (through the title palette) for looking at.
+// --icons renders the program's icon at the desktop's sizes (tools/databuilder/AppIcons.h).
 // The same sources give byte-identical files on every run.
 
 #include <unistd.h>
@@ -18,6 +20,7 @@
 
 #include "platform/Files.h"
 #include "platform/PngFile.h"
+#include "tools/databuilder/AppIcons.h"
 #include "tools/databuilder/ModuleWriter.h"
 #include "tools/databuilder/Producers.h"
 #include "tools/databuilder/TitlePalette.h"
@@ -80,6 +83,7 @@ int Build(const std::string& contentDir, const std::string& outputDir, const std
     ModuleData module0(0);
     ModuleData module4(4);
     AddSceneArt(context, module0, module4);
+    AddDialogArt(context, module0);
     AddCharacters(context, module4);
     AddFieldView(context, module4);
     AddFieldSprites(context, module4);
@@ -89,7 +93,9 @@ int Build(const std::string& contentDir, const std::string& outputDir, const std
 
     std::vector<const RgbaImage*> art;
     for (const ModuleData* m : {&module0, &module4}) {
-        for (const ModuleData::Picture& p : m->Pictures()) art.push_back(&p.image);
+        for (const ModuleData::Picture& p : m->Pictures()) {
+            if (!p.options.dialogArt) art.push_back(&p.image);
+        }
     }
     TitlePalette palette = TitlePalette::FromPictures(art);
     std::filesystem::create_directories(context.outputDir);
@@ -102,17 +108,35 @@ int Build(const std::string& contentDir, const std::string& outputDir, const std
     return 0;
 }
 
+[[noreturn]] void Icons(const std::vector<std::string>& args) {
+    try {
+        WriteAppIcons(args[1], args[2], args[3]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "databuilder: %s\n", e.what());
+        Finish(1);
+    }
+    Finish(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "--icons") {
+        if (args.size() != 4) {
+            std::fprintf(stderr, "usage: databuilder --icons SVG NAME OUTPUT_DIR\n");
+            return 2;
+        }
+        Icons(args);
+    }
     std::string picturesDir;
     if (args.size() == 4 && args[2] == "--pictures") {
         picturesDir = args[3];
         args.resize(2);
     }
     if (args.size() != 2) {
-        std::fprintf(stderr, "usage: databuilder CONTENT_DIR OUTPUT_DIR [--pictures DIR]\n");
+        std::fprintf(stderr, "usage: databuilder CONTENT_DIR OUTPUT_DIR [--pictures DIR]\n"
+                             "       databuilder --icons SVG NAME OUTPUT_DIR\n");
         return 2;
     }
     RunOnOneThread(argv);

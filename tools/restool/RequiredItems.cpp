@@ -61,6 +61,8 @@ void EngineItems(Collector& c) {
     c.Add("SPR", 100, Owner::kScene, "the about box of the other grade");
     c.Add("SPR", 101, Owner::kScene, "the about box");
     c.Add("SND", 575, Owner::kSound, "the volume preview of the adult options");
+    c.Add("SPR", 200, Owner::kScene, "the slider thumb of the adult options");
+    for (int icon : {201, 202, 204, 205}) c.Add("SPR", icon, Owner::kScene, "an icon of the adult options");
     c.Local("PAL", 0, Owner::kScene, "the scene palette");
     c.Local("PNT", 1, Owner::kScene, "the scene size");
     c.Local("SPR", 0, Owner::kScene, "the free-walk backdrop");

@@ -10,6 +10,7 @@
 #include "graphics/Colours.h"
 #include "platform/Cp1252.h"
 #include "platform/Files.h"
+#include "platform/Installation.h"
 #include "platform/Platform.h"
 #include "text/FontTable.h"
 #include "text/Text.h"
@@ -88,12 +89,24 @@ bool ParseOptions(Args args, TextOptions* o) {
     return true;
 }
 
+// The font file beside restool (a build folder), else in the installed data folder.
+std::string DefaultFontFile() {
+    const std::string own = platform::ExecutableDirectory();
+    std::string beside = own + std::string(kTitleFontFileName);
+    if (platform::FileExists(beside)) return beside;
+    for (const std::string& folder : platform::InstalledDataFolders(own)) {
+        std::string installed = folder + std::string(kTitleFontFileName);
+        if (platform::FileExists(installed)) return installed;
+    }
+    return beside;
+}
+
 }  // namespace
 
 int Text(Args args) {
     TextOptions o;
     if (!ParseOptions(args, &o)) return UsageError("text");
-    if (o.fontFile.empty()) o.fontFile = platform::ExecutableDirectory() + std::string(kTitleFontFileName);
+    if (o.fontFile.empty()) o.fontFile = DefaultFontFile();
     auto headless = platform::MakeHeadlessPlatform();
     if (!headless->platform.fonts->AddFontFile(o.fontFile))
         std::fprintf(stderr, "restool: %s is missing or damaged; the text uses the default font\n", o.fontFile.c_str());

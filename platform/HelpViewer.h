@@ -1,0 +1,43 @@
+#pragma once
+// Shows a help file in the user's viewer. On the desktop this is xdg-open, started
+// without a shell (the path is one argument, never interpreted) and not waited for;
+// a reaper thread collects its exit so it leaves no zombie. Called on the
+// user-interface thread. The headless twin records every request.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class HelpResult {
+    Started,
+    ViewerMissing,  // no xdg-open on the search path
+    Failed,         // it could not be started for another reason
+};
+
+class IHelpViewer {
+public:
+    virtual ~IHelpViewer() = default;
+    virtual HelpResult Show(const std::string& path) = 0;
+};
+
+// viewer: the program to run, found on PATH when it has no '/'.
+std::unique_ptr<IHelpViewer> MakeSpawnHelpViewer(std::string viewer = "xdg-open");
+
+class HeadlessHelpViewer final : public IHelpViewer {
+public:
+    HelpResult Show(const std::string& path) override {
+        requests_.push_back(path);
+        return answer_;
+    }
+    // What Show answers from now on (Started until set).
+    void Answer(HelpResult answer) { answer_ = answer; }
+    const std::vector<std::string>& Requests() const { return requests_; }
+
+private:
+    HelpResult answer_ = HelpResult::Started;
+    std::vector<std::string> requests_;
+};
+
+}  // namespace platform

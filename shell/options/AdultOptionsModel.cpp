@@ -1,0 +1,74 @@
+#include "shell/options/AdultOptionsModel.h"
+
+#include <cstring>
+
+namespace {
+
+// numerator / denominator rounded to the nearest integer, halves away from zero
+// (denominator > 0).
+int RoundedQuotient(int numerator, int denominator) {
+    if (numerator < 0) return -RoundedQuotient(-numerator, denominator);
+    return (numerator * 2 + denominator) / (2 * denominator);
+}
+
+int16_t ChoiceOf(int32_t flag) { return flag == 0 ? 1 : 0; }
+int32_t FlagOf(int16_t choice) { return choice == 0 ? 1 : 0; }
+
+int16_t PrintChoiceOf(const GeneralPrefs& prefs) {
+    if (prefs.showPrintButton == 0) return 2;
+    return prefs.colourPrint == 0 ? 1 : 0;
+}
+
+// showPrintButton, colourPrint and the title's print mode of each printing choice.
+struct PrintSetting {
+    int32_t showPrintButton;
+    int32_t colourPrint;
+    int16_t printMode;
+};
+
+PrintSetting PrintSettingOf(int16_t printChoice) {
+    switch (printChoice) {
+        case 0: return {1, 1, 1};
+        case 1: return {1, 0, 2};
+        default: return {0, 0, 2};
+    }
+}
+
+}  // namespace
+
+AdultOptionsValues FillWorkingValues(const GeneralPrefs& prefs, const char* gradeCode) {
+    AdultOptionsValues values;
+    values.printChoice = PrintChoiceOf(prefs);
+    values.switchChoice = ChoiceOf(prefs.switchInput);
+    values.progressionChoice = ChoiceOf(prefs.autoProgression);
+    values.scanRate = prefs.scanRate;
+    values.volumeChoice = prefs.customVolume != 0 ? 1 : 0;
+    values.volume = static_cast<int16_t>(prefs.volume);
+    values.exitChoice = ChoiceOf(prefs.showExitButton);
+    values.printer = {prefs.printerMode, prefs.printerDriver, prefs.printerDevice, prefs.printerPort};
+    values.result = kOptionsGoOn;
+    values.aboutPicture = gradeCode && std::strcmp(gradeCode, "RirEzid") == 0 ? 100 : 101;
+    return values;
+}
+
+void WriteBack(const AdultOptionsValues& values, GeneralPrefs& prefs, TitlePrefs& titlePrefs) {
+    const PrintSetting print = PrintSettingOf(values.printChoice);
+    prefs.showPrintButton = print.showPrintButton;
+    prefs.colourPrint = print.colourPrint;
+    titlePrefs.SetPrintMode(print.printMode);
+    prefs.playIntro = 1;
+    prefs.switchInput = FlagOf(values.switchChoice);
+    prefs.autoProgression = FlagOf(values.progressionChoice);
+    prefs.scanRate = values.scanRate;
+    prefs.customVolume = values.volumeChoice == 1 ? 1 : 0;
+    prefs.volume = values.volume;
+    prefs.showExitButton = FlagOf(values.exitChoice);
+    prefs.printerMode = values.printer.mode;
+    prefs.printerDriver = values.printer.driver;
+    prefs.printerDevice = values.printer.device;
+    prefs.printerPort = values.printer.port;
+}
+
+int VolumeToSliderPosition(int volume) { return RoundedQuotient(volume * kVolumeSteps, 100); }
+
+int SliderPositionToVolume(int position) { return RoundedQuotient(position * 100, kVolumeSteps); }

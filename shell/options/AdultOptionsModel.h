@@ -1,0 +1,53 @@
+#pragma once
+// The adult options dialog's working values: filled from the general preferences
+// when the dialog opens, edited by its controls, written back only when it ends with
+// OK. Pure data work, no drawing and no engine.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "resources/PrefsFormat.h"
+
+// The printer the printer set-up chose, as the preference file keeps it.
+struct PrinterFields {
+    std::array<uint8_t, GeneralPrefs::kPrinterModeSize> mode{};
+    std::string driver;
+    std::string device;
+    std::string port;
+    bool operator==(const PrinterFields&) const = default;
+};
+
+struct AdultOptionsValues {
+    int16_t exitChoice = 0;         // 0 "Allow Exit", 1 "No Exit"
+    int16_t printChoice = 0;        // 0 colour, 1 colouring book, 2 "Off"
+    int16_t switchChoice = 1;       // 0 "On", 1 "Off"
+    int16_t progressionChoice = 0;  // 0 automatic, 1 switch activated
+    int16_t scanRate = 4;
+    int16_t volumeChoice = 0;  // 0 "Use Default Volume", 1 the custom volume
+    int16_t volume = 0;        // percent
+    PrinterFields printer;
+    int aboutPicture = 101;
+    int16_t result = 1;  // 1 go on with the module, 2 quit
+    // Set once the volume preview changed the output's volume, which then has to be
+    // put back even when the dialog is cancelled.
+    bool volumePreviewed = false;
+    bool operator==(const AdultOptionsValues&) const = default;
+};
+
+inline constexpr int16_t kOptionsGoOn = 1;
+inline constexpr int16_t kOptionsQuit = 2;
+// The volume slider's positions and the scan-rate slider's.
+inline constexpr int kVolumeSteps = 7;
+inline constexpr int kScanRateMaximum = 28;
+
+// gradeCode picks the about box's picture: 100 for the pre-school grade "RirEzid".
+AdultOptionsValues FillWorkingValues(const GeneralPrefs& prefs, const char* gradeCode);
+// The values of a dialog ended with OK, into the preference blocks; playIntro is set
+// again, and the title block gets the print mode (1 colour, 2 otherwise).
+void WriteBack(const AdultOptionsValues& values, GeneralPrefs& prefs, TitlePrefs& titlePrefs);
+
+// Volume percent <-> volume slider position (0..7), rounded to the nearest, halves
+// away from zero.
+int VolumeToSliderPosition(int volume);
+int SliderPositionToVolume(int position);

@@ -1,0 +1,45 @@
+#include "shell/options/OptionsActions.h"
+
+#include "engine/VtrEngine.h"
+#include "platform/Platform.h"
+#include "shell/dialog/ModalDialog.h"
+#include "shell/options/AboutBox.h"
+#include "shell/options/AdultOptions.h"
+#include "shell/options/HelpFile.h"
+#include "shell/options/OptionsTemplates.h"
+
+void EngineOptionsActions::PreviewVolume(AdultOptionsValues& values) { PlayVolumePreview(engine_, values); }
+
+void EngineOptionsActions::ShowHelp() { OpenHelpFile(engine_); }
+
+void EngineOptionsActions::PrinterSetup(AdultOptionsValues& values) {
+    if (platform::IPrinters* printers = engine_.Platform().printers.get())
+        RunPrinterSetup(*printers, values.printer, run_);
+}
+
+void EngineOptionsActions::ShowAbout(const AdultOptionsValues& values) {
+    RunAboutBox(engine_, values.aboutPicture, run_);
+}
+
+bool EngineOptionsActions::RunSwitchOptions(AdultOptionsValues& values) {
+    AdultOptionsValues edited = values;
+    CSwitchOptionsDialog dialog(edited);
+    if (run_(SwitchOptionsTemplate(), dialog) != options_id::kOk) return false;
+    values.scanRate = edited.scanRate;
+    values.progressionChoice = edited.progressionChoice;
+    return true;
+}
+
+int16_t RunAdultOptionsDialog(CVtrEngine& engine, TitlePrefs& titlePrefs, const DialogRunner& run) {
+    EngineOptionsActions actions(engine, run);
+    return RunAdultOptions(engine, titlePrefs, [&](AdultOptionsValues& values) {
+        CAdultOptionsDialog dialog(values, actions);
+        return run(AdultOptionsTemplate(), dialog) == options_id::kOk;
+    });
+}
+
+int16_t RunAdultOptionsDialog(CVtrEngine& engine, TitlePrefs& titlePrefs) {
+    return RunAdultOptionsDialog(engine, titlePrefs, [&engine](const DialogTemplate& dialog, IDialogOwner& owner) {
+        return RunDialog(dialog, owner, EngineDialogServices(engine));
+    });
+}

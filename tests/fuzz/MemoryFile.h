@@ -24,9 +24,12 @@ public:
     MemoryFile& operator=(const MemoryFile&) = delete;
 
     // The file's contents become the bytes; false when the file could not be made.
+    // Written over the old contents and then cut to length, so that the pages the
+    // file already has are used again rather than freed and made anew each input.
     bool Hold(const uint8_t* data, size_t size) {
-        if (fd_ < 0 || ::ftruncate(fd_, 0) != 0) return false;
-        return size == 0 || ::pwrite(fd_, data, size, 0) == static_cast<ssize_t>(size);
+        if (fd_ < 0) return false;
+        if (size > 0 && ::pwrite(fd_, data, size, 0) != static_cast<ssize_t>(size)) return false;
+        return ::ftruncate(fd_, static_cast<off_t>(size)) == 0;
     }
     // The name that opens the file.
     const std::string& Path() const { return path_; }

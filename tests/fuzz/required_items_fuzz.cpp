@@ -3,6 +3,8 @@
 // script and the first lip-sync table. The later named ones are absent: each would
 // read the same bytes again, and every record of a table naming a table of the
 // same bytes would make each input's work grow with the square of its length.
+// The items named whatever the data holds are the same for every input and are
+// left out (RequiredItems only puts them first).
 
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         *once = true;
         return bytes;
     };
-    (void)restool::RequiredItems(read);
+    (void)restool::ItemsNamedByData(read);
     return 0;
 }

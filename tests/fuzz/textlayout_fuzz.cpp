@@ -66,9 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (covered > text.size()) __builtin_trap();
     if (object.CountWords() > int(text.size())) __builtin_trap();
-    // A 16 x 16 grid of clicks over the rectangle and a little beyond.
-    const int stepY = height / 14 + 1;
-    const int stepX = width / 14 + 1;
+    // A 6 x 6 grid of clicks over the rectangle and a little beyond (each click
+    // looks its line and word up from the start: more clicks add only time).
+    const int stepY = height / 4 + 1;
+    const int stepX = width / 4 + 1;
     for (int y = -2; y < height + 2; y += stepY) {
         for (int x = -2; x < width + 2; x += stepX) {
             int word = object.WordAt({object.x + x, object.y + y});

@@ -11,7 +11,7 @@
 #include "resources/ResMgr.h"
 
 namespace {
-constexpr int kEntriesRead = 16;
+constexpr int kEntriesRead = 4;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

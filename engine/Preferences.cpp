@@ -1,5 +1,7 @@
 #include "engine/Preferences.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -16,52 +18,40 @@ std::string WithoutSlash(std::string path) {
     return path;
 }
 
+// A file that exists but cannot be read holds settings nobody can see now; the
+// run plays on the defaults and must not save over them.
+bool ExistsButUnreadable(platform::IFileSystem& files, const std::string& path) {
+    return files.FileExists(path) && !files.ReadFile(path, 0);
+}
+
 bool LoadGeneralPart(CVtrEngine& engine) {
     auto path = PrefsFilePath(engine);
     if (!path) return false;
-    auto bytes = engine.Platform().files->ReadFile(*path, kGeneralPrefsSize);
+    platform::IFileSystem& files = *engine.Platform().files;
+    auto bytes = files.ReadFile(*path, kGeneralPrefsSize);
     if (!bytes) {
+        // Said once: the general part is loaded once a run.
+        if (files.FileExists(*path)) {
+            std::fprintf(stderr,
+                         "marbleknot: the preference file %s cannot be read: this run uses the default "
+                         "settings and saves nothing over it\n",
+                         path->c_str());
+        }
         ResetGeneralPrefs(engine);
         return true;
     }
     if (bytes->size() < kGeneralPrefsSize) return false;
-    engine.preferences.prefs = DecodeGeneralPrefs(*bytes);
+    engine.preferences.prefs = ClampGeneralPrefs(DecodeGeneralPrefs(*bytes));
     return true;
 }
 
-bool SaveGeneralPart(CVtrEngine& engine) {
-    auto path = PrefsFilePath(engine);
-    if (!path) return false;
-    platform::IFileSystem& files = *engine.Platform().files;
-    files.MakeWritable(*path);
-    auto general = EncodeGeneralPrefs(engine.preferences.prefs);
-    return files.WriteFile(*path, general);
-}
-
-bool SaveTitlePart(CVtrEngine& engine) {
-    size_t size = 0;
-    auto* block = static_cast<const uint8_t*>(engine.GetTitlePrefs(&size));
-    auto path = PrefsFilePath(engine);
-    if (!block || !path) return false;
-    platform::IFileSystem& files = *engine.Platform().files;
-    std::vector<uint8_t> out(kGeneralPrefsSize + size);
-    auto stored = files.ReadFile(*path, kGeneralPrefsSize);
-    if (stored && stored->size() == kGeneralPrefsSize) {
-        std::memcpy(out.data(), stored->data(), kGeneralPrefsSize);
-    } else {
-        // The general part could not be read back: the defaults stand in for it.
-        GeneralPrefs fallback;
-        fallback.scanRate = 30;
-        fallback.customVolume = stored ? 0 : 1;
-        auto general = EncodeGeneralPrefs(fallback);
-        std::memcpy(out.data(), general.data(), kGeneralPrefsSize);
-    }
-    if (size) std::memcpy(out.data() + kGeneralPrefsSize, block, size);
-    files.MakeWritable(*path);
-    return files.WriteFile(*path, out);
-}
-
 }  // namespace
+
+GeneralPrefs ClampGeneralPrefs(GeneralPrefs prefs) {
+    prefs.volume = std::clamp<int32_t>(prefs.volume, 0, kMaxVolume);
+    prefs.scanRate = std::clamp<int16_t>(prefs.scanRate, 0, kMaxScanRate);
+    return prefs;
+}
 
 void ResetGeneralPrefs(CVtrEngine& engine) {
     engine.preferences.prefs = GeneralPrefs{};
@@ -127,12 +117,14 @@ bool LoadTitlePreferences(CVtrEngine& engine) {
     auto path = PrefsFilePath(engine);
     if (!block || !path) return false;
     platform::IFileSystem& files = *engine.Platform().files;
-    files.MakeWritable(*path);
     auto bytes = files.ReadFile(*path, kGeneralPrefsSize + size);
     if (!bytes) {
         ResetGeneralPrefs(engine);
         return true;
     }
+    // Only a file that could be read is made writable: an unreadable one keeps its
+    // mode, so that nothing here makes it write-only.
+    files.MakeWritable(*path);
     if (bytes->size() < kGeneralPrefsSize + size) return false;
     if (size) std::memcpy(block, bytes->data() + kGeneralPrefsSize, size);
     return true;
@@ -140,7 +132,22 @@ bool LoadTitlePreferences(CVtrEngine& engine) {
 
 bool LoadPreferences(CVtrEngine& engine) { return LoadGeneralPart(engine) && LoadTitlePreferences(engine); }
 
-bool SavePreferences(CVtrEngine& engine) { return SaveGeneralPart(engine) && SaveTitlePart(engine); }
+// Both parts go to the file in one write, which replaces the file atomically: a
+// run killed while saving leaves the old file or the new one, never a mix.
+bool SavePreferences(CVtrEngine& engine) {
+    auto path = PrefsFilePath(engine);
+    if (!path) return false;
+    platform::IFileSystem& files = *engine.Platform().files;
+    if (ExistsButUnreadable(files, *path)) return false;
+    size_t size = 0;
+    auto* block = static_cast<const uint8_t*>(engine.GetTitlePrefs(&size));
+    auto general = EncodeGeneralPrefs(engine.preferences.prefs);
+    std::vector<uint8_t> out(general.begin(), general.end());
+    if (block && size) out.insert(out.end(), block, block + size);
+    files.MakeWritable(*path);
+    // Without a title block only the general part was written: not both parts.
+    return files.WriteFile(*path, out) && block;
+}
 
 int GetNetworkUser(CVtrEngine& engine, std::string* name, size_t nameSize, std::string* folder, size_t folderSize) {
     platform::ISettings& settings = *engine.Platform().settings;

@@ -3,18 +3,28 @@
 // holding GeneralPrefs (284 bytes) and then the title's TitlePrefs block. Called on
 // the user-interface thread: reset and load by EngineInit, the title part again on
 // entering the home module, save by the adult options and at shut-down and quit.
-// Nothing here shows a message. Every write replaces the file through a temporary
-// file in the same folder, so a file is never left half-written.
+// Nothing here shows a message box; a preference file that exists but cannot be
+// read is reported once on standard error, played around on the defaults and
+// never saved over. A save writes the whole file once, replacing it through a
+// temporary file in the same folder, so a file is never left half-written.
 
 #include <optional>
 #include <string>
 
 #include "platform/FileSystem.h"
+#include "resources/PrefsFormat.h"
 
 class CVtrEngine;
 
 inline constexpr const char* kLauncherIni = "qnlaunch.ini";
 inline constexpr const char* kNetworkLauncherKey = "Software\\Quorin\\Network Launcher";
+
+// The ranges the adult options give the settings: a file written elsewhere may
+// hold anything.
+inline constexpr int32_t kMaxVolume = 100;
+inline constexpr int16_t kMaxScanRate = 28;
+// The prefs with volume in 0..kMaxVolume and scanRate in 0..kMaxScanRate.
+GeneralPrefs ClampGeneralPrefs(GeneralPrefs prefs);
 
 // GeneralPrefs to the defaults, then the title's OnPrefsDefaulted hook.
 void ResetGeneralPrefs(CVtrEngine& engine);
@@ -32,11 +42,13 @@ bool MakeDirectories(platform::IFileSystem& files, std::string path);
 // The preference file's full path (an existing file's case-insensitive match wins).
 std::optional<std::string> PrefsFilePath(CVtrEngine& engine);
 
-// Both parts; true only when both were read. A missing file gives the defaults.
+// Both parts; true only when both were read. A missing or unreadable file gives
+// the defaults. Values read are clamped to their ranges (ClampGeneralPrefs).
 bool LoadPreferences(CVtrEngine& engine);
 // The title part alone (entering the home module reads it again).
 bool LoadTitlePreferences(CVtrEngine& engine);
-// Both parts; true only when both were written.
+// Both parts in one write; true only when both were written. False, writing
+// nothing, when the file exists but cannot be read.
 bool SavePreferences(CVtrEngine& engine);
 
 // The network user's name and preference folder; either output may be null. Values

@@ -9,6 +9,12 @@ inline constexpr const char* kCannotOpenFileText =
     "Check that the title is installed completely, then press OK to try again, "
     "or press CANCEL to go on without it.";
 
+// Shown once when a resource file is there but damaged: no retry can mend it. The
+// first %s is the file's full path, the second what is wrong with it.
+inline constexpr const char* kDamagedFileText =
+    "The file %s is damaged (%s).\n\n"
+    "Install the title again to repair it.";
+
 // The fatal-error guard's messages: memory ran out, and any other failure. The
 // program ends after either.
 inline constexpr const char* kOutOfMemoryText =

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/ChildNames.h"
+#include "engine/DamagedFile.h"
 #include "engine/EngineAnimSound.h"
 #include "engine/Preferences.h"
 #include "engine/ResourceInstall.h"
@@ -76,10 +77,17 @@ bool CVtrEngine::OpenResourceFile(int module, bool ask) {
     if (module < 0 || module >= kModuleCount) return false;
     CResMgr& files = moduleFiles[static_cast<size_t>(module)];
     if (files.IsOpen()) return true;
-    std::string path = install.resourcePath + install.shortCode + static_cast<char>('0' + module) + ".res";
+    // A file found damaged stays damaged for the run: it was reported when it was
+    // found, and every later use of its items fails at once.
+    if (ask && IsDamagedFile(files.LastOpenError())) return false;
+    std::string path = ResourceFilePath(*this, module);
     for (;;) {
         if (files.Open(platform::ResolveTitleFileName(path))) return true;
         if (!ask) return false;
+        if (IsDamagedFile(files.LastOpenError())) {
+            ReportDamagedFile(*this, path, files.LastOpenError());
+            return false;
+        }
         std::string_view format = kCannotOpenFileText;
         size_t at = format.find("%s");
         std::string text = std::string(format.substr(0, at)) + path + std::string(format.substr(at + 2));

@@ -139,14 +139,11 @@ static void CheckTarget(const CDibG& surface, bool create, int width, int height
     if (create ? (surface.IsCreated() && !sameSize) : !(surface.IsValid() && sameSize)) CDibG::ThrowResource();
 }
 
+// A bitmap file is its file header and a packed bitmap with a plain information header.
 void CDibG::ReadBmp(const std::string& path, CPalId* palette, bool create) {
     const std::vector<uint8_t> bytes = ReadFileOrThrow(path);
     if (bytes.size() < kBmpPixels || le::U32(bytes, kBmpFileHeader) != kInfoHeader) ThrowResource();
-    const DibHeader h = CheckDibHeader(bytes, kBmpFileHeader, kInfoHeader);
-    CheckTarget(*this, create, h.width, h.height);
-    TakePalette(palette, std::span(bytes).subspan(kBmpFileHeader + kInfoHeader, kColourBytes));
-    if (create) Create(h.width, h.height, palette);
-    LoadBits(std::span(bytes).subspan(kBmpPixels), kDibBottomUp);
+    ReadPackedDib(std::span(bytes).subspan(kBmpFileHeader), palette, create);
 }
 
 void CDibG::ReadPackedDib(std::span<const uint8_t> packed, CPalId* palette, bool create) {

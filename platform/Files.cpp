@@ -24,9 +24,22 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
     return *this;
 }
 
+// Opens a regular file; anything else (a folder, a pipe, a device) is refused at
+// once, as a file that cannot be read.
 bool BinaryFile::Open(const std::string& path) {
     Close();
-    file_ = std::fopen(path.c_str(), "rb");
+    // O_NONBLOCK: opening a named pipe must not wait for a writer. Only a regular
+    // file is read: a folder reports a length no read can fill, a pipe or a device
+    // may never end.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
+        ::close(fd);
+        return false;
+    }
+    file_ = ::fdopen(fd, "rb");
+    if (!file_) ::close(fd);
     return file_ != nullptr;
 }
 
@@ -105,10 +118,51 @@ bool WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
     return std::fclose(file.release()) == 0;
 }
 
-bool ReplaceFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
+namespace {
+
+constexpr size_t kTempSuffix = 6;  // the XXXXXX of mkstemp
+
+// Removes temporary files of an earlier replacement of `name` in `folder` that a
+// killed run left behind: ".NAME.XXXXXX", regular, and this user's own.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& name) {
+    const std::string prefix = "." + name + ".";
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return;
+    while (const dirent* e = ::readdir(dir)) {
+        std::string entry = e->d_name;
+        if (entry.size() != prefix.size() + kTempSuffix || !entry.starts_with(prefix)) continue;
+        struct stat st {};
+        std::string stale = folder + entry;
+        if (::lstat(stale.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) {
+            ::unlink(stale.c_str());
+        }
+    }
+    ::closedir(dir);
+}
+
+// The file a replacement writes: `path` itself, or for a symbolic link the file it
+// names, so that the link stays a link. nullopt for a link that leads nowhere.
+std::optional<std::string> ReplacementTarget(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::unique_ptr<char, void (*)(void*)> real(::realpath(path.c_str(), nullptr), std::free);
+    if (!real) return std::nullopt;
+    return std::string(real.get());
+}
+
+}  // namespace
+
+// A symbolic link is written through (its target is replaced; a link to nowhere
+// fails). Temporary files of this name that a killed run left behind are removed
+// first.
+bool ReplaceFileAtomically(const std::string& original, std::span<const uint8_t> bytes) {
+    std::optional<std::string> target = ReplacementTarget(original);
+    if (!target) return false;
+    const std::string& path = *target;
     size_t slash = path.find_last_of('/');
     std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    RemoveStaleTemporaries(folder, name);
     std::string temp = folder + "." + name + ".XXXXXX";
     std::vector<char> templ(temp.begin(), temp.end());
     templ.push_back('\0');

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Cp1252.h"
+#include "platform/Files.h"
 
 namespace platform {
 namespace {
@@ -218,6 +219,8 @@ bool FreeTypeFontService::AddFontFile(const std::string& path) {
     State& s = *state_;
     if (!s.config) return false;
     if (std::find(s.files.begin(), s.files.end(), path) != s.files.end()) return true;
+    // Only a regular file: fontconfig would wait for ever on a named pipe.
+    if (!FileExists(path)) return false;
     int before = AppFontCount(s.config);
     FcConfigAppFontAddFile(s.config, reinterpret_cast<const FcChar8*>(path.c_str()));
     if (AppFontCount(s.config) <= before) return false;

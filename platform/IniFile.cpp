@@ -37,11 +37,16 @@ bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::s
 IniFile IniFile::Parse(std::string_view text) {
     IniFile file;
     size_t section = 0;
+    // A UTF-8 byte-order mark written by an editor would hide the first section.
+    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+    if (text.starts_with(kUtf8Mark)) text.remove_prefix(kUtf8Mark.size());
     while (!text.empty()) {
-        size_t end = text.find('\n');
+        // A line ends at "\n", "\r\n" or a lone "\r" (old Mac line ends).
+        size_t end = text.find_first_of("\r\n");
         std::string_view raw = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end != std::string_view::npos && text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
+        text.remove_prefix(next);
         Line line;
         line.text = std::string(raw);
         std::string_view t = Trim(raw);

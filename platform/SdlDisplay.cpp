@@ -48,6 +48,16 @@ void ConvertArea(const std::vector<uint8_t>& indices, const HardwarePalette& pal
     }
 }
 
+bool UseRealVideoDrivers(std::string* why) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, kRealVideoDrivers, SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (why) *why = SDL_GetError();
+        return false;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);  // each display starts it again as it needs it
+    return true;
+}
+
 SdlDisplay::SdlDisplay(bool scaleToFill)
     : scaleToFill_(scaleToFill), placeMode_(scaleToFill ? PlaceMode::Fill : PlaceMode::Centre) {}
 

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/IndexScreen.h"
@@ -34,6 +35,15 @@ Rect PlaceView(int windowWidth, int windowHeight, PlaceMode mode);
 // is the rectangle's top-left pixel, pitch the bytes from one target row to the next.
 void ConvertArea(const std::vector<uint8_t>& indices, const HardwarePalette& palette, const Rect& area,
                  uint8_t* target, int pitch);
+
+// The video drivers that put a picture in front of someone: X11, Wayland and the
+// console's KMS/DRM. SDL would otherwise fall back to its offscreen driver, and
+// the title would run where nobody can see it.
+inline constexpr const char* kRealVideoDrivers = "x11,wayland,kmsdrm";
+
+// Restricts SDL to kRealVideoDrivers (whatever SDL_VIDEODRIVER says) and checks
+// that one of them starts. False, with SDL's reason in `why`, when none does.
+bool UseRealVideoDrivers(std::string* why);
 
 class SdlDisplay final : public IndexScreen {
 public:

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 namespace platform {
 
 namespace {
@@ -26,14 +28,26 @@ void SdlWaveOut::Callback(void* self, uint8_t* stream, int length) {
     device->queue_.Play(stream, static_cast<size_t>(length), device->volume_.load());
 }
 
+void SdlWaveOut::TellNoSound() {
+    if (toldNoSound_) return;
+    toldNoSound_ = true;
+    std::fprintf(stderr, "marbleknot: no sound output (%s); the title plays on without sound\n", SDL_GetError());
+}
+
 WaveResult SdlWaveOut::QueryFormat(const WaveFormat& format) {
-    if (!InitAudio()) return WaveResult::NoDriver;
+    if (!InitAudio()) {
+        TellNoSound();
+        return WaveResult::NoDriver;
+    }
     return IsMono8BitPcm(format) ? WaveResult::Ok : WaveResult::BadFormat;
 }
 
 WaveResult SdlWaveOut::Open(const WaveFormat& format) {
     if (device_ != 0) return WaveResult::Error;
-    if (!InitAudio()) return WaveResult::NoDriver;
+    if (!InitAudio()) {
+        TellNoSound();
+        return WaveResult::NoDriver;
+    }
     if (!IsMono8BitPcm(format)) return WaveResult::BadFormat;
     {
         std::lock_guard lock(mutex_);
@@ -48,7 +62,10 @@ WaveResult SdlWaveOut::Open(const WaveFormat& format) {
     want.userdata = this;
     // No allowed changes: SDL converts to whatever the hardware wants.
     SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    if (id == 0) return WaveResult::BadDevice;
+    if (id == 0) {
+        TellNoSound();
+        return WaveResult::BadDevice;
+    }
     device_ = id;
     SDL_PauseAudioDevice(id, 0);
     return WaveResult::Ok;

@@ -37,9 +37,12 @@ public:
 private:
     static void Callback(void* self, uint8_t* stream, int length);
     bool InitAudio();
+    // Says on standard error, once per device object, that there is no sound.
+    void TellNoSound();
 
     uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 while closed
     bool audioInit_ = false;
+    bool toldNoSound_ = false;
     std::mutex mutex_;
     WaveQueue queue_;
     std::atomic<uint32_t> volume_{kFullVolume};

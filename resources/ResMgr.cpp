@@ -1,4 +1,5 @@
 #include "resources/ResMgr.h"
+#include "resources/DamagedFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,6 +30,10 @@ const char* DescribeResOpenError(ResOpenError error) {
     return "unknown error";
 }
 
+bool IsDamagedFile(ResOpenError error) {
+    return error == ResOpenError::ShortHeader || error == ResOpenError::BadMagic || error == ResOpenError::BadDirectory;
+}
+
 bool CResMgr::Open(const std::string& path) {
     if (open_) Close();
     lastError_ = ResOpenError::None;
@@ -47,8 +52,8 @@ bool CResMgr::Open(const std::string& path) {
 }
 
 ResOpenError CResMgr::LoadDirectory() {
-    if (!WithRetry([&] { return file_.Read(header_.data(), header_.size()); })) return ResOpenError::ShortHeader;
-    if (le::U16(header_, 0) != kResourceMagic) return ResOpenError::BadMagic;
+    // The length first: a file too short for its header is damaged, and no retry
+    // (the prompt for the medium) can make it longer.
     uint64_t length = 0;
     if (!WithRetry([&] {
             auto end = file_.SeekEnd();
@@ -56,6 +61,10 @@ ResOpenError CResMgr::LoadDirectory() {
             return end.has_value();
         }))
         return ResOpenError::BadDirectory;
+    if (length < header_.size()) return ResOpenError::ShortHeader;
+    if (!WithRetry([&] { return file_.Seek(0) && file_.Read(header_.data(), header_.size()); }))
+        return ResOpenError::ShortHeader;
+    if (le::U16(header_, 0) != kResourceMagic) return ResOpenError::BadMagic;
     uint32_t directoryOffset = le::U32(header_, 2);
     // A directory that starts past the end of the file cannot supply a single entry.
     if (directoryOffset > length) return ResOpenError::BadDirectory;
@@ -79,6 +88,9 @@ ResOpenError CResMgr::LoadDirectory() {
         entry.size = le::U32(e, 10);
         entry.reserved = le::U16(e, 14);
         entry.owner = this;
+        // An entry whose bytes would pass the end of the file is damaged: it is left
+        // out, so that no load allocates the size it claims, and its load fails at once.
+        if (uint64_t{entry.offset} + entry.size > length) continue;
         entries_.push_back(entry);
     }
     return ResOpenError::None;

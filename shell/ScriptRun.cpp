@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "engine/VtrEngine.h"
 #include "platform/HeadlessDisplay.h"
 #include "platform/HeadlessEvents.h"
 #include "platform/Keys.h"
@@ -31,6 +32,11 @@ bool ParseNumber(const std::string& word, long low, long high, long* out) {
 
 void PumpInput(CVtfApp& app, platform::HeadlessEventQueue& events) {
     while (!app.Ended() && events.InputPending()) app.PumpOne(0);
+}
+
+bool ModuleRunning(const CVtrEngine& engine) {
+    const int32_t m = engine.module.currentModule;
+    return m > 0 && m < kModuleCount && engine.moduleFiles[static_cast<size_t>(m)].IsOpen();
 }
 
 void Close(CVtfApp& app, platform::HeadlessPlatform& headless) {
@@ -181,6 +187,7 @@ public:
 
     int Run() {
         while (status_ == 0 && !app_.Ended()) {
+            Note();
             if (modalWaitEnd_) {
                 // A wait that began inside a dialog goes on after the dialog closed.
                 PumpUntil(*modalWaitEnd_);
@@ -191,6 +198,7 @@ public:
             if (!command) break;
             Execute(*command);
         }
+        Note();
         if (timed_) {
             timed_->TakeDue();
             if (!timed_->Report(name_) && status_ == 0) status_ = 2;
@@ -198,6 +206,12 @@ public:
         }
         events_.SetModalFeeder(nullptr);
         Close(app_, headless_);
+        if (status_ == 0 && !entered_) {
+            std::fprintf(stderr,
+                         "marbleknot: %s: the title never entered its module; nothing the script asked was done\n",
+                         name_.c_str());
+            return kNeverEnteredStatus;
+        }
         return status_ != 0 ? status_ : app_.ExitStatus();
     }
 
@@ -218,8 +232,15 @@ private:
     }
 
     void PumpUntil(uint32_t end) {
-        while (!app_.Ended() && static_cast<int32_t>(end - clock_.Peek()) > 0) app_.PumpOne(end - clock_.Peek());
+        while (!app_.Ended() && static_cast<int32_t>(end - clock_.Peek()) > 0) {
+            app_.PumpOne(end - clock_.Peek());
+            Note();
+        }
     }
+
+    // Whether the title ever ran its module with the module's file open: a run
+    // that never did could not do anything its script asked.
+    void Note() { entered_ = entered_ || ModuleRunning(app_.Engine()); }
 
     void Execute(const ScriptCommand& command) {
         switch (command.kind) {
@@ -285,6 +306,7 @@ private:
     int status_ = 0;
     std::optional<uint32_t> modalWaitEnd_;
     bool closePosted_ = false;
+    bool entered_ = false;
 };
 
 }  // namespace

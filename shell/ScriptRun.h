@@ -43,7 +43,11 @@ struct ScriptCommand {
 // error that says what is wrong.
 std::optional<ScriptCommand> ParseScriptLine(const std::string& line, std::string* error);
 
+// Exit status of a run whose title never entered its module (no data, a damaged
+// file, the CD prompt cancelled): the script could not be followed.
+inline constexpr int kNeverEnteredStatus = 3;
+
 // Runs the script against a started application. The exit status: the program's
 // own, or 2 when a line cannot be read or a picture cannot be saved (after the
-// program was closed normally).
+// program was closed normally), or kNeverEnteredStatus.
 int RunScript(CVtfApp& app, platform::HeadlessPlatform& headless, std::istream& script, const std::string& name);

@@ -1,5 +1,6 @@
 #include "shell/Startup.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/Exceptions.h"
@@ -7,6 +8,7 @@
 #include "platform/Drives.h"
 #include "engine/ResourceInstall.h"
 #include "engine/ChildNames.h"
+#include "engine/DamagedFile.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -57,8 +59,30 @@ void ReadIniSettings(CVtrEngine& engine) {
 }
 
 bool TryFolder(CVtrEngine& engine, SearchReport* report) {
-    if (report) report->tried.push_back(engine.install.resourcePath);
+    // The program folder is tried again when it is also the configured one; the
+    // report names each folder once a round (a rescan after the CD prompt names its
+    // folders again).
+    if (!report) return engine.OpenResourceFile(0, false);
+    auto round = report->tried.begin() + static_cast<std::ptrdiff_t>(report->roundStart);
+    if (std::find(round, report->tried.end(), engine.install.resourcePath) == report->tried.end()) {
+        report->tried.push_back(engine.install.resourcePath);
+    }
     return engine.OpenResourceFile(0, false);
+}
+
+// After a folder was tried in vain: when module 0's file was there but damaged,
+// the search ends (another folder or the CD prompt would hide the real fault),
+// the damage is reported, and an interactive start quits.
+bool StopAtDamagedFile(CVtrEngine& engine, bool interactive, SearchReport* report) {
+    ResOpenError why = engine.moduleFiles[0].LastOpenError();
+    if (!IsDamagedFile(why)) return false;
+    std::string path = ResourceFilePath(engine, 0);
+    if (report) report->whyNone = path + " is damaged (" + DescribeResOpenError(why) + ")";
+    if (interactive) {
+        ReportDamagedFile(engine, path, why);
+        engine.Quit();
+    }
+    return true;
 }
 
 // The next CD-ROM drive at or after index from; its index, or the list's size.
@@ -83,6 +107,8 @@ bool TryInstalledData(CVtrEngine& engine, SearchReport* report) {
     for (const std::string& folder : engine.Platform().files->InstalledDataFolders()) {
         engine.install.resourcePath = folder;
         if (TryFolder(engine, report)) return true;
+        // A damaged file here ends the search: the caller reports it.
+        if (IsDamagedFile(engine.moduleFiles[0].LastOpenError())) return false;
     }
     return false;
 }
@@ -134,7 +160,10 @@ bool SearchResourceFolder(CVtrEngine& engine, StartupMediaGuard& guard, SearchMo
     std::string configured = engine.install.resourcePath;
     guard.mediaCheckEnabled = 0;
     engine.install.resourcePath = engine.install.exeDirectory;
-    bool found = TryFolder(engine, report) || TryInstalledData(engine, report);
+    bool found = TryFolder(engine, report);
+    if (!found && StopAtDamagedFile(engine, interactive, report)) return false;
+    found = found || TryInstalledData(engine, report);
+    if (!found && StopAtDamagedFile(engine, interactive, report)) return false;
     if (!found) engine.install.resourcePath = configured;
 
     bool driveScan = false;
@@ -142,8 +171,10 @@ bool SearchResourceFolder(CVtrEngine& engine, StartupMediaGuard& guard, SearchMo
     std::string scanRoot;
     while (!found) {
         if ((found = TryFolder(engine, report))) break;
+        if (StopAtDamagedFile(engine, interactive, report)) return false;
         engine.install.resourcePath += engine.install.shortCode + "/";
         if ((found = TryFolder(engine, report))) break;
+        if (StopAtDamagedFile(engine, interactive, report)) return false;
         driveScan = true;
         std::vector<platform::Drive> drives = engine.Platform().drives->List();
         size_t cd = NextCdDrive(drives, nextDrive);
@@ -163,6 +194,7 @@ bool SearchResourceFolder(CVtrEngine& engine, StartupMediaGuard& guard, SearchMo
         }
         nextDrive = 0;
         driveScan = false;
+        if (report) report->roundStart = report->tried.size();
         engine.install.resourcePath = configured;
     }
     guard.mediaCheckEnabled = 1;

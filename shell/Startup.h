@@ -60,6 +60,7 @@ enum class SearchMode {
 struct SearchReport {
     std::vector<std::string> tried;  // folders in which module 0's file was looked for
     std::string whyNone;             // set when the search ended without a folder
+    size_t roundStart = 0;           // where in tried the latest round of the search began
 };
 
 // Sets resourcePath (and the network fields); true when module 0's file was found

@@ -25,6 +25,7 @@ public:
     // once the program has ended.
     bool PumpOne(uint32_t timeoutMs);
     bool Ended() const { return ended_; }
+    const CVtrEngine& Engine() const { return engine_; }
     // 0 after a normal close, 1 when a failure ended the program.
     int ExitStatus() const { return status_; }
     CMainFrame* Frame() { return frame_.get(); }

@@ -4,16 +4,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "shell/MarbleknotTitle.h"
 #include "platform/FileSystem.h"
+#include "platform/Files.h"
 #include "platform/HeadlessMessageBox.h"
 #include "platform/HeadlessWaveOut.h"
 #include "platform/Installation.h"
 #include "platform/Platform.h"
+#include "platform/SdlDisplay.h"
 #include "shell/Paths.h"
 #include "shell/ScriptRun.h"
 #include "shell/VtfApp.h"
@@ -84,11 +87,14 @@ int PrintPaths(const std::string& commandLine) {
 }
 
 int RunHeadless(const Options& options, TraceFile* trace) {
-    std::ifstream script(options.script);
-    if (!script) {
-        std::fprintf(stderr, "marbleknot: cannot read the script %s\n", options.script.c_str());
+    // Only a regular file: a folder or an endless device (/dev/zero) is refused
+    // instead of being read for ever.
+    std::optional<std::vector<uint8_t>> text = platform::ReadWholeFile(options.script);
+    if (!text) {
+        std::fprintf(stderr, "marbleknot: cannot read the script %s (not a readable file)\n", options.script.c_str());
         return 2;
     }
+    std::istringstream script(std::string(text->begin(), text->end()));
     auto headless = platform::MakeHeadlessPlatform();
     headless->messageBox->AnswerDefaults(stderr);
     // The title's data: DIR, else the program's own folder as on the desktop.
@@ -118,6 +124,14 @@ int RunHeadless(const Options& options, TraceFile* trace) {
 }
 
 int RunDesktop(const Options& options, TraceFile* trace) {
+    std::string why;
+    if (!platform::UseRealVideoDrivers(&why)) {
+        std::fprintf(stderr,
+                     "marbleknot: this program needs a display (X11, Wayland or the console's KMS/DRM), and "
+                     "none could be opened (%s). Start it in a graphical session, or use --headless.\n",
+                     why.c_str());
+        return 1;
+    }
     auto desktop = platform::MakeDesktopPlatform();
     CMarbleknotTitle title(*desktop, options.commandLine);
     title.calls.seed = options.seed;

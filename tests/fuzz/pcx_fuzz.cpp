@@ -1,19 +1,48 @@
-// Reading arbitrary bytes as an 8-bit PCX file, and decoding them from memory.
+// Arbitrary bytes as an 8-bit PCX file, created and reloaded, and as a PCX image
+// decoded from memory, in both row orders. The "file" is a memory file, written in
+// place for each input, so that no disk is touched.
+//
+// Pictures are limited to 64 K pixels (and 64 KB of rows): a short run-length file
+// may declare a picture of megabytes, and every input would otherwise pay for
+// allocating and clearing it; the size checks themselves are plain comparisons
+// that the unit tests cover.
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 
+#include "tests/fuzz/MemoryFile.h"
+#include "platform/ByteOrder.h"
 #include "platform/Exceptions.h"
 #include "graphics/DibG.h"
 #include "graphics/PalId.h"
-#include "platform/Files.h"
+
+namespace {
+
+constexpr int64_t kMaxFuzzBytes = int64_t{1} << 16;
+
+// Whether the header declares more pixels, or more bytes of rows, than the fuzz limit.
+bool ClaimsTooMuch(std::span<const uint8_t> image) {
+    if (image.size() < 68) return false;
+    const int64_t width = int64_t{le::S16(image, 8)} - le::S16(image, 4) + 1;
+    const int64_t height = int64_t{le::S16(image, 10)} - le::S16(image, 6) + 1;
+    const int64_t rowBytes = std::max<int64_t>(width, le::S16(image, 66));
+    return height > 0 && rowBytes > 0 && rowBytes * height > kMaxFuzzBytes;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    CDibG::StaticInit(nullptr, nullptr, true, 0);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = "/tmp/pcx_fuzz." + std::to_string(::getpid());
-    if (!platform::WriteWholeFile(path, {data, size})) return 0;
-    CDibG::StaticInit(nullptr, nullptr, true, 0);
+    if (ClaimsTooMuch({data, size})) return 0;
+    static fuzz::MemoryFile file("pcx_fuzz");
+    if (!file.Hold(data, size)) return 0;
+    const std::string& path = file.Path();
     for (int order : {kDibBottomUp, kDibTopDown}) {
         CDibG::SetDibOrientation(order);
         CPalId palette;

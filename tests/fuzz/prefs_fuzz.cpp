@@ -1,18 +1,80 @@
 // Arbitrary bytes as a preference file: decoding, and loading and saving through the
-// engine.
+// engine. The file lives in memory and the engine is made once, so that each input
+// costs only the preference code itself.
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
-#include "shell/MarbleknotTitle.h"
-#include "platform/Files.h"
 #include "engine/Preferences.h"
+#include "platform/FileSystem.h"
+#include "shell/MarbleknotTitle.h"
 #include "platform/Platform.h"
 #include "resources/PrefsFormat.h"
+
+namespace {
+
+// Files in memory under one folder that always exists and may be written.
+class MemoryFiles final : public platform::IFileSystem {
+public:
+    std::map<std::string, std::vector<uint8_t>> files;
+
+    bool FileExists(const std::string& path) override { return files.count(path) > 0; }
+    bool FolderExists(const std::string&) override { return true; }
+    bool FolderWritable(const std::string&) override { return true; }
+    bool MakeFolder(const std::string&) override { return true; }
+    bool MakeWritable(const std::string& path) override { return FileExists(path); }
+    bool CopyFile(const std::string& from, const std::string& to) override {
+        if (!FileExists(from)) return false;
+        files[to] = files[from];
+        return true;
+    }
+    bool DeleteFile(const std::string& path) override { return files.erase(path) > 0; }
+    std::optional<uint64_t> FileSize(const std::string& path) override {
+        if (!FileExists(path)) return std::nullopt;
+        return files[path].size();
+    }
+    std::optional<uint64_t> FreeSpace(const std::string&) override { return uint64_t{1} << 30; }
+    std::optional<int64_t> ModificationTime(const std::string&) override { return 0; }
+    int64_t Now() override { return 0; }
+    std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, size_t maxBytes) override {
+        auto found = files.find(path);
+        if (found == files.end()) return std::nullopt;
+        const std::vector<uint8_t>& bytes = found->second;
+        return std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(maxBytes, bytes.size())));
+    }
+    bool WriteFile(const std::string& path, std::span<const uint8_t> bytes) override {
+        files[path].assign(bytes.begin(), bytes.end());
+        return true;
+    }
+    std::optional<std::string> TempFolder() override { return kFolder; }
+    std::string ProgramFolder() override { return kFolder; }
+
+    // A folder that does not exist on disk, so that no file name lookup finds one.
+    static constexpr const char* kFolder = "/nonexistent/prefs_fuzz/";
+};
+
+struct Fixture {
+    std::unique_ptr<platform::HeadlessPlatform> headless = platform::MakeHeadlessPlatform();
+    MemoryFiles* files = nullptr;
+    std::unique_ptr<CMarbleknotTitle> title;
+
+    Fixture() {
+        auto memory = std::make_unique<MemoryFiles>();
+        files = memory.get();
+        headless->platform.files = std::move(memory);
+        title = std::make_unique<CMarbleknotTitle>(headless->platform, "");
+        title->install.exeDirectory = MemoryFiles::kFolder;
+    }
+};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size >= kGeneralPrefsSize) {
@@ -20,15 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto bytes = EncodeGeneralPrefs(once);
         if (!(DecodeGeneralPrefs(bytes) == once)) std::abort();
     }
-    static const std::string folder = [] {
-        std::string f = "/tmp/prefs_fuzz." + std::to_string(::getpid()) + "/";
-        ::mkdir(f.c_str(), 0700);
-        return f;
-    }();
-    if (!platform::WriteWholeFile(folder + "Zozoziv.PRF", {data, size})) return 0;
-    static auto headless = platform::MakeHeadlessPlatform();
-    CMarbleknotTitle title(headless->platform, "");
-    title.install.exeDirectory = folder;
+    static Fixture fixture;
+    CMarbleknotTitle& title = *fixture.title;
+    fixture.files->files.clear();
+    fixture.files->files[std::string(MemoryFiles::kFolder) + "Zozoziv.PRF"].assign(data, data + size);
     bool loaded = LoadPreferences(title);
     if (loaded != (size >= kGeneralPrefsSize + TitlePrefs::kSize)) std::abort();
     // The access switches reach the engine as their bits say; turning one over and

@@ -1,25 +1,33 @@
-// Opening and reading arbitrary bytes as a resource file.
-
-#include <unistd.h>
+// Opening and reading arbitrary bytes as a resource file. The "file" is a memory
+// file, written in place for each input. Every entry of the directory is looked
+// up; the first kEntriesRead found are also read (each read is a seek and a read
+// of the file, and every entry is read by the same code).
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/Files.h"
+#include "tests/fuzz/MemoryFile.h"
 #include "resources/ResMgr.h"
 
+namespace {
+constexpr int kEntriesRead = 4;
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = "/tmp/resfile_fuzz." + std::to_string(::getpid());
-    if (!platform::WriteWholeFile(path, {data, size})) return 0;
+    static fuzz::MemoryFile file("resfile_fuzz");
+    if (!file.Hold(data, size)) return 0;
+    const std::string& path = file.Path();
     for (bool readAhead : {false, true}) {
         CResMgr files;
         files.SetReadAheadEnabled(readAhead);
         if (!files.Open(path)) continue;
         std::vector<uint8_t> buffer;
+        int read = 0;
         for (const ResEntry& listed : files.Entries()) {
             ResEntry* e = files.Find(listed.tag, static_cast<int>(listed.number));
-            if (!e) continue;
+            if (!e) continue;  // an unsorted directory hides some of its entries
+            if (++read > kEntriesRead) continue;
             uint32_t count = e->size < 4096 ? e->size : 4096;
             buffer.resize(count + 100);
             e->position = 0;

@@ -1,5 +1,6 @@
 // Laying out, rendering, drawing and hit-testing arbitrary texts in arbitrary
-// rectangles from 0 x 0 up, in every font of the table and the default font.
+// rectangles from 0 x 0 up to 127 x 63, in every font of the table and the
+// default font.
 
 #include <array>
 #include <cstdint>
@@ -21,6 +22,17 @@ struct Setup {
         std::array<uint8_t, 768> black{};
         screenPalette.CreateFromRGB(black);
         screen.Create(64, 48, &screenPalette);
+        // Every font and style laid out once, so that the font service's caches
+        // fill here rather than in the first inputs that use them.
+        for (size_t f = 0; f <= kTitleFonts.size(); ++f) {
+            for (int16_t style = 0; style < 6; ++style) {
+                TextDefaults defaults;
+                defaults.fontNumber = f < kTitleFonts.size() ? kTitleFonts[f].number : 12;
+                defaults.style = style;
+                CText warm(TextContext::WithPalette(headless->platform.fonts.get(), palette), defaults, "Ag 1", 40,
+                           20, 0, 0, 0);
+            }
+        }
     }
     std::unique_ptr<platform::HeadlessPlatform> headless = platform::MakeHeadlessPlatform();
     std::array<Rgb, 256> palette{};
@@ -33,8 +45,11 @@ struct Setup {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Setup setup;
     if (size < 7) return 0;
-    const int width = data[0] | ((data[1] & 3) << 8);
-    const int height = data[2] | ((data[3] & 1) << 8);
+    // Rectangles up to 127 x 63: rendering visits every pixel of the rectangle, and
+    // a larger one adds only time to each input (lines, words and clipping meet
+    // the same code at this size).
+    const int width = data[0] & 0x7F;
+    const int height = data[2] & 0x3F;
     const int fontChoice = data[4] % (kTitleFonts.size() + 1);
     TextDefaults defaults;
     defaults.fontNumber = fontChoice < int(kTitleFonts.size()) ? kTitleFonts[size_t(fontChoice)].number : 12;
@@ -51,9 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (covered > text.size()) __builtin_trap();
     if (object.CountWords() > int(text.size())) __builtin_trap();
-    // A 16 x 16 grid of clicks over the rectangle and a little beyond.
-    const int stepY = height / 14 + 1;
-    const int stepX = width / 14 + 1;
+    // A 6 x 6 grid of clicks over the rectangle and a little beyond (each click
+    // looks its line and word up from the start: more clicks add only time).
+    const int stepY = height / 4 + 1;
+    const int stepX = width / 4 + 1;
     for (int y = -2; y < height + 2; y += stepY) {
         for (int x = -2; x < width + 2; x += stepX) {
             int word = object.WordAt({object.x + x, object.y + y});

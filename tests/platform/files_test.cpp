@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <future>
+#include <thread>
 
 #include "platform/Drives.h"
 #include "platform/FileSystem.h"
@@ -131,6 +136,38 @@ TEST_F(FileSystemTest, ReadingStopsAtTheLimit) {
     EXPECT_EQ(files.ReadFile(dir.File("f"), 284)->size(), 284u);
     EXPECT_EQ(files.ReadFile(dir.File("f"), 10000)->size(), 500u);
     EXPECT_FALSE(files.ReadFile(dir.File("missing"), 10));
+}
+
+// Runs `read` on another thread; false when it did not return within a while (a
+// reader blocked on a named pipe is then released by opening the pipe's other end).
+bool ReturnsAtOnce(const std::function<void()>& read, const std::string& pipe) {
+    std::packaged_task<void()> task(read);
+    std::future<void> done = task.get_future();
+    std::thread thread(std::move(task));
+    bool returned = done.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    if (!returned) {
+        int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+    }
+    thread.join();
+    return returned;
+}
+
+TEST_F(FileSystemTest, FoldersAndPipesAreNotFilesToRead) {
+    std::filesystem::create_directory(dir.File("folder.ini"));
+    ASSERT_EQ(::mkfifo(dir.File("pipe.ini").c_str(), 0644), 0);
+    for (const char* name : {"folder.ini", "pipe.ini"}) {
+        std::string path = dir.File(name);
+        bool refused = false;
+        EXPECT_TRUE(ReturnsAtOnce(
+            [&] {
+                platform::BinaryFile file;
+                refused = !file.Open(path) && !platform::ReadWholeFile(path) && !files.ReadFile(path, 284);
+            },
+            path))
+            << name << ": blocked in open()";
+        EXPECT_TRUE(refused) << name;
+    }
 }
 
 TEST_F(FileSystemTest, ReplacingAFileKeepsItsModeAndLeavesNoTemporaryFile) {

@@ -43,6 +43,29 @@ TEST(IniFileTest, ReadsEntriesAndIgnoresGarbage) {
     EXPECT_TRUE(ini.HasSection("common"));
 }
 
+struct LineEndCase {
+    const char* name;
+    const char* text;
+};
+
+class IniFileLines : public ::testing::TestWithParam<LineEndCase> {};
+
+TEST_P(IniFileLines, FirstSectionIsFoundWhateverTheEditorWrote) {
+    IniFile ini = IniFile::Parse(GetParam().text);
+    EXPECT_TRUE(ini.HasSection("Title"));
+    EXPECT_EQ(ini.Get("Title", "Resource Path"), "/srv/title/");
+    EXPECT_EQ(ini.Get("Title", "Network Installation"), "True");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, IniFileLines,
+    ::testing::Values(LineEndCase{"Unix", "[Title]\nResource Path=/srv/title/\nNetwork Installation=True\n"},
+                      LineEndCase{"Dos", "[Title]\r\nResource Path=/srv/title/\r\nNetwork Installation=True\r\n"},
+                      LineEndCase{"OldMac", "[Title]\rResource Path=/srv/title/\rNetwork Installation=True"},
+                      LineEndCase{"ByteOrderMark",
+                                  "\xEF\xBB\xBF[Title]\r\nResource Path=/srv/title/\r\nNetwork Installation=True\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(IniFileTest, SettingAnEntryChangesOnlyThatLine) {
     IniFile ini = IniFile::Parse(kMessy);
     ASSERT_TRUE(ini.Set("tansel and orrick zuzodidovido", "RESOURCE PATH", "/media/cdrom/"));

@@ -5,7 +5,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "shell/MarbleknotTitle.h"
 #include "platform/ByteOrder.h"
@@ -226,7 +228,8 @@ TEST_F(PrefsTest, FileLengthsDecideWhatLoads) {
         title.titlePrefs = TitlePrefs{};
         EXPECT_EQ(LoadPreferences(title), c.result) << c.size;
         std::vector<uint8_t> bytes = test::Pattern(std::max<size_t>(c.size, 328), 3);
-        EXPECT_EQ(title.preferences.prefs == DecodeGeneralPrefs(bytes), c.generalLoaded) << c.size;
+        // Loaded values are kept in their ranges (the pattern's volume is 2055).
+        EXPECT_EQ(title.preferences.prefs == ClampGeneralPrefs(DecodeGeneralPrefs(bytes)), c.generalLoaded) << c.size;
         EXPECT_EQ(title.preferences.prefs == Unusual(), !c.generalLoaded) << c.size;
         EXPECT_EQ(title.titlePrefs.bytes[0] == bytes[284], c.titleLoaded) << c.size;
         EXPECT_EQ(test::ReadBytes(PrefsFile()).size(), c.size) << "loading never changes the file";
@@ -288,6 +291,157 @@ TEST_F(PrefsTest, UnknownNetworkUserFailsInsteadOfFallingBack) {
     EXPECT_FALSE(GetPrefsDirectory(title));
     EXPECT_FALSE(SavePreferences(title));
     EXPECT_FALSE(std::filesystem::exists(PrefsFile()));
+}
+
+// The real file system, with faults: reads of chosen files fail as for a file the
+// user may not read, and after a number of writes the process "dies" (every later
+// write is refused with nothing written).
+class FaultyFiles : public platform::IFileSystem {
+public:
+    explicit FaultyFiles(std::unique_ptr<platform::IFileSystem> inner) : inner_(std::move(inner)) {}
+
+    std::set<std::string> unreadable;
+    int writesLeft = 1000;
+    int writes = 0;
+
+    bool FileExists(const std::string& p) override { return inner_->FileExists(p); }
+    bool FolderExists(const std::string& p) override { return inner_->FolderExists(p); }
+    bool FolderWritable(const std::string& p) override { return inner_->FolderWritable(p); }
+    bool MakeFolder(const std::string& p) override { return inner_->MakeFolder(p); }
+    bool MakeWritable(const std::string& p) override { return inner_->MakeWritable(p); }
+    bool CopyFile(const std::string& a, const std::string& b) override { return inner_->CopyFile(a, b); }
+    bool DeleteFile(const std::string& p) override { return inner_->DeleteFile(p); }
+    std::optional<uint64_t> FileSize(const std::string& p) override { return inner_->FileSize(p); }
+    std::optional<uint64_t> FreeSpace(const std::string& p) override { return inner_->FreeSpace(p); }
+    std::optional<int64_t> ModificationTime(const std::string& p) override { return inner_->ModificationTime(p); }
+    int64_t Now() override { return inner_->Now(); }
+    std::optional<std::vector<uint8_t>> ReadFile(const std::string& p, size_t maxBytes) override {
+        if (unreadable.count(p)) return std::nullopt;
+        return inner_->ReadFile(p, maxBytes);
+    }
+    bool WriteFile(const std::string& p, std::span<const uint8_t> bytes) override {
+        ++writes;
+        if (writesLeft-- <= 0) return false;
+        return inner_->WriteFile(p, bytes);
+    }
+    std::optional<std::string> TempFolder() override { return inner_->TempFolder(); }
+    std::string ProgramFolder() override { return inner_->ProgramFolder(); }
+    std::vector<std::string> InstalledDataFolders() override { return inner_->InstalledDataFolders(); }
+    bool ProgramFolderShared() override { return inner_->ProgramFolderShared(); }
+    std::optional<std::string> UserPrefsFolder() override { return inner_->UserPrefsFolder(); }
+
+private:
+    std::unique_ptr<platform::IFileSystem> inner_;
+};
+
+class PrefsFaultTest : public PrefsTest {
+protected:
+    void SetUp() override {
+        PrefsTest::SetUp();
+        auto faulty = std::make_unique<FaultyFiles>(std::move(headless->platform.files));
+        files = faulty.get();
+        headless->platform.files = std::move(faulty);
+    }
+    // A complete file holding Unusual() and a recognisable title block.
+    std::vector<uint8_t> WriteUnusualFile() {
+        auto general = EncodeGeneralPrefs(Unusual());
+        std::vector<uint8_t> bytes(general.begin(), general.end());
+        for (size_t i = 0; i < TitlePrefs::kSize; ++i) bytes.push_back(static_cast<uint8_t>(90 + i));
+        test::WriteBytes(PrefsFile(), bytes);
+        return bytes;
+    }
+    FaultyFiles* files = nullptr;
+};
+
+TEST_F(PrefsFaultTest, RunKilledAfterTheFirstWriteOfASaveLeavesACompleteFile) {
+    WriteUnusualFile();
+    title.preferences.prefs = GeneralPrefs{};
+    title.titlePrefs.bytes.fill(7);
+    files->writesLeft = 1;  // the run dies after one write
+    SavePreferences(title);
+    std::vector<uint8_t> file = test::ReadBytes(PrefsFile());
+    ASSERT_EQ(file.size(), kGeneralPrefsSize + TitlePrefs::kSize) << "a general part without its title block";
+    EXPECT_EQ(DecodeGeneralPrefs(file), GeneralPrefs{});
+    EXPECT_EQ(file[kGeneralPrefsSize], 7);
+    EXPECT_EQ(files->writes, 1);
+}
+
+TEST_F(PrefsFaultTest, UnreadableFileIsPlayedAroundOnTheDefaultsAndNeverSavedOver) {
+    std::vector<uint8_t> before = WriteUnusualFile();
+    ASSERT_EQ(::chmod(PrefsFile().c_str(), 0), 0);
+    files->unreadable.insert(PrefsFile());
+    title.preferences.prefs = Unusual();
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(LoadPreferences(title));
+    EXPECT_TRUE(LoadTitlePreferences(title));  // entering the home module reads it again
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(title.preferences.prefs, GeneralPrefs{});
+    EXPECT_EQ(title.titlePrefs, TitlePrefs{});
+    EXPECT_FALSE(SavePreferences(title));
+    EXPECT_EQ(test::ReadBytes(PrefsFile()), before);
+    struct stat st {};
+    ASSERT_EQ(::stat(PrefsFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0u) << "the file's mode was changed";
+    ::chmod(PrefsFile().c_str(), 0644);
+    EXPECT_NE(said.find(PrefsFile()), std::string::npos) << said;
+    EXPECT_EQ(said.find(PrefsFile()), said.rfind(PrefsFile())) << "said more than once: " << said;
+}
+
+struct ClampCase {
+    int16_t storedVolume;
+    int16_t storedScanRate;
+    int32_t volume;
+    int16_t scanRate;
+};
+
+class PrefsClampTest : public PrefsTest, public ::testing::WithParamInterface<ClampCase> {};
+
+TEST_P(PrefsClampTest, ValuesReadAreKeptInTheirRanges) {
+    auto general = EncodeGeneralPrefs(Unusual());
+    std::vector<uint8_t> bytes(general.begin(), general.end());
+    bytes.resize(kGeneralPrefsSize + TitlePrefs::kSize);
+    le::PutU16(bytes, 4, static_cast<uint16_t>(GetParam().storedVolume));
+    le::PutU16(bytes, 28, static_cast<uint16_t>(GetParam().storedScanRate));
+    test::WriteBytes(PrefsFile(), bytes);
+    ASSERT_TRUE(LoadPreferences(title));
+    EXPECT_EQ(title.preferences.prefs.volume, GetParam().volume);
+    EXPECT_EQ(title.preferences.prefs.scanRate, GetParam().scanRate);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, PrefsClampTest,
+                         ::testing::Values(ClampCase{-5, -3, 0, 0}, ClampCase{250, 999, 100, 28},
+                                           ClampCase{-32768, 32767, 0, 28}, ClampCase{100, 28, 100, 28},
+                                           ClampCase{0, 0, 0, 0}, ClampCase{57, 12, 57, 12}));
+
+TEST_F(PrefsTest, SymlinkedFileIsWrittenThroughToItsTarget) {
+    test::TempDir elsewhere;
+    std::string target = elsewhere.File("kept.PRF");
+    test::WriteBytes(target, test::Pattern(328));
+    ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+    std::filesystem::create_symlink(target, PrefsFile());
+    title.preferences.prefs = Unusual();
+    ASSERT_TRUE(SavePreferences(title));
+    EXPECT_TRUE(std::filesystem::is_symlink(PrefsFile())) << "the link was replaced by a file";
+    EXPECT_EQ(DecodeGeneralPrefs(test::ReadBytes(target)), Unusual());
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+TEST_F(PrefsTest, SymlinkToNowhereIsNotReplaced) {
+    std::filesystem::create_symlink(program.File("gone/x.PRF"), PrefsFile());
+    EXPECT_FALSE(SavePreferences(title));
+    EXPECT_TRUE(std::filesystem::is_symlink(PrefsFile()));
+}
+
+TEST_F(PrefsTest, TemporaryFilesOfKilledSavesAreRemovedByTheNextSave) {
+    for (const char* stale : {".Zozoziv.PRF.a1B2c3", ".Zozoziv.PRF.XXXXXX"}) test::WriteBytes(program.File(stale), {1});
+    test::WriteBytes(program.File(".Zozoziv.PRF.notours"), {1});  // not a temporary name
+    ASSERT_TRUE(SavePreferences(title));
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(program.Path())) left.push_back(e.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".Zozoziv.PRF.notours", "Zozoziv.PRF"}));
 }
 
 // An installed copy's program folder is writable by its owner (root) but is every

@@ -192,6 +192,41 @@ TEST_F(ResMgrTest, ReadPastEndOfFileFailsAndKeepsThePosition) {
     EXPECT_TRUE(files.Read(buffer.data(), *e, 10 - 3 + 16));
 }
 
+struct DamagedEntryCase {
+    const char* name;
+    uint32_t offset;  // 0: where the item really starts
+    uint32_t size;
+};
+
+class DamagedEntry : public ResMgrTest, public ::testing::WithParamInterface<DamagedEntryCase> {};
+
+TEST_P(DamagedEntry, WhoseBytesPassTheEndOfTheFileIsNotFound) {
+    // Header, 4 bytes of item 4001, 4 of item 4002, then the directory.
+    auto bytes = Header(8 + 8);
+    bytes.insert(bytes.end(), {1, 2, 3, 4, 5, 6, 7, 8});
+    AppendEntry(bytes, "SPR", 4001, 8, 4);
+    AppendEntry(bytes, "SPR", 4002, GetParam().offset ? GetParam().offset : 12, GetParam().size);
+    ASSERT_TRUE(files.Open(Write(bytes)));
+    EXPECT_NE(files.Find(tags::SPR, 4001), nullptr);
+    EXPECT_EQ(files.Find(tags::SPR, 4002), nullptr) << "a caller would allocate the size it claims";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, DamagedEntry,
+    ::testing::Values(DamagedEntryCase{"TwoGigabytes", 0, 0x7FFFFFFF}, DamagedEntryCase{"FourGigabytes", 0, 0xFFFFFFFF},
+                      DamagedEntryCase{"OneByteTooMany", 0, 4 + 32 + 1},
+                      DamagedEntryCase{"StartsPastTheEnd", 1000, 1},
+                      DamagedEntryCase{"OffsetAndSizeWrapAround", 0xFFFFFFF0, 0x20}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ResMgrTest, EntryEndingExactlyAtTheEndOfTheFileIsFound) {
+    auto bytes = Header(8 + 4);
+    bytes.insert(bytes.end(), {1, 2, 3, 4});
+    AppendEntry(bytes, "SPR", 4001, 8, 4 + 16);  // the item and the directory after it
+    ASSERT_TRUE(files.Open(Write(bytes)));
+    EXPECT_NE(files.Find(tags::SPR, 4001), nullptr);
+}
+
 TEST_F(ResMgrTest, CloseForgetsTheDirectoryUntilTheNextOpen) {
     ResFileWriter writer;
     writer.Add("PAL", 4000, test::Pattern(4));
@@ -242,6 +277,21 @@ TEST_F(ResMgrTest, FailedOpenIsRetriedWhileThePromptAsks) {
     files.SetMediaGuard(&guard);
     EXPECT_FALSE(files.Open(dir.File("gone.res")));
     EXPECT_EQ(guard.prompts, 4);  // three retries, then the prompt gives up
+}
+
+// A file that is there but shorter than a header is damaged: no prompt for the
+// medium can make it longer, so none is shown.
+TEST_F(ResMgrTest, FileShorterThanItsHeaderIsDamagedWithoutAPrompt) {
+    for (size_t size : {size_t{0}, size_t{3}, size_t{kResourceHeaderSize - 1}}) {
+        ScriptedGuard guard;
+        guard.retries = 10;
+        files.SetMediaGuard(&guard);
+        std::vector<uint8_t> bytes = Header(8);
+        bytes.resize(size);
+        EXPECT_FALSE(files.Open(Write(bytes))) << size;
+        EXPECT_EQ(files.LastOpenError(), ResOpenError::ShortHeader) << size;
+        EXPECT_EQ(guard.prompts, 0) << size;
+    }
 }
 
 TEST_F(ResMgrTest, RetrySucceedsOnceTheFileIsBack) {

@@ -1,7 +1,9 @@
 // "marbleknot --paths" prints where the title looks and exits without a window.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -69,6 +71,69 @@ TEST_F(PathsTest, MissingDataSaysWhereItLooked) {
               std::string::npos)
         << run.out;
 }
+
+TEST_F(PathsTest, FoldersTriedAreNamedOnceEach) {
+    // Nothing configured: the program folder is both the first and the configured folder.
+    test::RunResult run = test::RunProgram(program, {"--paths"});
+    size_t from = run.out.find("tried: ");
+    ASSERT_NE(from, std::string::npos) << run.out;
+    from += 7;
+    std::string list = run.out.substr(from, run.out.find(")\n", from) - from);
+    std::vector<std::string> folders;
+    for (size_t at = 0; at <= list.size();) {
+        size_t comma = std::min(list.find(", ", at), list.size());
+        folders.push_back(list.substr(at, comma - at));
+        at = comma + 2;
+    }
+    std::vector<std::string> sorted = folders;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << list;
+}
+
+TEST_F(PathsTest, RegistryFileWithAByteOrderMarkAndOldMacLineEndsIsRead) {
+    std::string data = dir.File("data/");
+    std::filesystem::create_directories(data);
+    ResFileWriter writer;
+    writer.Add("PAL", 0, test::Pattern(16));
+    ASSERT_TRUE(writer.WriteFile(data + "MrblKnt0.res"));
+    std::string registry =
+        "\xEF\xBB\xBF[Software\\Quorin\\Tansel and Orrick Zuzodidovido\\3.0]\rResource Path=" + data + "\r";
+    test::WriteBytes(dir.File("registry.ini"), {registry.begin(), registry.end()});
+    test::RunResult run = test::RunProgram(program, {"--paths"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("resource folder: " + data + "\n"), std::string::npos) << run.out;
+}
+
+// Settings files that are not regular files: a folder reports a huge size and a
+// named pipe blocks a plain open. Both are "not a file": the run goes on as for a
+// missing one.
+struct OddSettingsCase {
+    const char* name;
+    const char* file;
+    bool pipe;
+};
+
+class OddSettingsFile : public PathsTest, public ::testing::WithParamInterface<OddSettingsCase> {};
+
+TEST_P(OddSettingsFile, IsTreatedAsMissing) {
+    std::filesystem::create_directories(dir.File("config"));
+    std::string path = dir.File(GetParam().file);
+    if (GetParam().pipe) {
+        ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    } else {
+        std::filesystem::create_directory(path);
+    }
+    test::RunResult run = test::RunProgram(program, {"--paths"});
+    EXPECT_TRUE(run.status == 0 || run.status == 1) << "crashed or hung: " << run.err;
+    EXPECT_NE(run.out.find("resource folder: "), std::string::npos) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OddSettingsFile,
+                         ::testing::Values(OddSettingsCase{"RegistryFolder", "registry.ini", false},
+                                           OddSettingsCase{"RegistryPipe", "registry.ini", true},
+                                           OddSettingsCase{"IniFolder", "config/QUORIN.INI", false},
+                                           OddSettingsCase{"IniPipe", "config/QUORIN.INI", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A copy in an installed layout (bin/ and share/marbleknot/ side by side) finds its
 // data beside it with no setting, and keeps its preferences in the user's folder.

@@ -3,10 +3,15 @@
 // place of the back corner button, and Ctrl+Q quits with the preferences saved.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 
+#include "platform/ByteOrder.h"
 #include "platform/Files.h"
+#include "shell/ScriptRun.h"
 #include "tests/shell/PngPicture.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TitleData.h"
@@ -70,6 +75,108 @@ TEST_F(ScenarioTest, UnreadableLineStopsTheRunWithItsNumber) {
     EXPECT_EQ(result.status, 2);
     EXPECT_NE(result.err.find("line 4"), std::string::npos) << result.err;
     EXPECT_FALSE(platform::FileExists(dir.File("never.png")));
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+struct DamagedCase {
+    const char* name;
+    int module;
+    std::vector<uint8_t> bytes;
+};
+
+class DamagedModuleFile : public ScenarioTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedModuleFile, IsReportedAsDamagedOnceAndTheRunFails) {
+    const std::string file = dir.File("MrblKnt" + std::to_string(GetParam().module) + ".res");
+    test::WriteBytes(file, GetParam().bytes);
+    auto result = Run("wait 3000\nshot " + dir.File("shot.png") + "\n");
+    EXPECT_NE(result.status, 0) << "a run that never played its module reported success";
+    EXPECT_NE(result.status, -1) << "hung";
+    EXPECT_EQ(Count(result.err, "is damaged"), 1u) << result.err;
+    EXPECT_NE(result.err.find(file), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("could not be opened"), std::string::npos) << "asked to try again: " << result.err;
+    EXPECT_EQ(result.err.find("insert CD"), std::string::npos) << "asked for the CD: " << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedModuleFile,
+    ::testing::Values(DamagedCase{"HomeModuleTooShort", 4, {0x51, 0x52, 0x53}},
+                      DamagedCase{"HomeModuleNotAResourceFile", 4, std::vector<uint8_t>(100, 'x')},
+                      DamagedCase{"FirstModuleTooShort", 0, {1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The home module's backdrop entry claims more bytes than the file holds: the
+// entry is damaged, its load fails at once (nothing of that size is allocated)
+// and no prompt asks for the CD again and again; the module plays without it.
+class DamagedEntry : public ScenarioTest, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(DamagedEntry, FailsAtOnceWithoutAPrompt) {
+    const std::string file = dir.File("MrblKnt4.res");
+    std::vector<uint8_t> bytes = test::ReadBytes(file);
+    const uint32_t directory = le::U32(bytes, 2);
+    bool patched = false;
+    for (size_t at = directory; at + 16 <= bytes.size(); at += 16) {
+        if (std::memcmp(&bytes[at], "SPR", 3) == 0 && le::U16(bytes, at + 4) == 4000) {
+            le::PutU32(bytes, at + 10, GetParam());
+            patched = true;
+        }
+    }
+    ASSERT_TRUE(patched);
+    test::WriteBytes(file, bytes);
+    auto result = Run("wait 2000\nshot " + dir.File("home.png") + "\n");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err.find("insert CD"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("could not be opened"), std::string::npos) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DamagedEntry, ::testing::Values(0x7FFFFFFFu, 0xFFFFFFFFu));
+
+// Data and settings files that are not regular files: a folder reports a length
+// no read can fill, a named pipe blocks a plain open() for ever. Either is "not a
+// file": the run goes on as for a missing one and ends by itself.
+struct OddFileCase {
+    const char* name;
+    const char* file;
+    bool pipe;
+};
+
+class OddDataFile : public ScenarioTest, public ::testing::WithParamInterface<OddFileCase> {};
+
+TEST_P(OddDataFile, IsTreatedAsMissingWithoutHangingOrCrashing) {
+    const std::string path = dir.File(GetParam().file);
+    std::filesystem::remove(path);
+    if (GetParam().pipe) {
+        ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    } else {
+        std::filesystem::create_directory(path);
+    }
+    auto result = Run("wait 1000\nkey q ctrl\n");
+    EXPECT_NE(result.status, -1) << "hung (killed after a minute) or crashed: " << result.err;
+    EXPECT_TRUE(result.status == 0 || result.status == kNeverEnteredStatus) << result.status << ": " << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OddDataFile,
+                         ::testing::Values(OddFileCase{"FirstModulePipe", "MrblKnt0.res", true},
+                                           OddFileCase{"FirstModuleFolder", "MrblKnt0.res", false},
+                                           OddFileCase{"HomeModulePipe", "MrblKnt4.res", true},
+                                           OddFileCase{"HomeModuleFolder", "MrblKnt4.res", false},
+                                           OddFileCase{"PreferencesPipe", "Zozoziv.PRF", true},
+                                           OddFileCase{"PreferencesFolder", "Zozoziv.PRF", false},
+                                           OddFileCase{"FontPipe", "QORNFNT1.FON", true},
+                                           OddFileCase{"FontFolder", "QORNFNT1.FON", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScenarioTest, ScriptThatIsNotARegularFileIsRefused) {
+    for (std::string script : {dir.Path(), std::string("/dev/zero")}) {
+        auto result = test::RunProgram(MARBLEKNOT_PATH, {"--headless", "--script", script, "--data", dir.Path()});
+        EXPECT_EQ(result.status, 2) << script << ": " << result.err;
+        EXPECT_NE(result.err.find("cannot read the script"), std::string::npos) << result.err;
+    }
 }
 
 TEST(ProgramTest, HelpAndVersionPrintAndExit) {

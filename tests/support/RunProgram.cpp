@@ -1,6 +1,7 @@
 #include "tests/support/RunProgram.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +22,22 @@ std::string Slurp(const std::string& path) {
     text << in.rdbuf();
     return text.str();
 }
+// The exit status, or -1 for a program that was killed or had hung (killed after
+// kGuardSeconds, so that a hang fails a test instead of stalling the suite).
+int WaitGuarded(pid_t pid) {
+    constexpr int kGuardSeconds = 60;
+    int status = 0;
+    for (int look = 0; look < kGuardSeconds * 100; ++look) {
+        pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (r < 0) return -1;
+        ::usleep(10000);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return -1;
+}
+
 }  // namespace
 
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args) {
@@ -38,8 +55,7 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     pid_t pid = 0;
     RunResult result;
     if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
+        result.status = WaitGuarded(pid);
     }
     posix_spawn_file_actions_destroy(&actions);
     result.out = Slurp(outPath);

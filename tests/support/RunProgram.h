@@ -12,7 +12,8 @@ struct RunResult {
     std::string err;
 };
 
-// Runs program with args (no shell), standard input empty.
+// Runs program with args (no shell), standard input empty. A program still
+// running after a minute is killed and reported as status -1.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args);
 
 }  // namespace test

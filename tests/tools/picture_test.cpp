@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -104,6 +107,15 @@ TEST(RestoolPictureTest, RefusesOtherPicturesWithAMessage) {
     EXPECT_FALSE(std::ifstream(out).good());
     EXPECT_EQ(Shell(kRestool + " picture " + dir.File("missing.pcx") + " " + out), 1);
     EXPECT_EQ(Shell(kRestool + " picture only-one-argument"), 2);
+}
+
+TEST(RestoolPictureTest, FolderOrPipeIsRefusedLikeAMissingFile) {
+    test::TempDir dir;
+    std::filesystem::create_directory(dir.File("folder.pcx"));
+    ASSERT_EQ(::mkfifo(dir.File("pipe.bmp").c_str(), 0644), 0);
+    for (const char* name : {"folder.pcx", "pipe.bmp"}) {
+        EXPECT_EQ(Shell("timeout 60 " + kRestool + " picture " + dir.File(name) + " " + dir.File("out.png")), 1) << name;
+    }
 }
 
 TEST(RestoolPictureTest, UnknownPcxEncodingIsNamedInTheMessage) {

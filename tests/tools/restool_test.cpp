@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include "resources/ResFileWriter.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestSupport.h"
@@ -103,6 +107,23 @@ TEST(Restool, MissingFileIsAFileProblem) {
     auto r = Restool({"list", "/nonexistent/MrblKnt4.res"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("/nonexistent/MrblKnt4.res"), std::string::npos);
+}
+
+// A folder or a named pipe where a resource file should be: refused at once as a
+// file that cannot be opened (a pipe would block a plain open() for ever).
+TEST(Restool, FolderOrPipeIsAFileProblem) {
+    test::TempDir dir;
+    std::filesystem::create_directory(dir.File("folder.res"));
+    ASSERT_EQ(::mkfifo(dir.File("pipe.res").c_str(), 0644), 0);
+    for (const char* name : {"folder.res", "pipe.res"}) {
+        const std::string path = dir.File(name);
+        for (std::vector<std::string> args :
+             {std::vector<std::string>{"list", path}, std::vector<std::string>{"extract", path, "PAL", "1", dir.File("o")}}) {
+            auto r = Restool(args);
+            EXPECT_EQ(r.status, 1) << name << " " << args[0] << ": hung or crashed: " << r.err;
+            EXPECT_NE(r.err.find(path), std::string::npos) << r.err;
+        }
+    }
 }
 
 TEST(Restool, WrongUsageShowsTheUsageAndStatusTwo) {

@@ -1,5 +1,6 @@
 #include "tools/restool/RequiredItems.h"
 
+#include <iterator>
 #include <set>
 #include <utility>
 
@@ -15,12 +16,16 @@ constexpr int kModule4 = 4000;
 constexpr int kNoSprite = 2;
 constexpr int kNone = -100;
 
+// Items each once, in the order they were found. A collector may stand on a base
+// that holds items found earlier: an item of the base is not found again.
 class Collector {
 public:
-    explicit Collector(const ItemReader& read) : read_(read) {}
+    explicit Collector(const ItemReader* read = nullptr, const Collector* base = nullptr) : read_(read), base_(base) {}
 
     void Add(const std::string& tag, int number, Owner owner, const std::string& why) {
-        if (!seen_.insert({tag, number}).second) return;
+        std::pair<std::string, int> key{tag, number};
+        if (base_ && base_->seen_.count(key)) return;
+        if (!seen_.insert(std::move(key)).second) return;
         items_.push_back(RequiredItem{tag, number, owner, why});
     }
     // Module 4's items by their module-relative numbers. A table's number outside
@@ -33,12 +38,15 @@ public:
         for (int n = first; n <= last; ++n) Local(tag, n, owner, why);
     }
     std::optional<std::vector<uint8_t>> Read(const std::string& tag, int local) const {
-        return read_(tag, kModule4 + local);
+        if (!read_) return std::nullopt;
+        return (*read_)(tag, kModule4 + local);
     }
+    const std::vector<RequiredItem>& Items() const { return items_; }
     std::vector<RequiredItem> Take() { return std::move(items_); }
 
 private:
-    const ItemReader& read_;
+    const ItemReader* read_;
+    const Collector* base_;
     std::set<std::pair<std::string, int>> seen_;
     std::vector<RequiredItem> items_;
 };
@@ -173,31 +181,29 @@ void PuzzleItems(Collector& c) {
 
 // What present scripts and lip-sync tables show and play. Numbers of 1000 or more
 // (another module's) and the "no sprite" number are not followed.
-void NamedByScriptsAndCues(Collector& c, const std::vector<RequiredItem>& sofar) {
-    for (const RequiredItem& item : sofar) {
-        if (item.number < kModule4) continue;
-        int local = item.number - kModule4;
-        std::string who = item.tag + " " + std::to_string(local);
-        auto bytes = c.Read(item.tag, local);
-        if (!bytes) continue;
-        if (item.tag == "ANI") {
-            for (const AniRecord& r : ParseAniItem(*bytes)) {
-                int value = static_cast<int32_t>(r.operand);
-                bool sprite = r.opcode == AI_SET_SPRITE || r.opcode == AI_SWAP_SPRITE;
-                bool sound = r.opcode == AI_PLAY_SOUND || r.opcode == AI_PLAY_ON_CHANNEL;
-                if (sprite && value != kNoSprite && value >= 0 && value < 1000) {
-                    c.Local("SPR", value, item.owner, "shown by " + who);
-                }
-                if (sound && value != 0 && value > -1000 && value < 1000) {
-                    c.Local("SND", value < 0 ? -value : value, Owner::kSound, "played by " + who);
-                }
+void NamedByScriptsAndCues(Collector& c, const RequiredItem& item) {
+    if (item.number < kModule4 || (item.tag != "ANI" && item.tag != "CUE")) return;
+    const int local = item.number - kModule4;
+    auto bytes = c.Read(item.tag, local);
+    if (!bytes) return;
+    const std::string who = item.tag + " " + std::to_string(local);
+    if (item.tag == "ANI") {
+        for (const AniRecord& r : ParseAniItem(*bytes)) {
+            int value = static_cast<int32_t>(r.operand);
+            bool sprite = r.opcode == AI_SET_SPRITE || r.opcode == AI_SWAP_SPRITE;
+            bool sound = r.opcode == AI_PLAY_SOUND || r.opcode == AI_PLAY_ON_CHANNEL;
+            if (sprite && value != kNoSprite && value >= 0 && value < 1000) {
+                c.Local("SPR", value, item.owner, "shown by " + who);
             }
-        } else if (item.tag == "CUE") {
-            for (const Cue& cue : ParseCueItem(*bytes)) {
-                if (cue.sprite >= 0 && cue.sprite < 1000 && cue.sprite != kNoSprite) {
-                    c.Local("SPR", cue.sprite, Owner::kScene, "a mouth shape named by " + who);
-                }
+            if (sound && value != 0 && value > -1000 && value < 1000) {
+                c.Local("SND", value < 0 ? -value : value, Owner::kSound, "played by " + who);
             }
+        }
+        return;
+    }
+    for (const Cue& cue : ParseCueItem(*bytes)) {
+        if (cue.sprite >= 0 && cue.sprite < 1000 && cue.sprite != kNoSprite) {
+            c.Local("SPR", cue.sprite, Owner::kScene, "a mouth shape named by " + who);
         }
     }
 }
@@ -213,19 +219,40 @@ const char* OwnerName(Owner owner) {
     return "?";
 }
 
-std::vector<RequiredItem> RequiredItems(const ItemReader& read) {
-    Collector c(read);
-    EngineItems(c);
-    SceneItems(c);
-    SoundItems(c);
-    FieldItems(c);
+// The items named whatever the data holds, the same for every check: found once.
+const Collector& FixedItems() {
+    static const Collector fixed = [] {
+        Collector c;
+        EngineItems(c);
+        SceneItems(c);
+        SoundItems(c);
+        FieldItems(c);
+        return c;
+    }();
+    return fixed;
+}
+
+std::vector<RequiredItem> ItemsNamedByData(const ItemReader& read) {
+    const Collector& fixed = FixedItems();
+    Collector c(&read, &fixed);
     ViewTableItems(c);
     PuzzleItems(c);
-    std::vector<RequiredItem> items = c.Take();
-    Collector more(read);
-    for (const RequiredItem& item : items) more.Add(item.tag, item.number, item.owner, item.why);
-    NamedByScriptsAndCues(more, items);
-    return more.Take();
+    // Scripts and lip-sync tables name only sprites and sounds, which name nothing:
+    // the items found so far are all that is followed.
+    for (const RequiredItem& item : fixed.Items()) NamedByScriptsAndCues(c, item);
+    const size_t named = c.Items().size();
+    for (size_t i = 0; i < named; ++i) {
+        const RequiredItem item = c.Items()[i];  // a copy: adding moves the list
+        NamedByScriptsAndCues(c, item);
+    }
+    return c.Take();
+}
+
+std::vector<RequiredItem> RequiredItems(const ItemReader& read) {
+    std::vector<RequiredItem> items = FixedItems().Items();
+    std::vector<RequiredItem> named = ItemsNamedByData(read);
+    items.insert(items.end(), std::make_move_iterator(named.begin()), std::make_move_iterator(named.end()));
+    return items;
 }
 
 }  // namespace restool

@@ -30,4 +30,8 @@ using ItemReader = std::function<std::optional<std::vector<uint8_t>>(const std::
 // the order they were found.
 std::vector<RequiredItem> RequiredItems(const ItemReader& read);
 
+// Only the items that the data's own tables, scripts and lip-sync tables name,
+// beyond those named whatever the data holds: the end of RequiredItems' list.
+std::vector<RequiredItem> ItemsNamedByData(const ItemReader& read);
+
 }  // namespace restool

@@ -4,6 +4,7 @@
 
 #include "activity/ActivityModule.h"
 #include "activity/PuzzleRules.h"
+#include "activity/ScanNames.h"
 #include "activity/Waits.h"
 #include "activity/WalkGame.h"
 #include "activity/WalkTrace.h"
@@ -211,7 +212,7 @@ void GuidedWalk::AddLayoutScanTargets() {
     const std::span<const Place> places = puzzle_.Turning() ? std::span<const Place>(kTurning) : kCompass;
     for (const Place& p : places) {
         const DirectionButton* button = game_.Button(p.index);
-        if (button->IsEnabled()) VtrAddScanAnim(-1, button->Anim(), static_cast<int16_t>(p.dx), 0, 1, 1);
+        if (button->IsEnabled()) AddNamedScanAnim(button->Anim(), p.dx, 0, scan_names::ButtonName(p.index));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "activity/WalkGame.h"
 
 #include "activity/ActivityModule.h"
+#include "activity/ScanNames.h"
 #include "activity/Waits.h"
 #include "activity/WalkTrace.h"
 #include "activity/Walker.h"
@@ -24,7 +25,6 @@ constexpr int16_t kGuidedBackdrop = 840;
 // Sounds.
 constexpr int16_t kSwitchSound = 1;
 constexpr int16_t kPressSound = 6;
-constexpr int16_t kFirstNameSound = 10;  // + button index
 constexpr int16_t kWelcomeSound = 20;
 constexpr int16_t kFreeHelpSound = 21;
 constexpr int16_t kTurningHelpSound = 22;
@@ -453,20 +453,22 @@ void WalkGame::ShowSetLooks() {
 }
 
 void WalkGame::BuildScanList() {
+    using namespace scan_names;
     VtrClearScanTargets();
-    VtrAddScanSpot(-1, 1, 0, 0, 1, 1);
+    AddNamedScanSpot(1, guided ? kToFreeWalk : kToGuidedWalk);
     if (guided) {
-        VtrAddScanSpot(-1, 2, 0, 0, 1, 1);
+        AddNamedScanSpot(2, kShowTheWay);
         if (puzzles) puzzles->AddLayoutScanTargets();
-        VtrAddScanAnim(-1, characterB, 20, 20, 1, 1);
-        VtrAddScanAnim(-1, exitButton->Anim(), 0, 0, 1, 1);
-        VtrAddScanAnim(-1, (set == 0 ? setBButton : setAButton)->Anim(), 0, 0, 1, 1);
+        AddNamedScanAnim(characterB, 20, 20, kCharacterB);
+        AddNamedScanAnim(exitButton->Anim(), 0, 0, kExit);
+        if (set == 0) AddNamedScanAnim(setBButton->Anim(), 0, 0, kSetB);
+        else AddNamedScanAnim(setAButton->Anim(), 0, 0, kSetA);
         return;
     }
     for (const ScanPlace& place : kFreeScanOrder) {
-        VtrAddScanAnim(-1, Button(place.index)->Anim(), place.dx, place.dy, 1, 1);
+        AddNamedScanAnim(Button(place.index)->Anim(), place.dx, place.dy, ButtonName(place.index));
     }
-    VtrAddScanAnim(-1, exitButton->Anim(), 0, 0, 1, 1);
+    AddNamedScanAnim(exitButton->Anim(), 0, 0, kExit);
 }
 
 // ---- Direction presses ----
@@ -495,7 +497,7 @@ void WalkGame::PressFeedback(int i, bool skipRepeatedName) {
     if (!button.IsShown() || (skipRepeatedName && i == lastSpokenDirection)) return;
     VtrAnimSetSprite(button.Label(), static_cast<int16_t>(kFirstLabelSprite + i));
     VtrRefresh(0);
-    WaitForVoice(VtrPlaySound(static_cast<int16_t>(kFirstNameSound + i)));
+    WaitForVoice(VtrPlaySound(scan_names::ButtonName(i)));
     VtrAnimSetSprite(button.Label(), kNoSprite);
     VtrRefresh(0);
     lastSpokenDirection = static_cast<int16_t>(i);

@@ -14,6 +14,9 @@
 //   press    button right refused x y facing   a guided-walk press and its outcome
 //   hint     enabled             the buttons a hint left enabled (a list)
 //   level    set level streak    the level after a solved puzzle
+// The engine's scanner host adds
+//   scan-name target sound       a scan target's spoken name started ("target": its
+//                                place in the scan order, 1 for the first)
 // Building a line costs nothing while no trace is open.
 
 #include <cstdint>

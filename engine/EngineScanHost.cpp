@@ -1,5 +1,8 @@
 #include "engine/EngineScanHost.h"
 
+#include <string>
+
+#include "engine/TraceFile.h"
 #include "engine/VtrEngine.h"
 #include "platform/Platform.h"
 
@@ -14,6 +17,20 @@ public:
     void Flush() override { e_.Flush(0); }
     void ShowPointer(bool visible) override {
         if (e_.Platform().cursor) e_.Platform().cursor->Show(visible);
+    }
+
+    bool SpeakNames() override { return e_.preferences.speakEachChoice; }
+    bool SoundPlaying() override { return e_.IsSoundPlaying(-1); }
+    int PlayName(int32_t sound) override { return e_.PlaySound(sound); }
+    bool VoicePlaying(int voice) override { return voice > 0 && e_.IsSoundPlaying(voice); }
+    void StopVoice(int voice) override {
+        if (voice > 0) e_.StopSound(voice);
+    }
+    void NameStarted(int place, int32_t sound) override {
+        TraceFile* trace = e_.calls.trace;
+        if (!trace || !trace->IsOpen()) return;
+        trace->WriteLine("{\"t\":" + std::to_string(Milliseconds()) + ",\"event\":\"scan-name\",\"target\":" +
+                         std::to_string(place) + ",\"sound\":" + std::to_string(sound) + "}");
     }
 
 private:

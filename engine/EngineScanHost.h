@@ -1,6 +1,8 @@
 #pragma once
 // The scanner's view of the engine: the platform clock, busy sections, the dirty
-// list, flushing and the pointer.
+// list, flushing and the pointer; for auditory scanning the "Speak each choice"
+// preference, the engine's sounds (names are module-relative sound numbers, played
+// as the activity's sounds are) and the trace's "scan-name" event.
 
 #include <memory>
 

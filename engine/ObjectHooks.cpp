@@ -31,8 +31,10 @@ void CVtrEngine::EmptySpots() {
     if (module.spots) module.spots->DeleteAll();
 }
 
-// Idle tasks.
+// Idle tasks. They wait while the scanner says a target's name: a task that falls
+// due meanwhile (the activity's spoken prompt) runs once the name has ended.
 void CVtrEngine::RunIdleTasks() {
+    if (ScanningOn() && input.scanner->NameUnderway()) return;
     if (module.idleTasks) module.idleTasks->Run();
 }
 void CVtrEngine::EmptyIdleTasks() {

@@ -7,6 +7,7 @@
 #include "platform/Exceptions.h"
 #include "engine/Preferences.h"
 #include "platform/Platform.h"
+#include "shell/options/AdultOptions.h"
 #include "shell/options/OptionsActions.h"
 
 CMarbleknotTitle::CMarbleknotTitle(platform::Platform& platform, std::string commandLine)
@@ -35,7 +36,10 @@ CMarbleknotTitle::~CMarbleknotTitle() {
 
 bool CMarbleknotTitle::FindResourceFolder() { return SearchResourceFolder(*this, mediaGuard); }
 
-void CMarbleknotTitle::ApplyStartupPrefs() { preferences.prefsCopy = preferences.prefs; }
+void CMarbleknotTitle::ApplyStartupPrefs() {
+    preferences.prefsCopy = preferences.prefs;
+    ApplyAccessSwitches(*this, titlePrefs);
+}
 
 void CMarbleknotTitle::NotifyHelperOnce() {
     if (!helperWindow || helperNotified) return;

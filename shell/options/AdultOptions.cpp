@@ -16,6 +16,7 @@ void SetHelperQuitFlag(CVtrEngine& engine) { engine.helperQuitFlag = true; }
 void SaveAndApply(CVtrEngine& engine, const AdultOptionsValues& values, TitlePrefs& titlePrefs) {
     WriteBack(values, PrefsCopy(engine), titlePrefs);
     StoredPrefs(engine) = PrefsCopy(engine);
+    ApplyAccessSwitches(engine, titlePrefs);
     if (!SavePreferences(engine) && engine.Platform().messageBox) {
         engine.Platform().messageBox->Show(engine.GetTitleText(),
                                            "The settings could not be saved. They apply until the program ends.",
@@ -33,6 +34,11 @@ void RepaintMainWindow(CVtrEngine& engine) {
 }
 
 }  // namespace
+
+void ApplyAccessSwitches(CVtrEngine& engine, const TitlePrefs& titlePrefs) {
+    engine.preferences.captions = titlePrefs.Captions();
+    engine.preferences.speakEachChoice = titlePrefs.SpeakEachChoice();
+}
 
 void QuietForOptions(CVtrEngine& engine) {
     if (engine.ScanningOn()) engine.ToggleScanning();
@@ -52,7 +58,7 @@ void PlayVolumePreview(CVtrEngine& engine, AdultOptionsValues& values) {
 
 int16_t RunAdultOptions(CVtrEngine& engine, TitlePrefs& titlePrefs, const OptionsDialogRun& runDialog) {
     PrefsCopy(engine) = StoredPrefs(engine);
-    AdultOptionsValues values = FillWorkingValues(PrefsCopy(engine), engine.GetGradeCode());
+    AdultOptionsValues values = FillWorkingValues(PrefsCopy(engine), engine.GetGradeCode(), titlePrefs);
     QuietForOptions(engine);
     const bool ok = runDialog(values);
     if (ok) SaveAndApply(engine, values, titlePrefs);

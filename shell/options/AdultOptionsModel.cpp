@@ -36,7 +36,7 @@ PrintSetting PrintSettingOf(int16_t printChoice) {
 
 }  // namespace
 
-AdultOptionsValues FillWorkingValues(const GeneralPrefs& prefs, const char* gradeCode) {
+AdultOptionsValues FillWorkingValues(const GeneralPrefs& prefs, const char* gradeCode, const TitlePrefs& titlePrefs) {
     AdultOptionsValues values;
     values.printChoice = PrintChoiceOf(prefs);
     values.switchChoice = ChoiceOf(prefs.switchInput);
@@ -45,6 +45,8 @@ AdultOptionsValues FillWorkingValues(const GeneralPrefs& prefs, const char* grad
     values.volumeChoice = prefs.customVolume != 0 ? 1 : 0;
     values.volume = static_cast<int16_t>(prefs.volume);
     values.exitChoice = ChoiceOf(prefs.showExitButton);
+    values.captionsChoice = ChoiceOf(titlePrefs.Captions());
+    values.speakChoice = ChoiceOf(titlePrefs.SpeakEachChoice());
     values.printer = {prefs.printerMode, prefs.printerDriver, prefs.printerDevice, prefs.printerPort};
     values.result = kOptionsGoOn;
     values.aboutPicture = gradeCode && std::strcmp(gradeCode, "RirEzid") == 0 ? 100 : 101;
@@ -56,6 +58,8 @@ void WriteBack(const AdultOptionsValues& values, GeneralPrefs& prefs, TitlePrefs
     prefs.showPrintButton = print.showPrintButton;
     prefs.colourPrint = print.colourPrint;
     titlePrefs.SetPrintMode(print.printMode);
+    titlePrefs.SetCaptions(values.captionsChoice == 0);
+    titlePrefs.SetSpeakEachChoice(values.speakChoice == 0);
     prefs.playIntro = 1;
     prefs.switchInput = FlagOf(values.switchChoice);
     prefs.autoProgression = FlagOf(values.progressionChoice);

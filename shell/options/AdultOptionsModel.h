@@ -26,6 +26,8 @@ struct AdultOptionsValues {
     int16_t scanRate = 4;
     int16_t volumeChoice = 0;  // 0 "Use Default Volume", 1 the custom volume
     int16_t volume = 0;        // percent
+    int16_t captionsChoice = 1;  // 0 "On", 1 "Off": the words of spoken lines shown
+    int16_t speakChoice = 1;     // 0 "On", 1 "Off": each scan target's name said
     PrinterFields printer;
     int aboutPicture = 101;
     int16_t result = 1;  // 1 go on with the module, 2 quit
@@ -42,9 +44,12 @@ inline constexpr int kVolumeSteps = 7;
 inline constexpr int kScanRateMaximum = 28;
 
 // gradeCode picks the about box's picture: 100 for the pre-school grade "RirEzid".
-AdultOptionsValues FillWorkingValues(const GeneralPrefs& prefs, const char* gradeCode);
+// The captions and speak-each-choice switches come from the title block.
+AdultOptionsValues FillWorkingValues(const GeneralPrefs& prefs, const char* gradeCode,
+                                     const TitlePrefs& titlePrefs = TitlePrefs{});
 // The values of a dialog ended with OK, into the preference blocks; playIntro is set
-// again, and the title block gets the print mode (1 colour, 2 otherwise).
+// again, and the title block gets the print mode (1 colour, 2 otherwise) and the
+// captions and speak-each-choice switches.
 void WriteBack(const AdultOptionsValues& values, GeneralPrefs& prefs, TitlePrefs& titlePrefs);
 
 // Volume percent <-> volume slider position (0..7), rounded to the nearest, halves

@@ -27,6 +27,7 @@ bool EngineOptionsActions::RunSwitchOptions(AdultOptionsValues& values) {
     if (run_(SwitchOptionsTemplate(), dialog) != options_id::kOk) return false;
     values.scanRate = edited.scanRate;
     values.progressionChoice = edited.progressionChoice;
+    values.speakChoice = edited.speakChoice;
     return true;
 }
 

@@ -17,6 +17,7 @@ void CAdultOptionsDialog::OnStart(IDialogControls& controls) {
     CheckChoice(controls, kAllowExit, kNoExit, values_.exitChoice);
     CheckChoice(controls, kSwitchOn, kSwitchOff, values_.switchChoice);
     controls.Enable(kSwitchOptions, values_.switchChoice == 0);
+    CheckChoice(controls, kCaptionsOn, kCaptionsOff, values_.captionsChoice);
     controls.SetSliderRange(kVolumeSlider, 0, kVolumeSteps);
     controls.SetSliderPosition(kVolumeSlider, VolumeToSliderPosition(values_.volume));
     controls.Enable(kVolumeSlider, values_.volumeChoice == 1);
@@ -42,6 +43,10 @@ void CAdultOptionsDialog::OnCommand(IDialogControls& controls, int id) {
         case kSwitchOff:
             values_.switchChoice = static_cast<int16_t>(id - kSwitchOn);
             controls.Enable(kSwitchOptions, id == kSwitchOn);
+            break;
+        case kCaptionsOn:
+        case kCaptionsOff:
+            values_.captionsChoice = static_cast<int16_t>(id - kCaptionsOn);
             break;
         case kSwitchOptions:
             actions_.RunSwitchOptions(values_);
@@ -82,6 +87,7 @@ void CAdultOptionsDialog::OnSlider(IDialogControls& /*controls*/, int id, int po
 
 void CSwitchOptionsDialog::OnStart(IDialogControls& controls) {
     CheckChoice(controls, kAutomaticProgression, kSwitchProgression, values_.progressionChoice);
+    CheckChoice(controls, kSpeakOn, kSpeakOff, values_.speakChoice);
     controls.SetSliderRange(kScanRateSlider, 0, kScanRateMaximum);
     controls.SetSliderPosition(kScanRateSlider, values_.scanRate);
     controls.Enable(kScanRateSlider, true);
@@ -96,6 +102,7 @@ void CSwitchOptionsDialog::OnCommand(IDialogControls& controls, int id) {
         case kOk:
             values_.scanRate = static_cast<int16_t>(controls.SliderPosition(kScanRateSlider));
             values_.progressionChoice = controls.IsChecked(kSwitchProgression) ? 1 : 0;
+            values_.speakChoice = controls.IsChecked(kSpeakOff) ? 1 : 0;
             controls.End(kOk);
             break;
         case kCancel:

@@ -68,13 +68,13 @@ DialogTemplate AdultOptionsTemplate() {
     DialogTemplate d;
     d.caption = "Adult Options";
     d.width = 292;
-    d.height = 151;
+    d.height = 176;
     d.menus = OptionsMenu();
     d.controls = {
-        Push(kOk, "&OK", {5, 125, 56, 16}, true),
-        Push(kCancel, "&Cancel", {70, 125, 56, 16}),
-        Push(kHelp, "H&elp", {135, 125, 56, 16}),
-        Push(kExit, "E&xit", {240, 125, 44, 16}),
+        Push(kOk, "&OK", {5, 150, 56, 16}, true),
+        Push(kCancel, "&Cancel", {70, 150, 56, 16}),
+        Push(kHelp, "H&elp", {135, 150, 56, 16}),
+        Push(kExit, "E&xit", {240, 150, 44, 16}),
         Group("Sound Volume", {5, 5, 135, 50}),
         Icon(kVolumeIcon, 205, {15, 20, 18, 20}),
         Radio(kDefaultVolume, "Use Default Volume", {45, 20, 80, 10}, true),
@@ -94,6 +94,10 @@ DialogTemplate AdultOptionsTemplate() {
         Radio(kSwitchOn, "On", {195, 75, 24, 10}, true),
         Radio(kSwitchOff, "Off", {195, 90, 24, 10}),
         Push(kSwitchOptions, "Options...", {230, 80, 44, 14}),
+        // A row below the four groups: the words of every spoken line on screen.
+        Group("Captions", {5, 114, 135, 28}),
+        Radio(kCaptionsOn, "On", {45, 127, 24, 10}, true),
+        Radio(kCaptionsOff, "Off", {85, 127, 24, 10}),
     };
     return d;
 }
@@ -102,15 +106,19 @@ DialogTemplate SwitchOptionsTemplate() {
     DialogTemplate d;
     d.caption = "Single Switch Input Options";
     d.width = 142;
-    d.height = 143;
+    d.height = 176;
     d.controls = {
-        Push(kOk, "OK", {12, 120, 52, 16}, true),
-        Push(kCancel, "Cancel", {77, 120, 52, 16}),
+        Push(kOk, "OK", {12, 153, 52, 16}, true),
+        Push(kCancel, "Cancel", {77, 153, 52, 16}),
         Group("Scan Rate", {5, 5, 130, 52}),
         Slider(kScanRateSlider, {20, 20, 100, 15}, kScanRateMaximum, false),
         Group("Scan Progression", {5, 60, 130, 50}),
         Radio(kAutomaticProgression, "Automatic Progression", {15, 75, 88, 10}, true),
         Radio(kSwitchProgression, "Switch Activated Progression", {15, 90, 112, 10}),
+        // Each target's name said as the highlight reaches it.
+        Group("Speak each choice", {5, 113, 130, 34}),
+        Radio(kSpeakOn, "On", {15, 128, 24, 10}, true),
+        Radio(kSpeakOff, "Off", {55, 128, 24, 10}),
     };
     return d;
 }

@@ -190,6 +190,10 @@ void VtrClearScanTargets() {
     if (CSwitchScan* scanner = Engine().input.scanner.get()) scanner->RemoveAllTargets();
 }
 
+void VtrSetScanName(int target, int16_t sound) {
+    if (CSwitchScan* scanner = Engine().input.scanner.get()) scanner->SetTargetName(target, sound);
+}
+
 int16_t VtrIsScanning() {
     CSwitchScan* scanner = Engine().input.scanner.get();
     return scanner && scanner->IsScanning() ? 1 : 0;

@@ -99,6 +99,10 @@ void VtrRemoveIdle(VtrIdleRoutine routine);
 int VtrAddScanAnim(int position, CVtrAnim* anim, int dx, int dy, int16_t refreshFirst, int16_t enabled);
 int VtrAddScanSpot(int position, int16_t spot, int dx, int dy, int16_t refreshFirst, int16_t enabled);
 void VtrClearScanTargets();
+// The spoken name of a scan target (a module-relative sound number, 0: none), said as
+// the highlight reaches it while "Speak each choice" is on; target: a slot index
+// VtrAddScanAnim or VtrAddScanSpot answered.
+void VtrSetScanName(int target, int16_t sound);
 int16_t VtrIsScanning();
 
 // Sounds (voices 1..8; -1 asks about every voice).

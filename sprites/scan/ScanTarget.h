@@ -33,6 +33,8 @@ public:
     int32_t enabledValue = 1;
     // 1: the highlight is taken off the screen before Activate runs.
     int32_t refreshFirst = 0;
+    // The target's spoken name, a module-relative sound number; 0: it has none.
+    int32_t nameSound = 0;
 };
 
 // A target on an animation: valid while the animation is in the engine's list and

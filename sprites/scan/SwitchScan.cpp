@@ -46,6 +46,7 @@ void CSwitchScan::SetScanning(bool on) {
     if (!on && scanning_) {
         host_.ShowPointer(true);
         InvalidateHighlight();
+        StopName();
     } else if (on && !scanning_) {
         host_.ShowPointer(false);
         lastStep_ = host_.Milliseconds();
@@ -97,6 +98,13 @@ void CSwitchScan::RemoveAnimTargets(const CVtrAnim* anim) {
     for (int i : doomed) RemoveTarget(i);
 }
 
+void CSwitchScan::SetTargetName(int index, int32_t sound) {
+    if (!targets_.InUse(index)) return;
+    targets_.At(index)->nameSound = sound;
+    // A name given to the target the highlight stands on is due now.
+    if (index == current_ && nameVoice_ == 0) namePending_ = sound != 0;
+}
+
 void CSwitchScan::Retire(std::unique_ptr<CScanTarget> target) {
     // The target whose Activate is running stays alive until Activate returns.
     if (target && target.get() == active_) retired_.push_back(std::move(target));
@@ -104,6 +112,7 @@ void CSwitchScan::Retire(std::unique_ptr<CScanTarget> target) {
 
 void CSwitchScan::ScanTick() {
     if (!scanning_ || host_.Busy()) return;
+    if (SayingName()) return;
     uint32_t now = host_.Milliseconds();
     if (now > lastStep_ && now - lastStep_ > static_cast<uint32_t>(std::max(interval_, 0))) {
         Advance();
@@ -118,6 +127,8 @@ void CSwitchScan::SwitchPress() {
         return;
     }
     CScanTarget* target = targets_.At(current_);
+    // A press during the name takes this target at once; the name is cut.
+    StopName();
     accepting_ = 0;
     if (target->refreshFirst == 1) {
         InvalidateHighlight();
@@ -169,6 +180,7 @@ void CSwitchScan::SeekValid(int from) {
 void CSwitchScan::RestartScan() {
     InvalidateHighlight();
     SeekValid(targets_.First());
+    Arrived();
     InvalidateHighlight();
     uint32_t now = host_.Milliseconds();
     lastStep_ = interval_ < kLongIntervalMs ? now + kFirstHoldMs : now;
@@ -182,8 +194,57 @@ void CSwitchScan::Advance() {
     } else {
         SeekValid(targets_.Next(current_));
         if (current_ == -1 && wrap_) RestartScan();
+        else Arrived();
     }
     InvalidateHighlight();
+}
+
+void CSwitchScan::Arrived() {
+    StopName();
+    namePending_ = current_ != -1 && targets_.At(current_)->nameSound != 0;
+}
+
+bool CSwitchScan::SayingName() {
+    if (nameVoice_ != 0) {
+        if (host_.VoicePlaying(nameVoice_)) return true;
+        // Said: the highlight moves on once its interval has passed too.
+        nameVoice_ = 0;
+        return false;
+    }
+    if (!namePending_) return false;
+    if (!host_.SpeakNames() || !accepting_ || current_ == -1) {
+        namePending_ = false;
+        return false;
+    }
+    // The title's own speech is never talked over: the name waits, and so does the scan.
+    const uint32_t now = host_.Milliseconds();
+    if (host_.SoundPlaying()) {
+        otherSoundAt_ = now;
+        otherSoundHeard_ = true;
+        return true;
+    }
+    if (otherSoundHeard_ && now - otherSoundAt_ < kQuietBeforeNameMs) return true;
+    otherSoundHeard_ = false;
+    namePending_ = false;
+    const int32_t sound = targets_.At(current_)->nameSound;
+    const int voice = host_.PlayName(sound);
+    // A name the data lacks starts nothing: the target is scanned as one without a name.
+    if (voice <= 0 || !host_.VoicePlaying(voice)) return false;
+    nameVoice_ = voice;
+    host_.NameStarted(PlaceOfCurrent(), sound);
+    return true;
+}
+
+void CSwitchScan::StopName() {
+    if (nameVoice_ != 0 && host_.VoicePlaying(nameVoice_)) host_.StopVoice(nameVoice_);
+    nameVoice_ = 0;
+    namePending_ = false;
+}
+
+int CSwitchScan::PlaceOfCurrent() const {
+    int place = 1;
+    for (int i = targets_.First(); i != -1 && i != current_; i = targets_.Next(i)) ++place;
+    return place;
 }
 
 void CSwitchScan::SlowDown() {

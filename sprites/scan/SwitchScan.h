@@ -5,6 +5,13 @@
 // controller button) acts on the highlighted target and starts the scan again at
 // the first target. Time here is platform milliseconds, not engine ticks.
 //
+// Auditory scanning: while the host says names are wanted, a target with a spoken
+// name has it said when the highlight reaches it. The name waits until the title
+// has been quiet for a moment (its own speech is never talked over, nor the short
+// pauses between its lines taken), and the highlight
+// stays at least until the name has ended, so the interval becomes a minimum. A
+// press during the name acts on that target at once and cuts the name.
+//
 // User-interface thread only. The engine owns one scanner; the frame step calls
 // ScanTick while scanning is on, the input dispatch calls SwitchPress while
 // Accepting, the compositor calls DrawHighlight last.
@@ -34,6 +41,19 @@ public:
     // Presents the dirty areas now (transition 0).
     virtual void Flush() = 0;
     virtual void ShowPointer(bool visible) = 0;
+
+    // Auditory scanning; a host that answers false here never says names.
+    virtual bool SpeakNames() { return false; }
+    // Whether any sound plays.
+    virtual bool SoundPlaying() { return false; }
+    // Starts a spoken name (a module-relative sound number); the voice, or 0 when
+    // it did not start.
+    virtual int PlayName(int32_t /*sound*/) { return 0; }
+    virtual bool VoicePlaying(int /*voice*/) { return false; }
+    virtual void StopVoice(int /*voice*/) {}
+    // A name was started: the target's place in the scan order (1 for the first)
+    // and the sound.
+    virtual void NameStarted(int /*place*/, int32_t /*sound*/) {}
 };
 
 class CSwitchScan {
@@ -49,6 +69,9 @@ public:
     static constexpr int32_t kKeyStepMs = 15;
     static constexpr int32_t kSlowestByKey = 390;
     static constexpr int32_t kFastestByKey = 30;
+    // A name starts only after the title's own sounds have been quiet this long: the
+    // activity pauses up to half a second between the lines it says.
+    static constexpr uint32_t kQuietBeforeNameMs = 600;
 
     explicit CSwitchScan(IScanHost& host) : host_(host), targets_(kCapacity) {}
 
@@ -59,6 +82,10 @@ public:
     bool IsScanning() const { return scanning_ != 0; }
     bool IsAccepting() const { return accepting_ != 0; }
     bool IsActivating() const { return activating_ != 0; }
+    // A target's spoken name is being said (from its start to the tick that finds it
+    // ended). The engine holds its idle tasks meanwhile, so that no prompt talks
+    // over a name.
+    bool NameUnderway() const { return nameVoice_ != 0; }
 
     // position -1 appends (answers the slot index, -1 when full: the target is then
     // destroyed); a slot in use is given the new target in place of its old one.
@@ -66,6 +93,8 @@ public:
     void RemoveTarget(int index);
     void RemoveAllTargets();
     void RemoveAnimTargets(const CVtrAnim* anim);
+    // The spoken name of the target in a slot (0: none); nothing for a free slot.
+    void SetTargetName(int index, int32_t sound);
 
     void ScanTick();
     void SwitchPress();
@@ -95,6 +124,13 @@ private:
     void SeekValid(int from);
     // Destroys a target taken out of the table, unless it is the one being activated.
     void Retire(std::unique_ptr<CScanTarget> target);
+    // The highlight has come to the current target (or to none): its name is due.
+    void Arrived();
+    // True while the current target's name is due or being said: the scan holds.
+    bool SayingName();
+    void StopName();
+    // The current target's place in the scan order, 1 for the first.
+    int PlaceOfCurrent() const;
 
     IScanHost& host_;
     SlotTable<CScanTarget> targets_;
@@ -113,4 +149,10 @@ private:
     // outlive it (a handler may clear the targets).
     CScanTarget* active_ = nullptr;
     std::vector<std::unique_ptr<CScanTarget>> retired_;
+    // The current target's name: still to be said, and the voice saying it (0: none).
+    bool namePending_ = false;
+    int nameVoice_ = 0;
+    // When a sound of the title's own was last heard playing.
+    uint32_t otherSoundAt_ = 0;
+    bool otherSoundHeard_ = false;
 };

@@ -30,12 +30,13 @@ Point SpotCentre(int number) {
     return {};
 }
 
-// The scanning list as (kind, animation or spot number, dx).
+// The scanning list as (kind, animation or spot number, dx, spoken name).
 struct ScanEntry {
     int kind;
     const void* anim;
     int spot;
     int dx;
+    int name;
     friend bool operator==(const ScanEntry&, const ScanEntry&) = default;
 };
 
@@ -44,8 +45,9 @@ std::vector<ScanEntry> ScanList(CVtrEngine& engine) {
     const auto& targets = engine.input.scanner->Targets();
     for (int i = targets.First(); i != -1; i = targets.Next(i)) {
         const CScanTarget* t = targets.At(i);
-        if (auto* a = dynamic_cast<const CAnimScanTarget*>(t)) out.push_back({3, a->anim, 0, a->dx});
-        if (auto* s = dynamic_cast<const CSpotScanTarget*>(t)) out.push_back({4, nullptr, s->spotId % 1000, s->dx});
+        if (auto* a = dynamic_cast<const CAnimScanTarget*>(t)) out.push_back({3, a->anim, 0, a->dx, t->nameSound});
+        if (auto* s = dynamic_cast<const CSpotScanTarget*>(t))
+            out.push_back({4, nullptr, s->spotId % 1000, s->dx, t->nameSound});
     }
     return out;
 }
@@ -101,15 +103,15 @@ TEST(WalkGameSetUp, FreeWalkScansTheTurnsTheArrowsAndTheExitInItsOrder) {
     WalkGame& game = run.Game();
     auto anim = [&](int i) -> const void* { return game.Button(i)->Anim(); };
     std::vector<ScanEntry> expected = {
-        {4, nullptr, 1, 0},
-        {3, anim(DirectionButton::kTurnLeft), 0, 7},
-        {3, anim(DirectionButton::kForward), 0, 0},
-        {3, anim(DirectionButton::kTurnRight), 0, -7},
-        {3, anim(3), 0, 0},
-        {3, anim(0), 0, 0},
-        {3, anim(2), 0, 0},
-        {3, anim(1), 0, 0},
-        {3, game.exitButton->Anim(), 0, 0},
+        {4, nullptr, 1, 0, 26},
+        {3, anim(DirectionButton::kTurnLeft), 0, 7, 15},
+        {3, anim(DirectionButton::kForward), 0, 0, 14},
+        {3, anim(DirectionButton::kTurnRight), 0, -7, 16},
+        {3, anim(3), 0, 0, 13},
+        {3, anim(0), 0, 0, 10},
+        {3, anim(2), 0, 0, 12},
+        {3, anim(1), 0, 0, 11},
+        {3, game.exitButton->Anim(), 0, 0, 19},
     };
     EXPECT_EQ(ScanList(*run.title), expected);
 }
@@ -126,11 +128,11 @@ TEST(WalkGameWalks, HotSpotOneTwiceReturnsToFreeWalkWithAFreshFieldOfEight) {
     EXPECT_TRUE(game.setAButton->IsShown());
     EXPECT_TRUE(game.setBButton->IsShown());
     std::vector<ScanEntry> guidedList = {
-        {4, nullptr, 1, 0},
-        {4, nullptr, 2, 0},
-        {3, game.characterB, 0, 20},
-        {3, game.exitButton->Anim(), 0, 0},
-        {3, game.setBButton->Anim(), 0, 0},
+        {4, nullptr, 1, 0, 29},
+        {4, nullptr, 2, 0, 27},
+        {3, game.characterB, 0, 20, 28},
+        {3, game.exitButton->Anim(), 0, 0, 19},
+        {3, game.setBButton->Anim(), 0, 0, 18},
     };
     EXPECT_EQ(ScanList(*run.title), guidedList);
 

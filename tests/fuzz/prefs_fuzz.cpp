@@ -31,6 +31,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     title.install.exeDirectory = folder;
     bool loaded = LoadPreferences(title);
     if (loaded != (size >= kGeneralPrefsSize + TitlePrefs::kSize)) std::abort();
+    // The access switches reach the engine as their bits say; turning one over and
+    // back leaves the whole block as it was.
+    title.ApplyStartupPrefs();
+    const uint8_t access = title.titlePrefs.bytes[TitlePrefs::kAccessOffset];
+    if (title.preferences.captions != ((access & 1) != 0)) std::abort();
+    if (title.preferences.speakEachChoice != ((access & 2) != 0)) std::abort();
+    TitlePrefs turned = title.titlePrefs;
+    turned.SetCaptions(!turned.Captions());
+    turned.SetSpeakEachChoice(!turned.SpeakEachChoice());
+    turned.SetCaptions(!turned.Captions());
+    turned.SetSpeakEachChoice(!turned.SpeakEachChoice());
+    if (!(turned == title.titlePrefs)) std::abort();
     if (!SavePreferences(title)) std::abort();
     GeneralPrefs saved = title.preferences.prefs;
     TitlePrefs savedTitle = title.titlePrefs;

@@ -111,6 +111,60 @@ TEST(PrefsFormatTest, TitleBlockPrintMode) {
     EXPECT_EQ(t.PrintMode(), 2);
 }
 
+TEST(PrefsFormatTest, TitleBlockAccessSwitchesKeepTheirWordsOtherBits) {
+    struct Case {
+        uint8_t before;  // the access word's low byte as stored
+        bool captions, speak;
+        uint8_t after;
+    };
+    for (Case c : {Case{0x00, false, false, 0x00}, Case{0x00, true, false, 0x01}, Case{0x00, false, true, 0x02},
+                   Case{0x00, true, true, 0x03}, Case{0xF0, true, true, 0xF3}, Case{0xFF, false, false, 0xFC},
+                   Case{0x06, true, false, 0x05}}) {
+        TitlePrefs t;
+        t.SetPrintMode(2);
+        t.bytes[TitlePrefs::kAccessOffset] = c.before;
+        t.bytes[TitlePrefs::kAccessOffset + 1] = 0x5A;
+        t.SetCaptions(c.captions);
+        t.SetSpeakEachChoice(c.speak);
+        EXPECT_EQ(t.bytes[12], c.after) << int(c.before);
+        EXPECT_EQ(t.bytes[13], 0x5A) << int(c.before);
+        EXPECT_EQ(t.Captions(), c.captions) << int(c.before);
+        EXPECT_EQ(t.SpeakEachChoice(), c.speak) << int(c.before);
+        EXPECT_EQ(t.PrintMode(), 2) << int(c.before);
+    }
+}
+
+// Preference files as the title wrote them before it had the captions and
+// speak-each-choice switches: the general part, then a title block that is zero but
+// for the print mode the adult options write at offset 10.
+struct OldFile {
+    const char* name;
+    GeneralPrefs general;
+    int16_t printMode;
+    std::vector<uint8_t> Bytes() const {
+        auto g = EncodeGeneralPrefs(general);
+        std::vector<uint8_t> out(g.begin(), g.end());
+        out.resize(kGeneralPrefsSize + TitlePrefs::kSize, 0);
+        le::PutU16(out, kGeneralPrefsSize + TitlePrefs::kPrintModeOffset, static_cast<uint16_t>(printMode));
+        return out;
+    }
+};
+
+std::vector<OldFile> OldFiles() {
+    GeneralPrefs scanning;
+    scanning.switchInput = 1;
+    scanning.scanRate = 20;
+    scanning.autoProgression = 0;
+    GeneralPrefs colour;
+    colour.colourPrint = 1;
+    colour.customVolume = 1;
+    colour.volume = 86;
+    return {{"never through the options", GeneralPrefs{}, 0},
+            {"switch user", scanning, 2},
+            {"colour print, own volume", colour, 1},
+            {"every field unusual", Unusual(), 2}};
+}
+
 class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -284,6 +338,65 @@ TEST(MakeDirectoriesTest, CreatesEachMissingLevel) {
     EXPECT_FALSE(MakeDirectories(files, "nofolder"));
     test::WriteBytes(dir.File("file"), {1});
     EXPECT_FALSE(MakeDirectories(files, dir.File("file/sub")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrefsTest, FilesFromBeforeTheAccessSwitchesReadWithBothOff) {
+    for (const OldFile& old : OldFiles()) {
+        test::WriteBytes(PrefsFile(), old.Bytes());
+        // Switched on beforehand: the stored file must switch them off again.
+        title.titlePrefs.SetCaptions(true);
+        title.titlePrefs.SetSpeakEachChoice(true);
+        title.preferences.captions = title.preferences.speakEachChoice = true;
+        ASSERT_TRUE(LoadPreferences(title)) << old.name;
+        title.ApplyStartupPrefs();
+        EXPECT_FALSE(title.preferences.captions) << old.name;
+        EXPECT_FALSE(title.preferences.speakEachChoice) << old.name;
+        EXPECT_EQ(title.preferences.prefs, old.general) << old.name;
+        EXPECT_EQ(title.titlePrefs.PrintMode(), old.printMode) << old.name;
+    }
+}
+
+TEST_F(PrefsTest, FilesWithTheAccessSwitchesReadTheSameInEveryOldField) {
+    struct Switches {
+        bool captions, speak;
+    };
+    for (const OldFile& old : OldFiles()) {
+        for (Switches sw : {Switches{false, false}, Switches{true, false}, Switches{false, true}, Switches{true, true}}) {
+            const std::string what = std::string(old.name) + " captions " + std::to_string(sw.captions) + " speak " +
+                                     std::to_string(sw.speak);
+            const std::vector<uint8_t> before = old.Bytes();
+            test::WriteBytes(PrefsFile(), before);
+            ASSERT_TRUE(LoadPreferences(title)) << what;
+            title.titlePrefs.SetCaptions(sw.captions);
+            title.titlePrefs.SetSpeakEachChoice(sw.speak);
+            ASSERT_TRUE(SavePreferences(title)) << what;
+
+            // The old layout's reader: the general part and the print mode, the rest
+            // of the title block carried as it is. Only the access word differs.
+            const std::vector<uint8_t> file = test::ReadBytes(PrefsFile());
+            ASSERT_EQ(file.size(), before.size()) << what;
+            EXPECT_EQ(DecodeGeneralPrefs(file), old.general) << what;
+            EXPECT_EQ(le::S16(file, kGeneralPrefsSize + TitlePrefs::kPrintModeOffset), old.printMode) << what;
+            for (size_t i = 0; i < file.size(); ++i) {
+                if (i == kGeneralPrefsSize + TitlePrefs::kAccessOffset) continue;
+                EXPECT_EQ(file[i], before[i]) << what << ": byte " << i;
+            }
+            EXPECT_EQ(file[kGeneralPrefsSize + TitlePrefs::kAccessOffset], (sw.captions ? 1 : 0) | (sw.speak ? 2 : 0))
+                << what;
+
+            // Read back by this title, the switches reach the engine at start-up.
+            title.titlePrefs = TitlePrefs{};
+            ASSERT_TRUE(LoadPreferences(title)) << what;
+            title.ApplyStartupPrefs();
+            EXPECT_EQ(title.preferences.captions, sw.captions) << what;
+            EXPECT_EQ(title.preferences.speakEachChoice, sw.speak) << what;
+            EXPECT_EQ(title.preferences.prefs, old.general) << what;
+        }
+    }
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // The single-switch scanner over small fake targets and a host with a hand-moved
 // clock: timing of the scan, wrap, switch presses, removal, the table's capacity,
-// the numeric-pad keys and the highlight drawing.
+// the numeric-pad keys, the highlight drawing and the targets' spoken names.
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,38 @@ public:
         if (onFlush) onFlush();
     }
     void ShowPointer(bool visible) override { pointerVisible = visible; }
+
+    // Spoken names: each plays on voice kNameVoice for its length in nameLength
+    // (a sound not in the map is missing from the data: it starts nothing).
+    static constexpr int kNameVoice = 3;
+    bool SpeakNames() override { return speak; }
+    bool SoundPlaying() override { return now < otherSoundEnds || VoicePlaying(kNameVoice); }
+    int PlayName(int32_t sound) override {
+        played.push_back(sound);
+        auto length = nameLength.find(sound);
+        nameEnds = length == nameLength.end() ? now : now + length->second;
+        return kNameVoice;
+    }
+    bool VoicePlaying(int voice) override { return voice == kNameVoice && now < nameEnds; }
+    void StopVoice(int voice) override {
+        if (voice == kNameVoice) nameEnds = now;
+        stops.push_back(now);
+    }
+    void NameStarted(int place, int32_t sound) override { started.push_back({place, sound, now}); }
+
+    struct Started {
+        int place;
+        int32_t sound;
+        uint32_t at;
+        bool operator==(const Started&) const = default;
+    };
+    bool speak = false;
+    uint32_t otherSoundEnds = 0;
+    std::map<int32_t, uint32_t> nameLength;
+    uint32_t nameEnds = 0;
+    std::vector<int32_t> played;
+    std::vector<uint32_t> stops;
+    std::vector<Started> started;
 
     uint32_t now = 1000;
     bool busy = false;
@@ -419,6 +452,177 @@ TEST_F(HighlightDrawing, TheRemapTableColoursTheHighlight) {
     dirty.Add({0, 0, 100, 100});
     scan.DrawHighlight(surface, dirty);
     EXPECT_EQ(surface.GetPixelXY(41, 53), 9);
+}
+
+// ---- Spoken names ----
+
+// Ticks a scanner every millisecond until its highlight moves; how long that took.
+uint32_t HeldFor(FakeHost& host, CSwitchScan& scan) {
+    const int arrived = scan.Current();
+    uint32_t held = 0;
+    while (scan.Current() == arrived && held < 10000) {
+        ++host.now;
+        ++held;
+        scan.ScanTick();
+    }
+    return held;
+}
+
+class SpokenNames : public ScanFixture {
+protected:
+    void SetUp() override {
+        ScanFixture::SetUp();
+        host.speak = true;
+    }
+    FakeTarget* AddNamed(Point center, int32_t name, uint32_t length) {
+        FakeTarget* t = Add(center);
+        scan.SetTargetName(scan.Targets().Last(), name);
+        if (length) host.nameLength[name] = length;
+        return t;
+    }
+};
+
+TEST_F(SpokenNames, EachTargetsNameIsSaidInScanOrderAsTheHighlightReachesIt) {
+    AddNamed({10, 10}, 26, 300);
+    Add({20, 20});  // no name: scanned as before
+    AddNamed({30, 30}, 15, 300);
+    AddNamed({40, 40}, 19, 300);
+    scan.SetScanning(true);
+    for (int i = 0; i < 8; ++i) ASSERT_NE(TimeToNextAdvance(), 0u) << i;
+    // Two rounds; the name starts on the first tick after the highlight arrives.
+    const std::vector<int32_t> round{26, 15, 19};
+    std::vector<int32_t> expected = round;
+    expected.insert(expected.end(), round.begin(), round.end());
+    EXPECT_EQ(host.played, expected);
+    ASSERT_GE(host.started.size(), 3u);
+    EXPECT_EQ(host.started[0], (FakeHost::Started{1, 26, 1001}));
+    EXPECT_EQ(host.started[1].place, 3);
+    EXPECT_EQ(host.started[2].place, 4);
+}
+
+TEST_F(SpokenNames, TheHighlightStaysUntilTheNameEndsAndTheIntervalIsAMinimum) {
+    struct Case {
+        int32_t interval;
+        uint32_t nameLength;
+        uint32_t held;  // from the arrival to the next advance, in 1 ms ticks
+    };
+    // The name starts one tick after the arrival; the advance comes on the tick
+    // after the interval has passed, or on the tick the name has ended.
+    for (Case c : {Case{30, 700, 701}, Case{450, 700, 701}, Case{450, 200, 451}, Case{450, 450, 451},
+                   Case{2000, 1500, 2001}}) {
+        FakeHost host2;
+        host2.speak = true;
+        host2.nameLength[11] = c.nameLength;
+        CSwitchScan scan2(host2);
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_GE(scan2.AddTarget(std::make_unique<FakeTarget>(Point{10 * i, 10}), -1), 0);
+            scan2.SetTargetName(scan2.Targets().Last(), 11);
+        }
+        scan2.SetInterval(c.interval);
+        scan2.SetScanning(true);
+        HeldFor(host2, scan2);  // the first target, with its longer hold
+        EXPECT_EQ(HeldFor(host2, scan2), c.held) << c.interval << " " << c.nameLength;
+        EXPECT_EQ(host2.started.size(), 2u) << c.interval << " " << c.nameLength;
+    }
+}
+
+TEST_F(SpokenNames, TheNameWaitsForTheTitlesOwnSpeechAndTheHighlightWaitsWithIt) {
+    AddNamed({10, 10}, 17, 300);
+    AddNamed({20, 20}, 18, 300);
+    scan.SetInterval(2000);
+    scan.SetScanning(true);
+    host.otherSoundEnds = host.now + 2500;
+    const uint32_t arrival = host.now;
+    // The last tick the other sound was heard is arrival + 2499; the name starts once
+    // the quiet has lasted kQuietBeforeNameMs.
+    const uint32_t nameStart = arrival + 2499 + CSwitchScan::kQuietBeforeNameMs;
+    EXPECT_EQ(TimeToNextAdvance(), nameStart - arrival + 300u);
+    ASSERT_EQ(host.started.size(), 1u);
+    EXPECT_EQ(host.started[0].at, nameStart);
+}
+
+TEST_F(SpokenNames, AShortPauseBetweenTheTitlesLinesIsNotTakenForTheName) {
+    AddNamed({10, 10}, 17, 300);
+    AddNamed({20, 20}, 18, 300);
+    scan.SetInterval(2000);
+    scan.SetScanning(true);
+    // A line, a quarter-second pause, the next line.
+    host.otherSoundEnds = host.now + 1000;
+    for (int i = 0; i < 1250; ++i) {
+        ++host.now;
+        scan.ScanTick();
+    }
+    EXPECT_TRUE(host.started.empty()) << "the name started in the pause";
+    host.otherSoundEnds = host.now + 1000;
+    const uint32_t secondLineEnds = host.otherSoundEnds;
+    ASSERT_GT(TimeToNextAdvance(), 0u);
+    ASSERT_FALSE(host.started.empty());
+    EXPECT_EQ(host.started[0].at, secondLineEnds - 1 + CSwitchScan::kQuietBeforeNameMs);
+}
+
+TEST_F(SpokenNames, APressDuringTheNameTakesThatTargetAtOnceAndCutsTheName) {
+    FakeTarget* first = AddNamed({10, 10}, 10, 800);
+    FakeTarget* second = AddNamed({20, 20}, 14, 800);
+    scan.SetInterval(30);
+    scan.SetScanning(true);
+    scan.Advance();
+    host.now += 5;
+    scan.ScanTick();  // the name of the second starts
+    ASSERT_TRUE(host.VoicePlaying(FakeHost::kNameVoice));
+    host.now += 100;
+    bool nameDuringAction = true;
+    second->onActivate = [&] { nameDuringAction = host.VoicePlaying(FakeHost::kNameVoice); };
+    scan.SwitchPress();
+    EXPECT_EQ(second->activations, 1);
+    EXPECT_EQ(first->activations, 0);
+    EXPECT_FALSE(nameDuringAction);
+    EXPECT_EQ(host.stops, std::vector<uint32_t>{host.now});
+    // The scan starts again at the first target, whose name is due.
+    EXPECT_EQ(Current(), first);
+    host.now += 1;
+    scan.ScanTick();
+    EXPECT_EQ(host.played.back(), 10);
+}
+
+TEST_F(SpokenNames, WithoutSpeakingOrWithoutTheSoundTheScanKeepsItsOwnTime) {
+    struct Case {
+        bool speak;
+        bool soundInData;
+    };
+    for (Case c : {Case{false, true}, Case{true, false}}) {
+        FakeHost host2;
+        host2.speak = c.speak;
+        if (c.soundInData) host2.nameLength[12] = 900;
+        CSwitchScan scan2(host2);
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_GE(scan2.AddTarget(std::make_unique<FakeTarget>(Point{10 * i, 10}), -1), 0);
+            scan2.SetTargetName(scan2.Targets().Last(), 12);
+        }
+        scan2.SetInterval(450);
+        scan2.SetScanning(true);
+        EXPECT_EQ(HeldFor(host2, scan2), 3451u) << c.speak;
+        EXPECT_EQ(HeldFor(host2, scan2), 451u) << c.speak;
+        EXPECT_TRUE(host2.started.empty()) << c.speak;
+        // Asked for only while speaking is on; a missing sound starts nothing.
+        EXPECT_EQ(host2.played.size(), c.speak ? 2u : 0u) << c.speak;
+    }
+}
+
+TEST_F(SpokenNames, SwitchingScanningOffCutsTheName) {
+    AddNamed({10, 10}, 16, 900);
+    scan.SetScanning(true);
+    host.now += 1;
+    scan.ScanTick();
+    ASSERT_TRUE(host.VoicePlaying(FakeHost::kNameVoice));
+    scan.SetScanning(false);
+    EXPECT_FALSE(host.VoicePlaying(FakeHost::kNameVoice));
+    // A name given to the highlighted target later is due at once when scanning again.
+    scan.SetScanning(true);
+    scan.SetTargetName(scan.Current(), 13);
+    host.nameLength[13] = 100;
+    host.now += 1;
+    scan.ScanTick();
+    EXPECT_EQ(host.played.back(), 13);
 }
 
 }  // namespace

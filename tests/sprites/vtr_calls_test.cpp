@@ -279,6 +279,23 @@ TEST_F(VtrCalls, AnimScanTargetsCentreOnTheSpriteSkipNoSpriteAndGoWithTheirAnima
     EXPECT_EQ(scan.Current(), -1);
 }
 
+TEST_F(VtrCalls, ScanNamesGoToTheirSlotsAndAFreeSlotIsLeftAlone) {
+    CVtrAnim* anim = VtrCreateAnim(0, 0, 5);
+    const int first = VtrAddScanAnim(-1, anim, 0, 0, 0, 1);
+    const int second = VtrAddScanSpot(-1, 10, 0, 0, 0, 1);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    VtrSetScanName(second, 27);
+    VtrSetScanName(first, 15);
+    VtrSetScanName(first + second + 7, 19);  // a free slot
+    VtrSetScanName(-1, 19);
+    const auto& targets = fx.title->input.scanner->Targets();
+    // Module-relative numbers, as the activity plays its sounds.
+    EXPECT_EQ(targets.At(first)->nameSound, 15);
+    EXPECT_EQ(targets.At(second)->nameSound, 27);
+    EXPECT_EQ(targets.Count(), 2);
+}
+
 TEST_F(VtrCalls, AFullScanTableAnswersMinusOne) {
     CVtrAnim* anim = VtrCreateAnim(0, 0, 5);
     for (int i = 0; i < CSwitchScan::kCapacity; ++i) ASSERT_EQ(VtrAddScanAnim(-1, anim, 0, 0, 0, 1), i);

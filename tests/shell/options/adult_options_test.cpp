@@ -145,6 +145,33 @@ TEST(AdultOptionsValuesTest, WritingBackUnchangedValuesOnlySetsTheIntro) {
     EXPECT_EQ(written, expected);
 }
 
+TEST(AdultOptionsValuesTest, AccessSwitchesFromAndToTheTitleBlock) {
+    struct Case {
+        bool captions, speak;
+        int16_t captionsChoice, speakChoice;
+    };
+    for (Case c : {Case{false, false, 1, 1}, Case{true, false, 0, 1}, Case{false, true, 1, 0}, Case{true, true, 0, 0}}) {
+        TitlePrefs stored;
+        stored.SetCaptions(c.captions);
+        stored.SetSpeakEachChoice(c.speak);
+        const AdultOptionsValues values = FillWorkingValues(GeneralPrefs{}, "", stored);
+        EXPECT_EQ(values.captionsChoice, c.captionsChoice) << c.captions << c.speak;
+        EXPECT_EQ(values.speakChoice, c.speakChoice) << c.captions << c.speak;
+
+        // Written back over a block holding the opposite switches and other bytes.
+        TitlePrefs written;
+        written.bytes.fill(0x40);
+        written.SetCaptions(!c.captions);
+        written.SetSpeakEachChoice(!c.speak);
+        GeneralPrefs prefs;
+        WriteBack(values, prefs, written);
+        EXPECT_EQ(written.Captions(), c.captions);
+        EXPECT_EQ(written.SpeakEachChoice(), c.speak);
+        EXPECT_EQ(written.bytes[0], 0x40);
+        EXPECT_EQ(written.bytes[13], 0x40);
+    }
+}
+
 TEST(AdultOptionsValuesTest, VolumeAndSliderPositions) {
     const int volumes[] = {0, 14, 29, 43, 57, 71, 86, 100};
     for (int p = 0; p <= kVolumeSteps; ++p) {
@@ -178,6 +205,46 @@ TEST_F(AdultOptionsTest, OkSavesWritesBackAndReopensSound) {
     EXPECT_EQ(headless->waveOut->GetCounts().opens, opensBefore + 1);
     EXPECT_EQ(DeviceVolume(), DeviceVolumeFromPercent(71));
     EXPECT_FALSE(title->helperQuitFlag);
+}
+
+TEST_F(AdultOptionsTest, TheAccessSwitchesReachTheEngineAndTheFileOnlyWithOk) {
+    auto turnBothOn = [](AdultOptionsValues& v) {
+        v.captionsChoice = 0;
+        v.speakChoice = 0;
+    };
+    title->user = [&](AdultOptionsValues& v) {
+        turnBothOn(v);
+        return false;
+    };
+    title->RunAdultOptions();
+    EXPECT_FALSE(title->preferences.captions);
+    EXPECT_FALSE(title->preferences.speakEachChoice);
+    EXPECT_EQ(title->titlePrefs, TitlePrefs{});
+    EXPECT_FALSE(PrefsFileExists());
+
+    title->user = [&](AdultOptionsValues& v) {
+        turnBothOn(v);
+        return true;
+    };
+    title->RunAdultOptions();
+    EXPECT_TRUE(title->preferences.captions);
+    EXPECT_TRUE(title->preferences.speakEachChoice);
+    auto path = PrefsFilePath(*title);
+    ASSERT_TRUE(path);
+    auto bytes = platform::ReadWholeFile(*path);
+    ASSERT_TRUE(bytes && bytes->size() == kGeneralPrefsSize + TitlePrefs::kSize);
+    EXPECT_EQ((*bytes)[kGeneralPrefsSize + TitlePrefs::kAccessOffset], 3);
+
+    // The next dialog starts from them; turning captions off leaves speaking on.
+    title->user = [](AdultOptionsValues& v) {
+        EXPECT_EQ(v.captionsChoice, 0);
+        EXPECT_EQ(v.speakChoice, 0);
+        v.captionsChoice = 1;
+        return true;
+    };
+    title->RunAdultOptions();
+    EXPECT_FALSE(title->preferences.captions);
+    EXPECT_TRUE(title->preferences.speakEachChoice);
 }
 
 TEST_F(AdultOptionsTest, CancelAfterThePreviewSavesNothingAndPutsTheStoredVolumeBack) {

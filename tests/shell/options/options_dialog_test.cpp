@@ -43,8 +43,9 @@ TEST_F(OptionsDialogTest, StartChecksTheWorkingValues) {
     values.printChoice = 2;
     values.exitChoice = 1;
     values.switchChoice = 0;
+    values.captionsChoice = 0;
     Start();
-    EXPECT_EQ(controls.checked, (std::set<int>{kCustomVolume, kPrintOff, kNoExit, kSwitchOn}));
+    EXPECT_EQ(controls.checked, (std::set<int>{kCustomVolume, kPrintOff, kNoExit, kSwitchOn, kCaptionsOn}));
     EXPECT_TRUE(controls.enabled[kSwitchOptions]);
     EXPECT_TRUE(controls.enabled[kVolumeSlider]);
     EXPECT_EQ(controls.ranges[kVolumeSlider], std::make_pair(0, 7));
@@ -54,7 +55,7 @@ TEST_F(OptionsDialogTest, StartChecksTheWorkingValues) {
 TEST_F(OptionsDialogTest, StartWithTheDefaultsDisablesSliderAndOptions) {
     values.volume = 50;  // 3.5 rounds away from zero
     Start();
-    EXPECT_EQ(controls.checked, (std::set<int>{kDefaultVolume, kColourPrint, kAllowExit, kSwitchOff}));
+    EXPECT_EQ(controls.checked, (std::set<int>{kDefaultVolume, kColourPrint, kAllowExit, kSwitchOff, kCaptionsOff}));
     EXPECT_FALSE(controls.enabled[kSwitchOptions]);
     EXPECT_FALSE(controls.enabled[kVolumeSlider]);
     EXPECT_EQ(controls.positions[kVolumeSlider], 4);
@@ -77,6 +78,10 @@ TEST_F(OptionsDialogTest, RadioButtonsSetTheChoicesAndEnables) {
     EXPECT_EQ(values.printChoice, 1);
     dialog.OnCommand(controls, kNoExit);
     EXPECT_EQ(values.exitChoice, 1);
+    dialog.OnCommand(controls, kCaptionsOn);
+    EXPECT_EQ(values.captionsChoice, 0);
+    dialog.OnCommand(controls, kCaptionsOff);
+    EXPECT_EQ(values.captionsChoice, 1);
     EXPECT_TRUE(controls.ended.empty());
 }
 
@@ -123,16 +128,19 @@ TEST(SwitchOptionsDialogTest, OkTakesTheSliderAndTheRadioChoice) {
     ControlRecord controls;
     CSwitchOptionsDialog dialog(values);
     dialog.OnStart(controls);
-    EXPECT_EQ(controls.checked, std::set<int>{kSwitchProgression});
+    EXPECT_EQ(controls.checked, (std::set<int>{kSwitchProgression, kSpeakOff}));
     EXPECT_EQ(controls.ranges[kScanRateSlider], std::make_pair(0, 28));
     EXPECT_EQ(controls.positions[kScanRateSlider], 12);
     EXPECT_TRUE(controls.enabled[kScanRateSlider]);
     controls.positions[kScanRateSlider] = 28;
     controls.CheckRadio(kAutomaticProgression, kSwitchProgression, kAutomaticProgression);
     dialog.OnCommand(controls, kAutomaticProgression);
+    controls.CheckRadio(kSpeakOn, kSpeakOff, kSpeakOn);
+    dialog.OnCommand(controls, kSpeakOn);
     dialog.OnCommand(controls, kOk);
     EXPECT_EQ(values.scanRate, 28);
     EXPECT_EQ(values.progressionChoice, 0);
+    EXPECT_EQ(values.speakChoice, 0);
     EXPECT_EQ(controls.ended, std::vector<int>{kOk});
 }
 
@@ -144,6 +152,7 @@ TEST(SwitchOptionsDialogTest, CancelChangesNothing) {
     dialog.OnStart(controls);
     controls.positions[kScanRateSlider] = 0;
     controls.CheckRadio(kAutomaticProgression, kSwitchProgression, kSwitchProgression);
+    controls.CheckRadio(kSpeakOn, kSpeakOff, kSpeakOn);
     dialog.OnCommand(controls, kCancel);
     EXPECT_EQ(values, before);
     EXPECT_EQ(controls.ended, std::vector<int>{kCancel});

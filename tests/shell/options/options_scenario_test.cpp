@@ -152,9 +152,38 @@ TEST_F(OptionsScenario, TheSameWithTheKeyboardAlone) {
     s << "key tab\nkey tab\n";
     for (int i = 0; i < 4; ++i) s << "key right\n";
     s << "key return\n";
-    // Back on "Options...": Tab wraps to OK.
+    // Back on "Options...": Tab goes on to the captions group, where Return is the
+    // default OK.
     s << "key tab\nkey return\n" << PressNorthByScanning();
     ExpectScanningNorthAt1200(RunScript("keys", s.str()));
+}
+
+TEST_F(OptionsScenario, CaptionsAndSpeakEachChoiceWithTheKeyboardAlone) {
+    std::ostringstream s;
+    s << "wait 3000\nkey a ctrl shift\nwait 500\n";
+    // Single switch "On", then "Options...".
+    for (int i = 0; i < 7; ++i) s << "key tab\n";
+    s << "key up\nkey tab\nkey return\n";
+    // OK, Cancel, the slider, the progression group, "Speak each choice": "On".
+    for (int i = 0; i < 4; ++i) s << "key tab\n";
+    s << "key up\nshot " << dir.File("sub.png") << "\nkey return\n";
+    // Back on "Options...": the captions group, "On"; OK.
+    s << "key tab\nkey up\nshot " << dir.File("dialog.png") << "\nkey return\nwait 15000\n";
+    ProgramRun run = RunScript("access", s.str());
+    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    EXPECT_TRUE(fs::exists(dir.File("dialog.png")));
+    EXPECT_TRUE(fs::exists(dir.File("sub.png")));
+    auto bytes = platform::ReadWholeFile(dir.File("Zozoziv.PRF"));
+    ASSERT_TRUE(bytes && bytes->size() == kGeneralPrefsSize + TitlePrefs::kSize);
+    TitlePrefs stored;
+    std::copy(bytes->begin() + kGeneralPrefsSize, bytes->end(), stored.bytes.begin());
+    EXPECT_TRUE(stored.Captions());
+    EXPECT_TRUE(stored.SpeakEachChoice());
+    EXPECT_EQ(StoredPrefs().switchInput, 1);
+    // Back in the module the scanner names its targets (hot spot 1 first).
+    const auto names = run.Events("scan-name");
+    ASSERT_FALSE(names.empty());
+    EXPECT_NE(names[0].find("\"target\":1,"), std::string::npos) << names[0];
 }
 
 TEST_F(OptionsScenario, CancelKeepsTheStoredSettings) {

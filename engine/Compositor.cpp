@@ -6,6 +6,7 @@
 #include "engine/CaptionBand.h"
 #include "engine/ModuleHandlers.h"
 #include "engine/VtrEngine.h"
+#include "graphics/DibG.h"
 #include "graphics/DirtyList.h"
 #include "graphics/PaletteEffects.h"
 #include "graphics/PaletteItem.h"
@@ -51,7 +52,7 @@ void CVtrEngine::Compose(const DirtyList* rects, int16_t transition) {
         display.screenLocked = false;
         return;
     }
-    if (!display.dirtyList || !display.workSurface.IsValid() || !display.backdropSurface.IsValid()) {
+    if (!display.dirtyList || !display.workSurface->IsValid() || !display.backdropSurface->IsValid()) {
         display.screenLocked = false;
         return;
     }
@@ -71,27 +72,27 @@ void CVtrEngine::Compose(const DirtyList* rects, int16_t transition) {
 
     // The layers, each limited to the dirty rectangles.
     for (const Rect& r : display.dirtyList->Rects()) {
-        display.workSurface.CopyRect(display.backdropSurface, {r.left, r.top}, {r.left, r.top}, {r.Width(), r.Height()});
+        display.workSurface->CopyRect(*display.backdropSurface, {r.left, r.top}, {r.left, r.top}, {r.Width(), r.Height()});
     }
-    if (module.anims) module.anims->DrawAll(display.workSurface, *display.dirtyList);
+    if (module.anims) module.anims->DrawAll(*display.workSurface, *display.dirtyList);
     for (const auto& text : module.texts) {
-        if (display.dirtyList->Intersects(text->Bounds())) text->Draw(display.workSurface);
+        if (display.dirtyList->Intersects(text->Bounds())) text->Draw(*display.workSurface);
     }
     captions->Draw(display.workSurface, *display.dirtyList);
     for (const CornerButton* button : {&input.backButton, &input.extraButton, &input.printButton}) {
-        DrawCornerButton(*button, display.workSurface, *display.dirtyList);
+        DrawCornerButton(*button, *display.workSurface, *display.dirtyList);
     }
     // The switch-scanning highlight last, over everything.
-    if (input.scanner) input.scanner->DrawHighlight(display.workSurface, *display.dirtyList);
+    if (input.scanner) input.scanner->DrawHighlight(*display.workSurface, *display.dirtyList);
 
     platform::IDisplay* view = platform_.display.get();
     if (view) {
         if (display.palette) display.palette->GetPalette().Realize(*view);
         // Every code but 5 also presents the dirty rectangles plainly; unknown codes
         // thereby fall back to plain presentation.
-        if (transition != 0) Transition(display.workSurface, transition);
+        if (transition != 0) Transition(*display.workSurface, transition);
         if (transition != kTransitionHold) {
-            for (const Rect& r : display.dirtyList->Rects()) display.workSurface.StretchToDevice(*view, r, r);
+            for (const Rect& r : display.dirtyList->Rects()) display.workSurface->StretchToDevice(*view, r, r);
         }
         view->Flush();
     }
@@ -118,10 +119,10 @@ bool CVtrEngine::SetScenePalette(int number, bool recreate) {
     const CDibG::ClassState& drawing = CDibG::State();
     if (!drawing.paletteDevice) Invalidate(nullptr);
     if (recreate) {
-        display.workSurface.Destroy();
-        display.backdropSurface.Destroy();
-        display.workSurface.Create(display.screenWidth, display.screenHeight, &display.palette->GetPalette());
-        display.backdropSurface.Create(display.screenWidth, display.screenHeight, &display.palette->GetPalette());
+        display.workSurface->Destroy();
+        display.backdropSurface->Destroy();
+        display.workSurface->Create(display.screenWidth, display.screenHeight, &display.palette->GetPalette());
+        display.backdropSurface->Create(display.screenWidth, display.screenHeight, &display.palette->GetPalette());
     }
     return true;
 }
@@ -130,7 +131,7 @@ void CVtrEngine::ShowBackdrop(int number) {
     display.sceneBase = number;
     display.backdrop.SetPicture(number);
     display.backdrop.SetOpaque(0);
-    display.backdrop.DrawInto(display.backdropSurface, ScreenRect());
+    display.backdrop.DrawInto(*display.backdropSurface, ScreenRect());
     Invalidate(nullptr);
 }
 

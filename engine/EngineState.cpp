@@ -1,10 +1,12 @@
 #include "engine/EngineState.h"
 
+#include "graphics/DibG.h"
 #include "graphics/DirtyList.h"
 #include "graphics/PaletteItem.h"
 #include "sprites/core/AnimSound.h"
 
-EngineDisplay::EngineDisplay(IStaticHost* staticHost) : backdrop(staticHost) {}
+EngineDisplay::EngineDisplay(IStaticHost* staticHost)
+    : workSurface(std::make_unique<CDibG>()), backdropSurface(std::make_unique<CDibG>()), backdrop(staticHost) {}
 
 EngineDisplay::~EngineDisplay() = default;
 

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "engine/CornerButton.h"
-#include "graphics/DibG.h"
 #include "graphics/Static.h"
 #include "resources/PrefsFormat.h"
 #include "resources/ResMgr.h"
@@ -21,6 +20,7 @@
 #include "text/TextDefaults.h"
 
 class CAnimList;
+class CDibG;
 class CIdleList;
 class CSpotList;
 class CSpriteCache;
@@ -45,8 +45,10 @@ struct EngineDisplay {
 
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
-    CDibG workSurface;
-    CDibG backdropSurface;
+    // Held through pointers so that the engine's readers need not see the
+    // surface class; never null.
+    std::unique_ptr<CDibG> workSurface;
+    std::unique_ptr<CDibG> backdropSurface;
     // Resource number of the current scene backdrop (module x 1000).
     int32_t sceneBase = 0;
     CVtrStatic backdrop;

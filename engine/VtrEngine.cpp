@@ -13,6 +13,7 @@
 #include "engine/ResourceInstall.h"
 #include "engine/Strings.h"
 #include "graphics/Colours.h"
+#include "graphics/DibG.h"
 #include "graphics/DirtyList.h"
 #include "graphics/PaletteItem.h"
 #include "platform/Files.h"
@@ -178,13 +179,13 @@ void CVtrEngine::CreateScreen() {
     display.palette2 = titlePalette();
     display.palette = titlePalette();
     display.paletteNumber = display.wantedPaletteNumber = 0;
-    display.workSurface.Create(display.screenWidth, display.screenHeight, &display.palette->GetPalette());
-    display.backdropSurface.Create(display.screenWidth, display.screenHeight, &display.palette->GetPalette());
+    display.workSurface->Create(display.screenWidth, display.screenHeight, &display.palette->GetPalette());
+    display.backdropSurface->Create(display.screenWidth, display.screenHeight, &display.palette->GetPalette());
 }
 
 void CVtrEngine::ReleaseScreen() {
-    display.workSurface.Destroy();
-    display.backdropSurface.Destroy();
+    display.workSurface->Destroy();
+    display.backdropSurface->Destroy();
     if (display.dirtyList) display.dirtyList->RemoveAll();
     display.dirtyList.reset();
     display.palette.reset();

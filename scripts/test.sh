@@ -59,25 +59,31 @@ run_ctest() {
   ctest --test-dir "$1" -j "$JOBS" --timeout 600 "${@:2}"
 }
 
+# Every build links with lld: the sanitizer build's programs link in a third of
+# the time the default linker takes.
 configure() {
-  cmake -S . -B "$@" -G Ninja -DMK_BENCH=OFF >/dev/null
+  cmake -S . -B "$@" -G Ninja -DMK_BENCH=OFF -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
+    -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld >/dev/null
 }
 
 # --- 1. gcc, warnings as errors, benchmarks compiled (not run) so they keep
 # building. -O2 as a release build has it: some warnings
-# (maybe-uninitialized, array bounds) need the optimizer.
+# (maybe-uninitialized, array bounds) need the optimizer. The test programs' own
+# sources, which hold little but GoogleTest's expansions, are compiled at -Og (it
+# keeps the flow warnings, at two thirds of the compile time) with GoogleTest's
+# header precompiled.
 stage "build: gcc, warnings as errors"
 configure build/ci -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-  -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DMK_WERROR=ON -DMK_BENCH=ON
+  -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DMK_WERROR=ON -DMK_BENCH=ON \
+  -DMK_TEST_COMPILE_OPTIONS=-Og -DMK_PCH=ON
 cmake --build build/ci -j "$JOBS"
 stage "tests: gcc (all)"
 run_ctest build/ci
 
 # --- 2. clang, AddressSanitizer + UndefinedBehaviorSanitizer, libFuzzer targets.
 # -O1 keeps the sanitizers' slowdown small and compiles faster than -O2; the test
-# programs' own sources, run once, are compiled at -O0. Asserts stay on. (No
-# precompiled header here: test programs that link the data builder compile with
-# -pthread, which clang refuses to mix with a header precompiled without it.)
+# programs' own sources, run once, are compiled at -O0, with GoogleTest's header
+# precompiled. Asserts stay on.
 if [ "${SKIP_SANITIZE:-0}" != 1 ] || [ "${SKIP_FUZZ:-0}" != 1 ]; then
   fuzz=ON tests=ON
   [ "${SKIP_FUZZ:-0}" = 1 ] && fuzz=OFF
@@ -85,7 +91,7 @@ if [ "${SKIP_SANITIZE:-0}" != 1 ] || [ "${SKIP_FUZZ:-0}" != 1 ]; then
   stage "build: clang, ASan + UBSan + fuzz targets"
   CC=clang CXX=clang++ configure build/asan -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" \
-    -DMK_TEST_COMPILE_OPTIONS=-O0 -DMK_SANITIZE=ON -DMK_FUZZ=$fuzz -DMK_TESTS=$tests
+    -DMK_TEST_COMPILE_OPTIONS=-O0 -DMK_PCH=ON -DMK_SANITIZE=ON -DMK_FUZZ=$fuzz -DMK_TESTS=$tests
   cmake --build build/asan -j "$JOBS"
 fi
 

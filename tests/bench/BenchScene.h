@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "graphics/DibG.h"
 #include "graphics/DirtyList.h"
 #include "graphics/PaletteItem.h"
 #include "platform/HeadlessDisplay.h"
@@ -21,10 +22,10 @@ struct BenchScene {
         std::array<uint8_t, 768> colours;
         for (size_t i = 0; i < colours.size(); ++i) colours[i] = static_cast<uint8_t>(i * 7);
         engine.display.palette->GetPalette().CreateFromBGR(colours);
-        engine.display.workSurface.Create(640, 480, &engine.display.palette->GetPalette());
-        engine.display.backdropSurface.Create(640, 480, &engine.display.palette->GetPalette());
+        engine.display.workSurface->Create(640, 480, &engine.display.palette->GetPalette());
+        engine.display.backdropSurface->Create(640, 480, &engine.display.palette->GetPalette());
         for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x) engine.display.backdropSurface.SetPixelXY(x, y, static_cast<uint8_t>(x ^ y));
+            for (int x = 0; x < 640; ++x) engine.display.backdropSurface->SetPixelXY(x, y, static_cast<uint8_t>(x ^ y));
         engine.running = true;
         engine.display.screenLocked = false;
     }

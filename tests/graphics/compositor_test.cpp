@@ -72,7 +72,7 @@ protected:
         EngineTest::SetUp();
         Start();
         // The backdrop holds a pattern, the view something else.
-        CDibG& back = engine->display.backdropSurface;
+        CDibG& back = *engine->display.backdropSurface;
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 640; ++x) back.SetPixelXY(x, y, static_cast<uint8_t>(1 + (x / 8 + y) % 200));
         View().FillRect({0, 0, 640, 480}, 250);
@@ -81,7 +81,7 @@ protected:
     bool ViewMatchesWork(const Rect& r) {
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x)
-                if (View().Index(x, y) != engine->display.workSurface.GetPixelXY(x, y)) return false;
+                if (View().Index(x, y) != engine->display.workSurface->GetPixelXY(x, y)) return false;
         return true;
     }
     bool ViewUntouched() {
@@ -94,7 +94,7 @@ protected:
 TEST_F(ComposeTest, WithoutRectanglesTheWholeScreenIsComposed) {
     engine->Compose(nullptr, 0);
     EXPECT_TRUE(ViewMatchesWork({0, 0, 640, 480}));
-    EXPECT_EQ(engine->display.workSurface.GetPixelXY(100, 100), engine->display.backdropSurface.GetPixelXY(100, 100));
+    EXPECT_EQ(engine->display.workSurface->GetPixelXY(100, 100), engine->display.backdropSurface->GetPixelXY(100, 100));
     EXPECT_TRUE(engine->display.dirtyList->Empty());
     EXPECT_GE(View().FlushCount(), 1);
 }
@@ -163,7 +163,7 @@ TEST_F(ComposeTest, ActiveCornerButtonsAreDrawnWhereDirty) {
     engine->Compose(nullptr, 0);
     EXPECT_EQ(View().Index(600, 440), 7);
     EXPECT_EQ(View().Index(595, 435), 7);
-    EXPECT_EQ(View().Index(594, 435), engine->display.backdropSurface.GetPixelXY(594, 435));
+    EXPECT_EQ(View().Index(594, 435), engine->display.backdropSurface->GetPixelXY(594, 435));
     EXPECT_NE(View().Index(100, 440), 7);
     engine->input.backButton.state = 1;
     Rect corner{590, 430, 640, 480};
@@ -176,7 +176,7 @@ TEST_F(ComposeTest, TransitionFivePresentsNothing) {
     engine->Compose(nullptr, kTransitionHold);
     EXPECT_TRUE(ViewUntouched());
     EXPECT_TRUE(View().Presented().empty());
-    EXPECT_EQ(engine->display.workSurface.GetPixelXY(10, 10), engine->display.backdropSurface.GetPixelXY(10, 10));
+    EXPECT_EQ(engine->display.workSurface->GetPixelXY(10, 10), engine->display.backdropSurface->GetPixelXY(10, 10));
 }
 
 TEST_F(ComposeTest, TransitionSixPresentsPlainly) {
@@ -197,9 +197,9 @@ struct TransitionCase {
 class TransitionTest : public ComposeTest, public ::testing::WithParamInterface<TransitionCase> {};
 
 TEST_P(TransitionTest, EndsWithTheWholeNewPictureShown) {
-    engine->display.workSurface.CopyFrom(engine->display.backdropSurface, false);
+    engine->display.workSurface->CopyFrom(*engine->display.backdropSurface, false);
     const int code = GetParam().code;
-    EXPECT_EQ(engine->Transition(engine->display.workSurface, static_cast<int16_t>(code)), 1);
+    EXPECT_EQ(engine->Transition(*engine->display.workSurface, static_cast<int16_t>(code)), 1);
     EXPECT_TRUE(ViewMatchesWork({0, 0, 640, 480}));
     EXPECT_EQ(View().Presented().back(), (Rect{0, 0, 640, 480}));
     EXPECT_GT(View().Presented().size(), 3u) << "no frames before the final picture";
@@ -217,13 +217,13 @@ INSTANTIATE_TEST_SUITE_P(Codes, TransitionTest,
 
 TEST_F(ComposeTest, UnhandledCodesAnswerZeroAndShowNothing) {
     for (int code : {4, 6, 11, -3}) {
-        EXPECT_EQ(engine->Transition(engine->display.workSurface, static_cast<int16_t>(code)), 0) << code;
+        EXPECT_EQ(engine->Transition(*engine->display.workSurface, static_cast<int16_t>(code)), 0) << code;
     }
     EXPECT_TRUE(View().Presented().empty());
 }
 
 TEST_F(ComposeTest, TheFirstFramesOfAWipeAreAtTheLeftEdge) {
-    engine->Transition(engine->display.workSurface, kTransitionWipeRight);
+    engine->Transition(*engine->display.workSurface, kTransitionWipeRight);
     const auto& shown = View().Presented();
     ASSERT_GE(shown.size(), 3u);
     // The first frame finds its deadline reached and catches up: 8 + 2 wide.
@@ -233,13 +233,13 @@ TEST_F(ComposeTest, TheFirstFramesOfAWipeAreAtTheLeftEdge) {
 
 TEST_F(ComposeTest, ASlowClockWidensTheSteps) {
     const size_t framesOnTime = [&] {
-        engine->Transition(engine->display.workSurface, kTransitionWipeRight);
+        engine->Transition(*engine->display.workSurface, kTransitionWipeRight);
         return View().Presented().size();
     }();
     View().ForgetHistory();
     // Every clock read now takes 40 ms, so every frame is late.
     platform::HeadlessClock slow(0, 40);
-    RunTransition(View(), slow, engine->display.workSurface, kTransitionWipeRight);
+    RunTransition(View(), slow, *engine->display.workSurface, kTransitionWipeRight);
     const auto& shown = View().Presented();
     EXPECT_LT(shown.size(), framesOnTime);
     ASSERT_GE(shown.size(), 3u);
@@ -258,24 +258,24 @@ TEST_F(ComposeTest, PushScrollsTheOldPictureAndBringsInTheNewOne) {
     FrameDisplay view;
     view.FillRect({0, 0, 640, 480}, 250);
     view.FillRect({20, 0, 21, 480}, 251);  // a marker column in the old picture
-    RunTransition(view, *headless->clock, engine->display.workSurface, kTransitionPushRight);
+    RunTransition(view, *headless->clock, *engine->display.workSurface, kTransitionPushRight);
     ASSERT_GE(view.frames.size(), 2u);
     const auto& first = view.frames[0];
     const int s = 10;  // the first frame catches up: 8 + 2
     EXPECT_EQ(first[200 * 640 + 20 + s], 251);
     EXPECT_EQ(first[200 * 640 + 20], 250);
     // The new picture's rightmost strip enters at the left edge.
-    for (int x = 0; x < s; ++x) EXPECT_EQ(first[200 * 640 + x], engine->display.workSurface.GetPixelXY(640 - s + x, 200));
+    for (int x = 0; x < s; ++x) EXPECT_EQ(first[200 * 640 + x], engine->display.workSurface->GetPixelXY(640 - s + x, 200));
     EXPECT_EQ(first[200 * 640 + s], 250);
 }
 
 TEST_F(ComposeTest, SlideFromTheRightMovesTwoPixelsAFrame) {
     FrameDisplay view;
     view.FillRect({0, 0, 640, 480}, 250);
-    RunTransition(view, *headless->clock, engine->display.workSurface, kTransitionSlideFromRight);
+    RunTransition(view, *headless->clock, *engine->display.workSurface, kTransitionSlideFromRight);
     ASSERT_EQ(view.frames.size(), 319u);  // x = 0, 2, ... 636
     const auto& third = view.frames[2];  // x = 4: the first 6 columns are in, at the right edge
-    for (int x = 0; x < 6; ++x) EXPECT_EQ(third[100 * 640 + 634 + x], engine->display.workSurface.GetPixelXY(x, 100)) << x;
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(third[100 * 640 + 634 + x], engine->display.workSurface->GetPixelXY(x, 100)) << x;
     EXPECT_EQ(third[100 * 640 + 633], 250);
 }
 

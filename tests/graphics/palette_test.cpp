@@ -138,13 +138,13 @@ TEST_F(ScenePaletteTest, EngineInitMakesBothPalettesAndSurfaces) {
     Start();
     ASSERT_TRUE(engine->display.palette && engine->display.palette2);
     EXPECT_EQ(engine->display.palette->Stored()[100].Colour(), (Rgb{100, 155, 50}));
-    EXPECT_TRUE(engine->display.workSurface.IsValid());
-    EXPECT_EQ(engine->display.backdropSurface.GetSize(), (Point{640, 480}));
-    EXPECT_EQ(engine->display.workSurface.GetPalette(), &engine->display.palette->GetPalette());
+    EXPECT_TRUE(engine->display.workSurface->IsValid());
+    EXPECT_EQ(engine->display.backdropSurface->GetSize(), (Point{640, 480}));
+    EXPECT_EQ(engine->display.workSurface->GetPalette(), &engine->display.palette->GetPalette());
     EXPECT_EQ(engine->display.statics->Capacity(), 100);
     EXPECT_TRUE(engine->display.dirtyList->Empty());
     engine->EngineShutdown();
-    EXPECT_FALSE(engine->display.workSurface.IsValid());
+    EXPECT_FALSE(engine->display.workSurface->IsValid());
     EXPECT_FALSE(engine->display.palette);
     EXPECT_FALSE(engine->display.dirtyList);
 }
@@ -170,7 +170,7 @@ TEST_F(ScenePaletteTest, SwitchingKeepsTheOldPaletteWhenTheItemIsMissing) {
     EXPECT_EQ(engine->display.paletteNumber, 4000);
     EXPECT_EQ(engine->display.palette->Stored()[15].Colour(), (Rgb{10, 20, 30}));
     // Recreated surfaces point at the new palette.
-    EXPECT_EQ(engine->display.workSurface.GetPalette(), &engine->display.palette->GetPalette());
+    EXPECT_EQ(engine->display.workSurface->GetPalette(), &engine->display.palette->GetPalette());
     // ... and so does the shared colour table.
     EXPECT_EQ(CDibG::FindColor({10, 20, 30}), 15);
 }

@@ -42,8 +42,8 @@ TEST_F(StaticTest, PictureNumberTwoMeansNoPicture) {
     sprites[4002] = TestSprite::Block(10, 10, 5);
     CVtrStatic* none = AddStatic({10, 10}, 4002);
     EXPECT_EQ(none->sprite, nullptr);
-    engine->DrawStatics(engine->display.backdropSurface, false);
-    EXPECT_EQ(engine->display.backdropSurface.GetPixelXY(12, 12), 0);
+    engine->DrawStatics(*engine->display.backdropSurface, false);
+    EXPECT_EQ(engine->display.backdropSurface->GetPixelXY(12, 12), 0);
     EXPECT_FALSE(engine->ClickStatics({12, 12}, true));
     EXPECT_TRUE(clicks.empty());
 }
@@ -56,19 +56,19 @@ TEST_F(StaticTest, SetPictureKeepsThePlacementPoint) {
     EXPECT_EQ((Point{picture.x, picture.y}), (Point{99, 49}));
     picture.SetPicture(4011);
     EXPECT_EQ((Point{picture.x, picture.y}), (Point{95, 47}));
-    picture.DrawInto(engine->display.backdropSurface, {0, 0, 640, 480});
-    EXPECT_EQ(engine->display.backdropSurface.GetPixelXY(95, 47), 2);
-    EXPECT_EQ(engine->display.backdropSurface.GetPixelXY(94, 47), 0);
+    picture.DrawInto(*engine->display.backdropSurface, {0, 0, 640, 480});
+    EXPECT_EQ(engine->display.backdropSurface->GetPixelXY(95, 47), 2);
+    EXPECT_EQ(engine->display.backdropSurface->GetPixelXY(94, 47), 0);
 }
 
 TEST_F(StaticTest, ShowingABackdropDrawsItOpaqueAndDirtiesTheScreen) {
     sprites[4000] = std::make_unique<TestSprite>(std::vector<std::string>{"1.", ".2"});
-    engine->display.backdropSurface.Fill(9);
+    engine->display.backdropSurface->Fill(9);
     engine->ShowBackdrop(4000);
     EXPECT_EQ(engine->display.sceneBase, 4000);
     EXPECT_FALSE(sprites[4000]->Transparent());
-    EXPECT_EQ(engine->display.backdropSurface.GetPixelXY(1, 0), 0);  // drawn although 0
-    EXPECT_EQ(engine->display.backdropSurface.GetPixelXY(1, 1), 2);
+    EXPECT_EQ(engine->display.backdropSurface->GetPixelXY(1, 0), 0);  // drawn although 0
+    EXPECT_EQ(engine->display.backdropSurface->GetPixelXY(1, 1), 2);
     ASSERT_EQ(engine->display.dirtyList->Size(), 1u);
     EXPECT_EQ(engine->display.dirtyList->Rects()[0], (Rect{0, 0, 640, 480}));
 }
@@ -78,9 +78,9 @@ TEST_F(StaticTest, DrawStaticsPaintsFromTheLastToTheFirstAndInvalidates) {
     sprites[4021] = TestSprite::Block(10, 10, 4);
     AddStatic({0, 0}, 4020);
     AddStatic({5, 5}, 4021);
-    engine->DrawStatics(engine->display.backdropSurface, false);
-    EXPECT_EQ(engine->display.backdropSurface.GetPixelXY(7, 7), 3);  // the first one ends on top
-    EXPECT_EQ(engine->display.backdropSurface.GetPixelXY(12, 12), 4);
+    engine->DrawStatics(*engine->display.backdropSurface, false);
+    EXPECT_EQ(engine->display.backdropSurface->GetPixelXY(7, 7), 3);  // the first one ends on top
+    EXPECT_EQ(engine->display.backdropSurface->GetPixelXY(12, 12), 4);
     EXPECT_EQ(engine->display.dirtyList->Rects()[0], (Rect{0, 0, 15, 15}));
 }
 

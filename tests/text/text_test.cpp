@@ -485,7 +485,7 @@ protected:
     bool Shows(const CText& text) {
         for (int y = 0; y < text.height; ++y)
             for (int x = 0; x < text.width; ++x)
-                if (engine->display.workSurface.GetPixel({text.x + x, text.y + y}) != text.image.At(x, y)) return false;
+                if (engine->display.workSurface->GetPixel({text.x + x, text.y + y}) != text.image.At(x, y)) return false;
         return true;
     }
 };
@@ -537,10 +537,10 @@ TEST_F(ComposedTexts, TransparentTextsLeaveTheBackdropBetweenTheLetters) {
         for (int x = 0; x < text.width; ++x) {
             Point p{text.x + x, text.y + y};
             if (text.image.At(x, y) == 0) {
-                EXPECT_EQ(engine->display.workSurface.GetPixel(p), engine->display.backdropSurface.GetPixel(p));
+                EXPECT_EQ(engine->display.workSurface->GetPixel(p), engine->display.backdropSurface->GetPixel(p));
                 ++backdrop;
             } else {
-                EXPECT_EQ(engine->display.workSurface.GetPixel(p), text.image.At(x, y));
+                EXPECT_EQ(engine->display.workSurface->GetPixel(p), text.image.At(x, y));
             }
         }
     EXPECT_GT(backdrop, 0);

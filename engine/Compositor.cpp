@@ -78,7 +78,7 @@ void CVtrEngine::Compose(const DirtyList* rects, int16_t transition) {
     for (const auto& text : module.texts) {
         if (display.dirtyList->Intersects(text->Bounds())) text->Draw(*display.workSurface);
     }
-    captions->Draw(display.workSurface, *display.dirtyList);
+    captions->Draw(*display.workSurface, *display.dirtyList);
     for (const CornerButton* button : {&input.backButton, &input.extraButton, &input.printButton}) {
         DrawCornerButton(*button, *display.workSurface, *display.dirtyList);
     }

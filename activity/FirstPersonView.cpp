@@ -1,11 +1,11 @@
 #include "activity/FirstPersonView.h"
 
+#include "activity/AnimOperands.h"
 #include "activity/Signals.h"
 #include "sprites/core/AnimInstr.h"
 
 namespace {
 
-constexpr int16_t kNoSprite = 2;
 constexpr int16_t kGroundSprite = 80;
 constexpr int16_t kHorizonSprite = 120;
 constexpr int16_t kTurnHorizonSprite = 124;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "activity/ActivityModule.h"
+#include "activity/AnimOperands.h"
 #include "activity/PuzzleRules.h"
 #include "activity/ScanNames.h"
 #include "activity/Waits.h"
@@ -18,7 +19,6 @@ constexpr int16_t kCompassOverlayX = 260, kCompassOverlayY = 315;
 constexpr int16_t kTurningOverlay = 843;
 constexpr int16_t kTurningOverlayX = 281, kTurningOverlayY = 322;
 constexpr int16_t kSidekickRewardSprite = 811;
-constexpr int16_t kNoSprite = 2;
 constexpr int16_t kDecoyColours = 9;  // decoys take colours 0..8
 
 constexpr int kCompassButtons[] = {0, 1, 2, 3};

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "activity/AnimOperands.h"
 #include "activity/IntTable.h"
 #include "activity/WalkTrace.h"
 #include "activity/Walker.h"
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr uint32_t kAniTag = 0x414E49;  // "ANI"
-constexpr int16_t kNoSprite = 2;
 
 // The item's own copy, freed through the calls however the walk ends.
 struct LoadedData {

@@ -1,6 +1,7 @@
 #include "activity/WalkGame.h"
 
 #include "activity/ActivityModule.h"
+#include "activity/AnimOperands.h"
 #include "activity/ScanNames.h"
 #include "activity/Waits.h"
 #include "activity/WalkTrace.h"
@@ -9,8 +10,6 @@
 #include "sprites/calls/VtrCalls.h"
 
 namespace {
-
-constexpr int16_t kNoSprite = 2;
 
 // Characters and their places.
 constexpr int16_t kCharacterAFreeX = 23, kCharacterAFreeY = 346, kCharacterAFreeSprite = 819;

@@ -1,12 +1,12 @@
 #include "activity/Walker.h"
 
+#include "activity/AnimOperands.h"
 #include "activity/Signals.h"
 #include "activity/Waits.h"
 #include "sprites/core/AnimInstr.h"
 
 namespace {
 
-constexpr int16_t kNoSprite = 2;
 constexpr int16_t kFreeBumpSprite = 953;
 constexpr int16_t kGuidedBumpSprite = 58;
 constexpr int16_t kShirtScript = 780;
@@ -14,8 +14,6 @@ constexpr int16_t kSparkleScript = 453;
 // Random draws of a cell before the field is searched in order instead, so that a
 // crowded field can never keep the laying loop going.
 constexpr int kRandomDraws = 4096;
-
-uint32_t XY(int x, int y) { return CAnimInstr::PackXY(static_cast<int16_t>(x), static_cast<int16_t>(y)); }
 
 void ShowAt(CVtrAnim* anim, int16_t sprite, int x, int y) {
     VtrAnimInstr(anim, AI_SET_SPRITE, static_cast<uint16_t>(sprite));

@@ -1,12 +1,12 @@
 #include "activity/WalkerFigure.h"
 
+#include "activity/AnimOperands.h"
 #include "activity/FirstPersonView.h"
 #include "activity/Signals.h"
 #include "sprites/core/AnimInstr.h"
 
 namespace {
 
-constexpr int16_t kNoSprite = 2;
 constexpr int16_t kRightIndicator = 61;
 constexpr int16_t kLeftIndicator = 62;
 constexpr int16_t kRightHintSprite = 65;
@@ -14,8 +14,6 @@ constexpr int16_t kLeftHintSprite = 64;
 constexpr int kHintBlinks = 3;
 constexpr int16_t kHintBlinkTicks = 10;
 constexpr Point kMarkerOrigin{17, 16};  // the marker's picture is placed this much up-left
-
-uint32_t XY(int x, int y) { return CAnimInstr::PackXY(static_cast<int16_t>(x), static_cast<int16_t>(y)); }
 
 }  // namespace
 

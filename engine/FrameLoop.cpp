@@ -9,9 +9,6 @@
 #include "platform/Platform.h"
 
 namespace {
-constexpr int kFadeTicks = 20;
-constexpr uint32_t kInputEvents = platform::kMouseEvents | platform::kKeyEvents;
-
 // F1 to F10, the space bar and any game-controller button act as the switch.
 bool IsSwitchKey(uint32_t key) {
     using namespace platform::vk;
@@ -25,7 +22,7 @@ void CVtrEngine::BeginBusy() {
 
 void CVtrEngine::EndBusy() {
     --input.busyDepth;
-    platform_.events->Discard(kInputEvents);
+    platform_.events->Discard(platform::kInputEvents);
     if (input.busyDepth == 0) SetPointer(platform::CursorShape::Arrow);
 }
 

@@ -15,9 +15,7 @@
 
 namespace {
 
-constexpr int kFadeTicks = 20;
 constexpr int kButtonsAboveBottom = 39;
-constexpr uint32_t kInputEvents = platform::kMouseEvents | platform::kKeyEvents;
 
 std::array<Rgb, 256> ColoursOf(const PaletteItem* item) {
     std::array<Rgb, 256> colours{};
@@ -43,7 +41,7 @@ void CVtrEngine::EnterModule(int m) {
     module.currentModule = m;
     input.busyDepth = 0;
     ResetCallDefaults();
-    platform_.events->Discard(kInputEvents);
+    platform_.events->Discard(platform::kInputEvents);
     BeginBusy();
     const bool home = m == GetHomeModule();
     if (home) LoadTitlePreferences(*this);

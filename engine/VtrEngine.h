@@ -239,6 +239,8 @@ protected:
     void RemoveTitleFontFile();
 
 private:
+    // Ticks of the fade out of a scene and of the fade in of the next.
+    static constexpr int kFadeTicks = 20;
     // Module runner steps.
     void PlaceScene(int module);
     void PlaceCornerButtons(bool home);

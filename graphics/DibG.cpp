@@ -15,8 +15,6 @@ namespace {
 // Larger pictures than this are refused as out of memory: the row offsets are 32-bit.
 constexpr int64_t kMaxImageBytes = int64_t{1} << 30;
 
-int StrideOf(int width) { return ((width * 8 + 31) / 32) * 4; }
-
 }  // namespace
 
 CDibG::ClassState& CDibG::State() {

@@ -36,6 +36,8 @@ struct InclusiveRect {
 class CDibG {
 public:
     static constexpr size_t kColourTableSize = 1024;
+    // Bytes of one stored row of 8-bit pixels: rows are padded to 4 bytes.
+    static constexpr int StrideOf(int width) { return ((width * 8 + 31) / 32) * 4; }
 
     // Class-wide state, set up by StaticInit before any surface exists.
     struct ClassState {

@@ -21,8 +21,6 @@ constexpr size_t kBmpPixels = kBmpFileHeader + kInfoHeader + kColourBytes;  // 1
 constexpr size_t kPcxHeader = 128;
 constexpr size_t kPcxPalette = 768;
 
-int StrideOf(int width) { return ((width * 8 + 31) / 32) * 4; }
-
 std::vector<uint8_t> ReadFileOrThrow(const std::string& path) {
     std::optional<std::vector<uint8_t>> bytes = platform::ReadWholeFile(path);
     if (!bytes) CDibG::ThrowResource();
@@ -48,7 +46,7 @@ DibHeader CheckDibHeader(std::span<const uint8_t> bytes, size_t at, size_t heade
     if (planes != 1 || bits != 8 || compression != 0 || (coloursUsed != 0 && coloursUsed != 256)) CDibG::ThrowResource();
     if (h.width <= 0 || h.height <= 0 || h.width > 65536 || h.height > 65536) CDibG::ThrowResource();
     const size_t pixelsAt = at + headerSize + kColourBytes;
-    const uint64_t pixelBytes = uint64_t(StrideOf(h.width)) * uint64_t(h.height);
+    const uint64_t pixelBytes = uint64_t(CDibG::StrideOf(h.width)) * uint64_t(h.height);
     if (pixelsAt > bytes.size() || pixelBytes > bytes.size() - pixelsAt) CDibG::ThrowResource();
     return h;
 }

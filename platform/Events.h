@@ -39,6 +39,7 @@ inline constexpr uint32_t kMouseEvents = KindOf(EventType::MouseDown) | KindOf(E
                                          KindOf(EventType::MouseDoubleClick) | KindOf(EventType::RightDown) |
                                          KindOf(EventType::RightUp) | KindOf(EventType::MouseMove);
 inline constexpr uint32_t kKeyEvents = KindOf(EventType::KeyDown) | KindOf(EventType::KeyUp);
+inline constexpr uint32_t kInputEvents = kMouseEvents | kKeyEvents;
 inline constexpr uint32_t kAllEvents = 0xFFFFFFFFu;
 
 // Modifier keys held when an event was made (scripted and synthetic events).

@@ -17,27 +17,29 @@
 #include "platform/Files.h"
 
 namespace platform {
-namespace {
-
-constexpr int kDefaultHeight = 16;
-constexpr const char* kDefaultFamily = "DejaVu Sans";
 
 // One FreeType library for the service and every font it made; fonts keep it alive.
-class Library {
+// (Outside the unnamed namespace: the service's state holds it.)
+class FreeTypeLibrary {
 public:
-    Library() {
+    FreeTypeLibrary() {
         if (FT_Init_FreeType(&library_)) library_ = nullptr;
     }
-    ~Library() {
+    ~FreeTypeLibrary() {
         if (library_) FT_Done_FreeType(library_);
     }
-    Library(const Library&) = delete;
-    Library& operator=(const Library&) = delete;
+    FreeTypeLibrary(const FreeTypeLibrary&) = delete;
+    FreeTypeLibrary& operator=(const FreeTypeLibrary&) = delete;
     FT_Library Get() const { return library_; }
 
 private:
     FT_Library library_ = nullptr;
 };
+
+namespace {
+
+constexpr int kDefaultHeight = 16;
+constexpr const char* kDefaultFamily = "DejaVu Sans";
 
 struct Glyph {
     bool loaded = false;
@@ -53,7 +55,7 @@ struct Glyph {
 class FreeTypeFont final : public IFont {
 public:
     // Takes the face; a null face makes a font that measures 0 and draws nothing.
-    FreeTypeFont(std::shared_ptr<Library> library, FT_Face face, int height, bool isDefault)
+    FreeTypeFont(std::shared_ptr<FreeTypeLibrary> library, FT_Face face, int height, bool isDefault)
         : library_(std::move(library)), face_(face), isDefault_(isDefault) {
         metrics_.height = height;
         metrics_.ascent = height * 4 / 5;
@@ -153,7 +155,7 @@ private:
         return g;
     }
 
-    std::shared_ptr<Library> library_;
+    std::shared_ptr<FreeTypeLibrary> library_;
     FT_Face face_ = nullptr;
     bool isDefault_ = false;
     bool unicode_ = false;
@@ -195,7 +197,7 @@ int AppFontCount(FcConfig* config) {
 }  // namespace
 
 struct FreeTypeFontService::State {
-    std::shared_ptr<Library> library = std::make_shared<Library>();
+    std::shared_ptr<FreeTypeLibrary> library = std::make_shared<FreeTypeLibrary>();
     FcConfig* config = FcConfigCreate();
     std::vector<std::string> files;
     std::map<std::tuple<std::string, int, int, int, bool>, std::shared_ptr<IFont>> fonts;

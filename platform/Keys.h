@@ -45,4 +45,11 @@ inline constexpr uint32_t SwitchButton = 0xC3;
 // for any other name.
 std::optional<uint32_t> FromName(std::string_view name);
 
+// The letter or digit a key stands for (its mnemonic in menus and dialogs); 0 for
+// any other key.
+inline char LetterOf(uint32_t key) {
+    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return static_cast<char>(key);
+    return 0;
+}
+
 }  // namespace platform::vk

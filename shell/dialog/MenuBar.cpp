@@ -15,11 +15,6 @@ constexpr int kDropEdge = 3;       // the raised frame of a drop-down
 
 using namespace dialog_colour;
 
-char LetterOf(uint32_t key) {
-    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return static_cast<char>(key);
-    return 0;
-}
-
 }  // namespace
 
 MenuBar::MenuBar(const std::vector<MenuTemplate>& menus, platform::IFont& font, const Rect& bar) : bar_(bar) {
@@ -123,7 +118,7 @@ std::optional<int> MenuBar::Key(uint32_t key) {
         default:
             break;
     }
-    const char letter = LetterOf(key);
+    const char letter = platform::vk::LetterOf(key);
     if (letter == 0) return std::nullopt;
     if (!dropped_) {
         Open(letter);

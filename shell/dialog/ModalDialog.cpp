@@ -15,11 +15,6 @@ namespace vk = platform::vk;
 constexpr uint32_t kWaitMs = 1000;
 constexpr int kMenuBarExtra = 6;  // the bar is the font's height and this much
 
-char LetterOf(uint32_t key) {
-    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return static_cast<char>(key);
-    return 0;
-}
-
 bool Clickable(ControlKind kind) {
     return kind == ControlKind::PushButton || kind == ControlKind::RadioButton || kind == ControlKind::Slider;
 }
@@ -294,7 +289,7 @@ void ModalDialog::KeyDown(uint32_t key) {
     }
     platform::IEventQueue& events = services_.events;
     if (events.IsKeyHeld(vk::Control)) return;  // no dialog chords with Ctrl
-    const char letter = LetterOf(key);
+    const char letter = vk::LetterOf(key);
     if (key == vk::Menu) return;  // on its own it acts when let go
     if (!menu_.Empty() && key == vk::F10) {
         menu_.Open(0);

@@ -10,7 +10,7 @@ namespace {
 constexpr int kLineHeight = 12;  // dialog units per listed printer
 constexpr int kWidth = 220;
 
-std::string Label(const platform::PrinterDevice& device) {
+std::string DeviceLabel(const platform::PrinterDevice& device) {
     return device.isDefault ? device.name + " (default)" : device.name;
 }
 
@@ -98,7 +98,7 @@ DialogTemplate PrinterSetupTemplate(const platform::PrinterList& list) {
             ControlTemplate radio;
             radio.kind = ControlKind::RadioButton;
             radio.id = kFirstPrinterButton + int(i);
-            radio.text = Label(list.devices[i]);
+            radio.text = DeviceLabel(list.devices[i]);
             radio.rect = {15, 18 + int(i) * kLineHeight, kWidth - 30, 10};
             radio.groupStart = i == 0;
             dialog.controls.push_back(radio);

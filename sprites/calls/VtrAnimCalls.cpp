@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/VtrEngine.h"
 #include "platform/ByteOrder.h"
+#include "sprites/calls/CallsEngine.h"
 #include "sprites/calls/VtrCalls.h"
 #include "sprites/core/AnimList.h"
 #include "sprites/core/VtrAnim.h"
@@ -13,8 +13,6 @@
 #include "sprites/spots/SpotList.h"
 
 namespace {
-
-CVtrEngine& Engine() { return *theEngine; }
 
 bool IsAll(const CVtrAnim* anim) { return anim == VtrAllAnims(); }
 

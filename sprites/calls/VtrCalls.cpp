@@ -4,20 +4,12 @@
 
 #include <new>
 
-#include "engine/VtrEngine.h"
 #include "graphics/DirtyList.h"
 #include "platform/Events.h"
 #include "platform/Platform.h"
+#include "sprites/calls/CallsEngine.h"
 #include "sprites/core/AnimList.h"
 #include "sprites/core/SpriteCache.h"
-
-namespace {
-
-constexpr uint32_t kInputEvents = platform::kMouseEvents | platform::kKeyEvents;
-
-CVtrEngine& Engine() { return *theEngine; }
-
-}  // namespace
 
 uint32_t VtrTicks() { return Engine().EngineTicks(); }
 
@@ -48,7 +40,7 @@ void VtrSeedRandom(uint32_t milliseconds) { Engine().calls.random.Seed(milliseco
 
 int16_t VtrRandom(int16_t n) { return Engine().calls.random.Next(n); }
 
-void VtrFlushInput() { Engine().Platform().events->Discard(kInputEvents); }
+void VtrFlushInput() { Engine().Platform().events->Discard(platform::kInputEvents); }
 
 void VtrBeginBusy() { Engine().BeginBusy(); }
 
@@ -67,7 +59,7 @@ int16_t VtrPeekClick(int16_t remove) {
 void VtrRequestBack() {
     CVtrEngine& e = Engine();
     e.input.backRequested = true;
-    e.Platform().events->Discard(kInputEvents);
+    e.Platform().events->Discard(platform::kInputEvents);
 }
 
 void VtrSetBackButton(int16_t active) { Engine().input.backButton.SetActive(active != 0); }

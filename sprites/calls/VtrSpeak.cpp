@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr uint32_t kInputEvents = platform::kMouseEvents | platform::kKeyEvents;
-
 class EngineSpeechHost final : public ISpeechHost {
 public:
     explicit EngineSpeechHost(CVtrEngine& engine) : e_(engine) {}
@@ -20,7 +18,7 @@ public:
     void EndBusy() override { e_.EndBusy(); }
     void PreloadSound(int number) override { e_.PreloadSound(number); }
     bool AnySoundPlaying() override { return e_.IsSoundPlaying(-1); }
-    void DiscardInput() override { e_.Platform().events->Discard(kInputEvents); }
+    void DiscardInput() override { e_.Platform().events->Discard(platform::kInputEvents); }
     bool LoadCues(int soundNumber, std::vector<Cue>& cues) override {
         uint32_t size = 0;
         uint8_t* item = VtrLoadData(TagCode("CUE"), static_cast<int16_t>(soundNumber), &size);

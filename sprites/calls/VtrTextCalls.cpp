@@ -5,14 +5,12 @@
 #include <memory>
 
 #include "graphics/Colours.h"
-#include "engine/VtrEngine.h"
+#include "sprites/calls/CallsEngine.h"
 #include "sprites/calls/VtrCalls.h"
 #include "text/ListString.h"
 #include "text/Text.h"
 
 namespace {
-
-CVtrEngine& Engine() { return *theEngine; }
 
 Rect ScreenRect(const VtrRect16& r) {
     const CVtrEngine& e = Engine();

@@ -19,6 +19,9 @@ constexpr Colour Hex(unsigned rgb, double alpha = 1.0) {
     return {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha};
 }
 
+// The dark brown of the outlines of the drawn items, figures and rewards.
+inline constexpr Colour kInk = Hex(0x33241a);
+
 inline Colour FromRgba(Rgba c) { return {c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0}; }
 
 // Path pieces: an ellipse, and a star of `points` points whose first points up

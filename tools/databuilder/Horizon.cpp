@@ -8,7 +8,6 @@
 namespace databuilder {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kBase = kPanoramaHeight;  // the horizon line, at the bottom
 constexpr Colour kOutline = Hex(0x3d2a1e);
 constexpr Colour kSkyTop = Hex(0x5fb8ec);
@@ -20,7 +19,7 @@ constexpr Colour kSun = Hex(0xffd93b);
 
 void Circle(cairo_t* cr, double x, double y, double r) {
     cairo_new_sub_path(cr);
-    cairo_arc(cr, x, y, r, 0, 2 * kPi);
+    cairo_arc(cr, x, y, r, 0, 2 * std::numbers::pi);
 }
 
 void Poly(cairo_t* cr, std::initializer_list<std::pair<double, double>> points) {
@@ -49,7 +48,7 @@ void DrawSun(const Canvas& c, double x, double y) {
     cairo_set_line_width(cr, 2.5);
     c.SetColour(Hex(0xffc21a));
     for (int i = 0; i < 12; ++i) {
-        double a = i * kPi / 6;
+        double a = i * std::numbers::pi / 6;
         cairo_move_to(cr, x + std::cos(a) * 15, y + std::sin(a) * 15);
         cairo_line_to(cr, x + std::cos(a) * 21, y + std::sin(a) * 21);
     }
@@ -75,7 +74,7 @@ void DrawCloud(const Canvas& c, double x, double y, double size) {
 
 // A soft line of hills: a sum of slow waves that joins up all the way round.
 double HillHeight(double x, double base, double a1, int w1, double a2, int w2, double phase) {
-    double t = x / kPanoramaWidth * 2 * kPi;
+    double t = x / kPanoramaWidth * 2 * std::numbers::pi;
     return base + a1 * std::sin(w1 * t + phase) + a2 * std::sin(w2 * t + 2 * phase);
 }
 
@@ -116,7 +115,7 @@ void DrawWindmill(const Canvas& c, double x) {
     c.FillAndOutline(Hex(0x8ecdf0), kOutline, 1.0);
     double hubY = foot - 40;
     for (int i = 0; i < 4; ++i) {
-        double a = kPi / 4 + i * kPi / 2;
+        double a = std::numbers::pi / 4 + i * std::numbers::pi / 2;
         cairo_save(cr);
         cairo_translate(cr, x, hubY);
         cairo_rotate(cr, a);

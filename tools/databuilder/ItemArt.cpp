@@ -9,9 +9,6 @@
 namespace databuilder {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr Colour kInk = Hex(0x33241a);
-
 
 // A canvas with the outline width that keeps outlines about one and a half screen
 // pixels wide whatever the size (in design units).

@@ -9,9 +9,6 @@
 namespace databuilder {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr Colour kInk = Hex(0x33241a);
-
 void Balloon(const Canvas& c, double x, double y, double r, Colour colour, double stringToX, double stringToY) {
     cairo_t* cr = c.Cr();
     cairo_move_to(cr, x, y + r * 1.2);
@@ -65,7 +62,7 @@ OriginPicture PaintFirework(int frame, int colours) {
     double reach = 10 + frame * 13;
     int rays = 12;
     for (int i = 0; i < rays; ++i) {
-        double a = i * 2 * kPi / rays;
+        double a = i * 2 * std::numbers::pi / rays;
         double x = 50 + std::cos(a) * reach;
         double y = 50 + std::sin(a) * reach;
         if (frame < 3) {
@@ -119,7 +116,7 @@ OriginPicture PaintConfetti(int frame) {
     for (int i = 0; i < 46; ++i) {
         double x = unit(random) * 310 + 5;
         double y = unit(random) * 80 + 5;
-        double turn = unit(random) * kPi + frame * 0.9;
+        double turn = unit(random) * std::numbers::pi + frame * 0.9;
         cairo_save(cr);
         cairo_translate(cr, x, y);
         cairo_rotate(cr, turn);
@@ -139,7 +136,7 @@ OriginPicture PaintRainbow() {
     cairo_set_line_width(cr, 9);
     for (int i = 0; i < 6; ++i) {
         cairo_new_path(cr);
-        cairo_arc(cr, 120, 124, 112 - i * 9, kPi, 2 * kPi);
+        cairo_arc(cr, 120, 124, 112 - i * 9, std::numbers::pi, 2 * std::numbers::pi);
         canvas.SetColour(bands[i]);
         cairo_stroke(cr);
     }

@@ -11,9 +11,6 @@
 namespace databuilder {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr Colour kInk = Hex(0x33241a);
-
 
 // Trail colours are painted with sharp edges so that every pixel is remappable.
 void SharpEllipse(const Canvas& c, double x, double y, double rx, double ry, double turn, Colour colour) {
@@ -24,7 +21,7 @@ void SharpEllipse(const Canvas& c, double x, double y, double rx, double ry, dou
     cairo_rotate(cr, turn);
     cairo_scale(cr, rx, ry);
     cairo_new_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
     cairo_restore(cr);
     c.SetColour(colour);
     cairo_save(cr);
@@ -59,7 +56,7 @@ OriginPicture PaintFootprints(int orientation, double depth) {
     } else {
         // Pointing right: the prints turned a quarter, so the lawn's foreshortening
         // falls on their width.
-        cairo_rotate(canvas.Cr(), kPi / 2);
+        cairo_rotate(canvas.Cr(), std::numbers::pi / 2);
         ShoePrint(canvas, -0.07, -0.06, scaleV, scaleU);
         ShoePrint(canvas, 0.07, 0.08, scaleV, scaleU);
     }
@@ -94,7 +91,7 @@ OriginPicture PaintRouteMarker(bool big) {
     cairo_new_path(cr);
     int points = big ? 10 : 16;
     for (int i = 0; i < points; ++i) {
-        double a = -kPi / 2 + i * 2 * kPi / points;
+        double a = -std::numbers::pi / 2 + i * 2 * std::numbers::pi / points;
         double r = i % 2 ? inner : outer;
         if (i == 0) cairo_move_to(cr, c + r * std::cos(a), c + r * std::sin(a));
         else cairo_line_to(cr, c + r * std::cos(a), c + r * std::sin(a));

@@ -9,8 +9,6 @@
 namespace databuilder {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr Colour kInk = Hex(0x33241a);
 constexpr Colour kSkin = Hex(0xf6c79a);
 constexpr Colour kHair = Hex(0x6b3f1f);
 constexpr Colour kHairLight = Hex(0x8c5a30);
@@ -217,7 +215,7 @@ RgbaImage PaintMarker(int angle) {
     Canvas canvas(34, 32);
     cairo_t* cr = canvas.Cr();
     cairo_translate(cr, 17, 16);
-    cairo_rotate(cr, angle * kPi / 8);
+    cairo_rotate(cr, angle * std::numbers::pi / 8);
     cairo_new_path(cr);
     cairo_move_to(cr, 0, -15);
     cairo_line_to(cr, 11, 4);
@@ -355,7 +353,7 @@ OriginPicture PaintSparkles(int frame) {
     const double spread = 14 + frame * 9;
     const double size = frame < 3 ? 6 + frame * 2 : 5;
     for (int i = 0; i < 7; ++i) {
-        double a = i * 2 * kPi / 7 + frame * 0.4;
+        double a = i * 2 * std::numbers::pi / 7 + frame * 0.4;
         double x = 60 + std::cos(a) * spread * 1.6;
         double y = 56 + std::sin(a) * spread;
         cairo_new_path(cr);

@@ -37,4 +37,10 @@ struct BitmapFace {
     }
 };
 
+// The writers' and the renderer's failure: why, in *error when asked; false.
+inline bool Fail(std::string* error, const std::string& why) {
+    if (error) *error = why;
+    return false;
+}
+
 }  // namespace fonwriter

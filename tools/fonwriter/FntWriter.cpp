@@ -8,11 +8,6 @@
 namespace fonwriter {
 namespace {
 
-bool Fail(std::string* error, const std::string& why) {
-    if (error) *error = why;
-    return false;
-}
-
 bool Check(const BitmapFace& face, std::string* error) {
     size_t count = size_t{face.lastChar} - face.firstChar + 1;
     if (face.lastChar < face.firstChar || face.glyphs.size() != count)

@@ -60,11 +60,6 @@ std::vector<uint8_t> FontDirectory(const std::vector<std::vector<uint8_t>>& font
     return dir;
 }
 
-bool Fail(std::string* error, const std::string& why) {
-    if (error) *error = why;
-    return false;
-}
-
 bool CheckFonts(const FonContents& contents, std::string* error) {
     if (contents.fonts.empty()) return Fail(error, "no fonts");
     if (contents.fonts.size() > 0x7FFF) return Fail(error, "too many fonts");

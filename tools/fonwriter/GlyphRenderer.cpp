@@ -22,11 +22,6 @@ struct FaceDeleter {
 using Library = std::unique_ptr<FT_LibraryRec_, LibraryDeleter>;
 using Face = std::unique_ptr<FT_FaceRec_, FaceDeleter>;
 
-bool Fail(std::string* error, const std::string& why) {
-    if (error) *error = why;
-    return false;
-}
-
 FT_UInt GlyphIndexOf(FT_Face face, uint8_t c) {
     if (platform::Cp1252Undefined(c) || c == 0x7F) return 0;
     return FT_Get_Char_Index(face, platform::Cp1252ToUnicode(c));

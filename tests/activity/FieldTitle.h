@@ -16,6 +16,9 @@
 
 namespace test {
 
+// The blank sprite of the test module: sprite 2 of module 4, which hidden pictures show.
+inline constexpr int32_t kBlankSprite = 4002;
+
 // The hand-made tables, as formulas the tests can check against.
 struct FieldTables {
     // Cells of view index v: (forward f = 1..3, right r = -1..1), rotated into the

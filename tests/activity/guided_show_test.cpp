@@ -107,8 +107,6 @@ TEST(TrailArrows, StandAtTheSouthernOrWesternCell) {
 
 // ---- The trail on the running engine ----
 
-constexpr int32_t kNone = 4002;
-
 class TrailTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -142,8 +140,8 @@ TEST_F(TrailTest, LaysOutOnePairPerStepRevealsThemOneByOneShowsThemAllAndClears)
     EXPECT_EQ(walker->route.footprintsPlaced, 3);  // the turn adds no step
     fx.RunTicks(5);
     for (size_t j = 0; j < 3; ++j) {
-        EXPECT_EQ(Footprint(j)->spriteId, kNone) << j;
-        EXPECT_EQ(Arrow(j)->spriteId, kNone) << j;
+        EXPECT_EQ(Footprint(j)->spriteId, test::kBlankSprite) << j;
+        EXPECT_EQ(Arrow(j)->spriteId, test::kBlankSprite) << j;
     }
     // The walked step is recoloured, the steps ahead are not.
     ASSERT_NE(Arrow(0)->RemapTable(), nullptr);
@@ -157,13 +155,13 @@ TEST_F(TrailTest, LaysOutOnePairPerStepRevealsThemOneByOneShowsThemAllAndClears)
     EXPECT_EQ(walker->trailStepsShown, 2);
     EXPECT_EQ(Arrow(0)->spriteId, 4000 + RouteTrail::kArrowNorthSouth);
     EXPECT_EQ(Arrow(0)->Position(), (Point{482, 157}));
-    EXPECT_EQ(Footprint(0)->spriteId, kNone);  // behind the walker
+    EXPECT_EQ(Footprint(0)->spriteId, test::kBlankSprite);  // behind the walker
     EXPECT_EQ(Arrow(1)->spriteId, 4000 + RouteTrail::kArrowEastWest);
     EXPECT_EQ(Arrow(1)->Position(), (Point{482, 157}));  // cell (3, 4), east-west
     const TrailPicture across = PictureOfRecord(32 + 4 * 4 + 0);
     EXPECT_EQ(Footprint(1)->spriteId, 4000 + across.sprite);
     EXPECT_EQ(Footprint(1)->Position(), (Point{across.x, across.y}));
-    EXPECT_EQ(Arrow(2)->spriteId, kNone);
+    EXPECT_EQ(Arrow(2)->spriteId, test::kBlankSprite);
 
     trail->ShowWhole();
     fx.RunTicks(2);
@@ -175,8 +173,8 @@ TEST_F(TrailTest, LaysOutOnePairPerStepRevealsThemOneByOneShowsThemAllAndClears)
     EXPECT_EQ(walker->trailShown, 0);
     EXPECT_EQ(walker->route.footprintsPlaced, 0);
     for (size_t j = 0; j < 3; ++j) {
-        EXPECT_EQ(Footprint(j)->spriteId, kNone) << j;
-        EXPECT_EQ(Arrow(j)->spriteId, kNone) << j;
+        EXPECT_EQ(Footprint(j)->spriteId, test::kBlankSprite) << j;
+        EXPECT_EQ(Arrow(j)->spriteId, test::kBlankSprite) << j;
         EXPECT_EQ(Arrow(j)->RemapTable(), nullptr) << j;
     }
 }
@@ -200,7 +198,7 @@ TEST_F(TrailTest, TheFlashMarksTheCursorCellUntilCleared) {
     EXPECT_EQ(walker->route.marker->Position(), (Point{482, 157}));
     trail->ClearIfShown();
     fx.RunTicks(2);
-    EXPECT_EQ(walker->route.marker->spriteId, kNone);
+    EXPECT_EQ(walker->route.marker->spriteId, test::kBlankSprite);
 }
 
 // ---- Clue lines ----

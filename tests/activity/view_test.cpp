@@ -16,15 +16,13 @@ namespace {
 
 using test::FieldTables;
 
-constexpr int32_t kNone = 4002;
-
-struct Look {
+struct SlotLook {
     int32_t sprite = 0;
     Point at;
-    friend bool operator==(const Look&, const Look&) = default;
+    friend bool operator==(const SlotLook&, const SlotLook&) = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Look& l) {
+std::ostream& operator<<(std::ostream& out, const SlotLook& l) {
     return out << l.sprite << "@(" << l.at.x << "," << l.at.y << ")";
 }
 
@@ -46,7 +44,7 @@ public:
     explicit Recorder(test::FieldTitle& fx) : fx_(fx) {
         fx_.onTick = [this](uint32_t t) {
             for (auto& [anim, track] : tracks_) {
-                const Look now{anim->spriteId, anim->Position()};
+                const SlotLook now{anim->spriteId, anim->Position()};
                 if (track.empty() || track.back().second != now) track.emplace_back(t, now);
             }
             if (conductor && program.empty() && conductor->Count() > 0) program = ConductorProgram(conductor);
@@ -54,7 +52,7 @@ public:
     }
     ~Recorder() { fx_.onTick = nullptr; }
     void Track(CVtrAnim* anim) {
-        tracks_[anim].emplace_back(0, Look{anim->spriteId, anim->Position()});
+        tracks_[anim].emplace_back(0, SlotLook{anim->spriteId, anim->Position()});
     }
     // Ticks at which the animation changed (after the state it had when tracked).
     std::vector<uint32_t> ChangeTicks(CVtrAnim* anim) const {
@@ -64,8 +62,8 @@ public:
         return ticks;
     }
     // How the animation looked at a tick.
-    Look At(CVtrAnim* anim, uint32_t tick) const {
-        Look look;
+    SlotLook At(CVtrAnim* anim, uint32_t tick) const {
+        SlotLook look;
         for (const auto& [t, l] : tracks_.at(anim))
             if (t <= tick) look = l;
         return look;
@@ -76,7 +74,7 @@ public:
 
 private:
     test::FieldTitle& fx_;
-    std::map<CVtrAnim*, std::vector<std::pair<uint32_t, Look>>> tracks_;
+    std::map<CVtrAnim*, std::vector<std::pair<uint32_t, SlotLook>>> tracks_;
 };
 
 class ViewTest : public ::testing::Test {
@@ -108,10 +106,10 @@ protected:
 
     // The marker changes once per frame, on the frame's tick or a frame step after
     // it (a turn signals the marker after a wait of 0); its looks, in order.
-    std::vector<Look> MarkerLooks(const Recorder& rec, const std::vector<uint32_t>& frames) {
+    std::vector<SlotLook> MarkerLooks(const Recorder& rec, const std::vector<uint32_t>& frames) {
         const std::vector<uint32_t> ticks = rec.ChangeTicks(walker->figure.marker);
         EXPECT_EQ(ticks.size(), frames.size());
-        std::vector<Look> looks;
+        std::vector<SlotLook> looks;
         for (size_t k = 0; k < ticks.size() && k < frames.size(); ++k) {
             EXPECT_GE(ticks[k], frames[k]) << k;
             EXPECT_LE(ticks[k], frames[k] + 2) << k;
@@ -124,7 +122,7 @@ protected:
     std::unique_ptr<Walker> walker;
 };
 
-Look Slot(const ViewSlot& s, int32_t sprite) { return {sprite, {s.x + 19, s.y + 50}}; }
+SlotLook Slot(const ViewSlot& s, int32_t sprite) { return {sprite, {s.x + 19, s.y + 50}}; }
 
 int32_t MarbleSprite(const ViewSlot& s) { return 4000 + 67 + s.sprite - 1; }
 
@@ -150,7 +148,7 @@ TEST_F(ViewTest, AStepShowsThreeFramesWithTheMarkerSlidingAlong) {
     const FirstPersonView& v = walker->view;
     const int32_t ground[3] = {4082, 4084, 4080};
     const int32_t leftWall[3] = {4000 + 104 + 2 + 3, 4000 + 104 + 2 + 6, 4000 + 104 + 2};
-    const Look marble[3] = {Slot(FieldTables::MarbleSlot(1, 4), MarbleSprite(FieldTables::MarbleSlot(1, 4))),
+    const SlotLook marble[3] = {Slot(FieldTables::MarbleSlot(1, 4), MarbleSprite(FieldTables::MarbleSlot(1, 4))),
                             Slot(FieldTables::MarbleSlot(2, 4), MarbleSprite(FieldTables::MarbleSlot(2, 4))),
                             Slot(FieldTables::MarbleSlot(0, 1), MarbleSprite(FieldTables::MarbleSlot(0, 1)))};
     const Point map = MapPosition({2, 2});
@@ -159,12 +157,12 @@ TEST_F(ViewTest, AStepShowsThreeFramesWithTheMarkerSlidingAlong) {
         const uint32_t t = frames[k] + 1;
         EXPECT_EQ(rec.At(v.ground, t).sprite, ground[k]) << k;
         EXPECT_EQ(rec.At(v.leftWall, t).sprite, leftWall[k]) << k;
-        EXPECT_EQ(rec.At(v.nearWall, t).sprite, kNone) << k;
-        EXPECT_EQ(rec.At(v.rightWall, t).sprite, kNone) << k;
+        EXPECT_EQ(rec.At(v.nearWall, t).sprite, test::kBlankSprite) << k;
+        EXPECT_EQ(rec.At(v.rightWall, t).sprite, test::kBlankSprite) << k;
         EXPECT_EQ(rec.At(ahead->viewAnim, t), marble[k]) << k;
     }
     // The marker slides with the view's frames; the compass and horizon stay.
-    const std::vector<Look> marker = MarkerLooks(rec, frames);
+    const std::vector<SlotLook> marker = MarkerLooks(rec, frames);
     for (size_t k = 0; k < marker.size(); ++k) EXPECT_EQ(marker[k].at, (Point{map.x - 17, markerY[k]})) << k;
     EXPECT_TRUE(rec.ChangeTicks(walker->compass.anim).empty());
     EXPECT_TRUE(rec.ChangeTicks(v.horizon).empty());
@@ -237,21 +235,21 @@ TEST_P(QuarterTurn, ShowsFourFramesInStepAndEndsFacingTheNewWay) {
         if (k < 3) {
             const int p = phases[k];
             EXPECT_EQ(rec.At(v.ground, t).sprite, 4000 + parity * 85 + FieldTables::TurnGround(p - 2, first, second)) << k;
-            EXPECT_EQ(rec.At(v.horizon, t), (Look{4000 + 124 + panorama, {19 - 82 * (p - 3), 50}})) << k;
-            for (CVtrAnim* wall : {v.nearWall, v.rightWall, v.leftWall}) EXPECT_EQ(rec.At(wall, t).sprite, kNone) << k;
+            EXPECT_EQ(rec.At(v.horizon, t), (SlotLook{4000 + 124 + panorama, {19 - 82 * (p - 3), 50}})) << k;
+            for (CVtrAnim* wall : {v.nearWall, v.rightWall, v.leftWall}) EXPECT_EQ(rec.At(wall, t).sprite, test::kBlankSprite) << k;
         }
     }
-    const std::vector<Look> marker = MarkerLooks(rec, frames);
+    const std::vector<SlotLook> marker = MarkerLooks(rec, frames);
     for (size_t k = 0; k < marker.size(); ++k)
         EXPECT_EQ(marker[k].sprite, 4040 + (4 * c.facing + (right ? 1 : -1) * int(k + 1) + 16) % 16) << k;
     // The last frame is the standing view of the new facing.
     const uint32_t end = frames[3] + 1;
     EXPECT_EQ(rec.At(v.ground, end).sprite, 4080 + after % 2);
-    EXPECT_EQ(rec.At(v.horizon, end), (Look{4120 + after, {19, 50}}));
-    EXPECT_EQ(rec.At(v.nearWall, end).sprite, now.ahead < 3 ? 4086 + now.ahead : kNone);
+    EXPECT_EQ(rec.At(v.horizon, end), (SlotLook{4120 + after, {19, 50}}));
+    EXPECT_EQ(rec.At(v.nearWall, end).sprite, now.ahead < 3 ? 4086 + now.ahead : test::kBlankSprite);
     const ViewSlot ahead = arrow ? FieldTables::BlockerSlot(0, 1) : FieldTables::MarbleSlot(0, 1);
     EXPECT_EQ(rec.At(afterwards->viewAnim, end), Slot(ahead, arrow ? 4845 + ahead.sprite : MarbleSprite(ahead)));
-    EXPECT_EQ(rec.At(before->viewAnim, end).sprite, kNone);
+    EXPECT_EQ(rec.At(before->viewAnim, end).sprite, test::kBlankSprite);
     EXPECT_EQ(VtrAnimX(walker->compass.anim), Compass::XFor(after));
     EXPECT_EQ(walker->figure.marker->spriteId, 4040 + 4 * after);
     // The turn indicator shows the turn's arrow for the length of the turn.
@@ -295,7 +293,7 @@ TEST_F(ViewTest, AHalfTurnShowsTwoTurningAndTwoStandingFrames) {
                                       : FieldTables::TurnGround(2, north.left, north.ahead);
         const int16_t ground2 = right ? FieldTables::TurnGround(2, mid.ahead, mid.right)
                                       : FieldTables::TurnGround(2, mid.left, mid.ahead);
-        const Look horizons[4] = {{4000 + 124 + (right ? 0 : 3), {-63, 50}}, {4120 + middle, {19, 50}},
+        const SlotLook horizons[4] = {{4000 + 124 + (right ? 0 : 3), {-63, 50}}, {4120 + middle, {19, 50}},
                                   {4000 + 124 + (right ? 1 : 2), {-63, 50}}, {4122, {19, 50}}};
         const int32_t grounds[4] = {4000 + parity * 85 + ground1, 4081, 4000 + (1 - parity) * 85 + ground2, 4080};
         const int compass[4][2] = {{98, -88}, {67, -57}, {36, -26}, {5, 5}};
@@ -305,7 +303,7 @@ TEST_F(ViewTest, AHalfTurnShowsTwoTurningAndTwoStandingFrames) {
             EXPECT_EQ(rec.At(v.ground, t).sprite, grounds[k]) << seed << " " << k;
             EXPECT_EQ(rec.At(walker->compass.anim, t).at.x, compass[k][right ? 0 : 1]) << seed << " " << k;
         }
-        const std::vector<Look> marker = MarkerLooks(rec, frames);
+        const std::vector<SlotLook> marker = MarkerLooks(rec, frames);
         for (size_t k = 0; k < marker.size(); ++k)
             EXPECT_EQ(marker[k].sprite, 4040 + (right ? 2 * int(k + 1) : 16 - 2 * int(k + 1)) % 16) << seed << " " << k;
         EXPECT_EQ(walker->Facing(), kSouth);

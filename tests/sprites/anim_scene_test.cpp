@@ -16,15 +16,15 @@ using test::AnimFixture;
 uint8_t OnePixel(int x, int y) { return (x == 6 && y == 5) ? 30 : 0; }
 
 int gClicks = 0;
-CVtrAnim* gClicked = nullptr;
+CVtrAnim* gClickedAnim = nullptr;
 int gSpriteNumber = -1;
 CVtrAnim* gDeclines = nullptr;
 
-int16_t TakeClick(CVtrAnim* anim, int sprite) {
+int16_t TakeAnimClick(CVtrAnim* anim, int sprite) {
     ++gClicks;
     gSpriteNumber = sprite;
     if (anim == gDeclines) return 0;
-    gClicked = anim;
+    gClickedAnim = anim;
     return 1;
 }
 
@@ -34,9 +34,9 @@ protected:
         AnimFixture::SetUp();
         OpenModule4([](ResFileWriter& w) { w.Add("SPR", 4008, test::PlainSprite(10, 10, test::SpritePixels(10, 10, OnePixel))); });
         fx.title->display.dirtyList = std::make_unique<DirtyList>(Rect{0, 0, 640, 480});
-        handlers.SpriteClicked = TakeClick;
+        handlers.SpriteClicked = TakeAnimClick;
         gClicks = 0;
-        gClicked = gDeclines = nullptr;
+        gClickedAnim = gDeclines = nullptr;
         gSpriteNumber = -1;
     }
     DirtyList& dirty() { return *fx.title->display.dirtyList; }
@@ -141,7 +141,7 @@ TEST_F(AnimDrawTest, ClipRectangleAndRemapTableApply) {
 TEST_F(AnimSceneTest, ClickOnAnOpaquePixelGoesToTheModuleWithTheSpriteNumber) {
     CVtrAnim* a = anims().Create(4005, {100, 50});
     EXPECT_EQ(anims().HitTest({105, 55}, false), 1);
-    EXPECT_EQ(gClicked, a);
+    EXPECT_EQ(gClickedAnim, a);
     EXPECT_EQ(gSpriteNumber, 5);
     EXPECT_EQ(anims().HitTest({110, 55}, false), 0);  // right edge excluded
 }
@@ -150,10 +150,10 @@ TEST_F(AnimSceneTest, TopmostAnimationIsAskedFirstAndMayDecline) {
     CVtrAnim* under = anims().Create(4005, {100, 50});
     CVtrAnim* over = anims().Create(4005, {102, 52});
     EXPECT_EQ(anims().HitTest({105, 55}, false), 1);
-    EXPECT_EQ(gClicked, over);
+    EXPECT_EQ(gClickedAnim, over);
     gDeclines = over;
     EXPECT_EQ(anims().HitTest({105, 55}, false), 1);
-    EXPECT_EQ(gClicked, under);
+    EXPECT_EQ(gClickedAnim, under);
     EXPECT_EQ(gClicks, 3);
 }
 
@@ -168,7 +168,7 @@ TEST_F(AnimSceneTest, ClickFiveLeftOfAnOpaqueEdgeHitsOnlyInTheNearPass) {
     EXPECT_EQ(anims().HitTest({95, 55}, false), 0);
     EXPECT_EQ(gClicks, 0);
     EXPECT_EQ(anims().HitTest({95, 55}, true), 1);
-    EXPECT_EQ(gClicked, a);
+    EXPECT_EQ(gClickedAnim, a);
     EXPECT_EQ(anims().HitTest({92, 55}, true), 1);  // ring 8, the widest
     EXPECT_EQ(anims().HitTest({91, 55}, true), 0);
 }

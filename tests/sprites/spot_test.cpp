@@ -75,20 +75,20 @@ TEST(Spot, RecordsThatCannotMakeASpotAreRefused) {
     EXPECT_TRUE(spot.Decode(SpotRecord(0, 0, 639, 479, {0xFF}), {}));                 // a whole screen
 }
 
-int gClicked = -1;
+int gSpotClicked = -1;
 int gOtherClicked = -1;
-void TakeClick(int number) { gClicked = number; }
+void TakeSpotClick(int number) { gSpotClicked = number; }
 void TakeOtherClick(int number) { gOtherClicked = number; }
 
 TEST(Spot, ClickCallsTheHandlerWithTheNumberModulo1000) {
-    gClicked = -1;
+    gSpotClicked = -1;
     CSpot spot = Decoded(SpotRecord(0, 0, 10, 10));
     EXPECT_FALSE(spot.Click({5, 5}));  // no handler: not a click
-    spot.handler = TakeClick;
+    spot.handler = TakeSpotClick;
     EXPECT_FALSE(spot.Click({10, 5}));
-    EXPECT_EQ(gClicked, -1);
+    EXPECT_EQ(gSpotClicked, -1);
     EXPECT_TRUE(spot.Click({5, 5}));
-    EXPECT_EQ(gClicked, 100);
+    EXPECT_EQ(gSpotClicked, 100);
 }
 
 class SpotListTest : public AnimFixture {
@@ -121,23 +121,23 @@ TEST_F(SpotListTest, LoadsInListOrderSkippingMissingAndDamagedSpots) {
 
 TEST_F(SpotListTest, FirstListedSpotTakesTheClick) {
     LoadWith(SpotListItem({4102, 4101}));
-    gClicked = gOtherClicked = -1;
-    spots().Find(4101)->handler = TakeClick;
+    gSpotClicked = gOtherClicked = -1;
+    spots().Find(4101)->handler = TakeSpotClick;
     spots().Find(4102)->handler = TakeOtherClick;
     EXPECT_EQ(spots().Click({30, 30}), 1);
     EXPECT_EQ(gOtherClicked, 102);
-    EXPECT_EQ(gClicked, -1);
+    EXPECT_EQ(gSpotClicked, -1);
     EXPECT_EQ(spots().Click({5, 5}), 1);
-    EXPECT_EQ(gClicked, 101);
+    EXPECT_EQ(gSpotClicked, 101);
     EXPECT_EQ(spots().Click({70, 70}), 0);
 }
 
 TEST_F(SpotListTest, SpotWithoutHandlerLetsTheNextOneTry) {
     LoadWith(SpotListItem({4102, 4101}));
-    gClicked = -1;
-    spots().Find(4101)->handler = TakeClick;
+    gSpotClicked = -1;
+    spots().Find(4101)->handler = TakeSpotClick;
     EXPECT_EQ(spots().Click({30, 30}), 1);
-    EXPECT_EQ(gClicked, 101);
+    EXPECT_EQ(gSpotClicked, 101);
 }
 
 TEST_F(SpotListTest, TwoByteListIsEmpty) {

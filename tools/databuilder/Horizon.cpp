@@ -9,7 +9,7 @@ namespace databuilder {
 namespace {
 
 constexpr double kBase = kPanoramaHeight;  // the horizon line, at the bottom
-constexpr Colour kOutline = Hex(0x3d2a1e);
+constexpr Colour kHorizonOutline = Hex(0x3d2a1e);
 constexpr Colour kSkyTop = Hex(0x5fb8ec);
 constexpr Colour kSkyLow = Hex(0xc9ecfb);
 constexpr Colour kFarHill = Hex(0x9fd08a);
@@ -104,15 +104,15 @@ void DrawWindmill(const Canvas& c, double x) {
     cairo_t* cr = c.Cr();
     double foot = kBase - 6;
     Poly(cr, {{x - 11, foot}, {x + 11, foot}, {x + 7, foot - 40}, {x - 7, foot - 40}});
-    c.FillAndOutline(Hex(0xfbf4e6), kOutline, 1.6);
+    c.FillAndOutline(Hex(0xfbf4e6), kHorizonOutline, 1.6);
     Poly(cr, {{x - 10, foot - 39}, {x + 10, foot - 39}, {x, foot - 52}});
-    c.FillAndOutline(Hex(0xd9432f), kOutline, 1.6);
+    c.FillAndOutline(Hex(0xd9432f), kHorizonOutline, 1.6);
     cairo_new_path(cr);
     cairo_rectangle(cr, x - 3.5, foot - 12, 7, 12);
-    c.FillAndOutline(Hex(0x8a5a33), kOutline, 1.2);
+    c.FillAndOutline(Hex(0x8a5a33), kHorizonOutline, 1.2);
     cairo_new_path(cr);
     Circle(cr, x, foot - 26, 3);
-    c.FillAndOutline(Hex(0x8ecdf0), kOutline, 1.0);
+    c.FillAndOutline(Hex(0x8ecdf0), kHorizonOutline, 1.0);
     double hubY = foot - 40;
     for (int i = 0; i < 4; ++i) {
         double a = std::numbers::pi / 4 + i * std::numbers::pi / 2;
@@ -121,7 +121,7 @@ void DrawWindmill(const Canvas& c, double x) {
         cairo_rotate(cr, a);
         cairo_new_path(cr);
         cairo_rectangle(cr, 3, -3.5, 24, 7);
-        c.FillAndOutline(Hex(0xf3e3c3), kOutline, 1.3);
+        c.FillAndOutline(Hex(0xf3e3c3), kHorizonOutline, 1.3);
         cairo_move_to(cr, 3, 0);
         cairo_line_to(cr, 27, 0);
         for (int k = 1; k < 4; ++k) {
@@ -135,7 +135,7 @@ void DrawWindmill(const Canvas& c, double x) {
     }
     cairo_new_path(cr);
     Circle(cr, x, hubY, 2.5);
-    c.FillAndOutline(Hex(0x6b4a2e), kOutline, 1.0);
+    c.FillAndOutline(Hex(0x6b4a2e), kHorizonOutline, 1.0);
 }
 
 // East: a red barn with a white cross on its door.
@@ -143,13 +143,13 @@ void DrawBarn(const Canvas& c, double x) {
     cairo_t* cr = c.Cr();
     double foot = kBase - 5;
     Poly(cr, {{x - 24, foot}, {x + 24, foot}, {x + 24, foot - 22}, {x, foot - 38}, {x - 24, foot - 22}});
-    c.FillAndOutline(Hex(0xd23c2c), kOutline, 1.6);
+    c.FillAndOutline(Hex(0xd23c2c), kHorizonOutline, 1.6);
     Poly(cr, {{x - 28, foot - 20}, {x, foot - 41}, {x + 28, foot - 20}, {x + 24, foot - 20}, {x, foot - 36},
               {x - 24, foot - 20}});
-    c.FillAndOutline(Hex(0x7a4a3a), kOutline, 1.4);
+    c.FillAndOutline(Hex(0x7a4a3a), kHorizonOutline, 1.4);
     cairo_new_path(cr);
     cairo_rectangle(cr, x - 9, foot - 18, 18, 18);
-    c.FillAndOutline(Hex(0xf6efe2), kOutline, 1.4);
+    c.FillAndOutline(Hex(0xf6efe2), kHorizonOutline, 1.4);
     cairo_move_to(cr, x - 9, foot - 18);
     cairo_line_to(cr, x + 9, foot);
     cairo_move_to(cr, x + 9, foot - 18);
@@ -159,7 +159,7 @@ void DrawBarn(const Canvas& c, double x) {
     cairo_stroke(cr);
     cairo_new_path(cr);
     cairo_rectangle(cr, x - 4, foot - 31, 8, 7);
-    c.FillAndOutline(Hex(0xf1c95a), kOutline, 1.2);
+    c.FillAndOutline(Hex(0xf1c95a), kHorizonOutline, 1.2);
 }
 
 // South: a pond with reeds and lily pads.
@@ -205,7 +205,7 @@ void DrawPond(const Canvas& c, double x) {
             cairo_new_path(cr);
             Circle(cr, 0, 0, 1);
             cairo_restore(cr);
-            c.FillAndOutline(Hex(0x8a5a2e), kOutline, 0.7);
+            c.FillAndOutline(Hex(0x8a5a2e), kHorizonOutline, 0.7);
         }
     }
 }
@@ -215,7 +215,7 @@ void DrawBigTree(const Canvas& c, double x) {
     cairo_t* cr = c.Cr();
     double foot = kBase - 5;
     Poly(cr, {{x - 5, foot}, {x + 5, foot}, {x + 3.5, foot - 24}, {x - 3.5, foot - 24}});
-    c.FillAndOutline(Hex(0x8b5a2b), kOutline, 1.5);
+    c.FillAndOutline(Hex(0x8b5a2b), kHorizonOutline, 1.5);
     cairo_new_path(cr);
     Circle(cr, x - 14, foot - 34, 14);
     Circle(cr, x + 14, foot - 34, 14);

@@ -19,7 +19,7 @@ struct SceneNumbers {
 
 SceneNumbers NumbersOf(int r) { return {kRewardSpriteBase + 20 * (r - 1), kRewardScriptBase + 8 * (r - 1)}; }
 
-void Add(ModuleData& module, int number, OriginPicture p) {
+void AddArt(ModuleData& module, int number, OriginPicture p) {
     PictureOptions options;
     options.originX = p.originX;
     options.originY = p.originY;
@@ -104,29 +104,29 @@ std::vector<AniScript> BunnyScripts(const SceneNumbers& n, int tune) {
 void AddPictures(ModuleData& module, SceneKind kind, int first) {
     switch (kind) {
         case SceneKind::kBalloons:
-            Add(module, first, PaintBalloons(true));
-            Add(module, first + 1, PaintBalloons(false));
+            AddArt(module, first, PaintBalloons(true));
+            AddArt(module, first + 1, PaintBalloons(false));
             break;
         case SceneKind::kFireworks:
             for (int frame = 0; frame < 4; ++frame) {
-                Add(module, first + frame, PaintFirework(frame, 0));
-                Add(module, first + 4 + frame, PaintFirework(frame, 1));
+                AddArt(module, first + frame, PaintFirework(frame, 0));
+                AddArt(module, first + 4 + frame, PaintFirework(frame, 1));
             }
             break;
         case SceneKind::kButterflies:
             for (int frame = 0; frame < 2; ++frame) {
-                Add(module, first + frame, PaintButterfly(frame, 0));
-                Add(module, first + 2 + frame, PaintButterfly(frame, 1));
+                AddArt(module, first + frame, PaintButterfly(frame, 0));
+                AddArt(module, first + 2 + frame, PaintButterfly(frame, 1));
             }
             break;
         case SceneKind::kConfetti:
-            for (int frame = 0; frame < 3; ++frame) Add(module, first + frame, PaintConfetti(frame));
-            Add(module, first + 3, PaintRainbow());
+            for (int frame = 0; frame < 3; ++frame) AddArt(module, first + frame, PaintConfetti(frame));
+            AddArt(module, first + 3, PaintRainbow());
             break;
         case SceneKind::kBunny:
-            Add(module, first, PaintBunny(0));
-            Add(module, first + 1, PaintBunny(1));
-            Add(module, first + 2, PaintCarrot());
+            AddArt(module, first, PaintBunny(0));
+            AddArt(module, first + 1, PaintBunny(1));
+            AddArt(module, first + 2, PaintCarrot());
             break;
     }
 }

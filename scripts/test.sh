@@ -10,6 +10,8 @@
 #
 #   FUZZ_SECONDS=N   time per fuzz target (default 10); JOBS of them run at once
 #   JOBS=N           parallel compile, test and fuzz jobs (default: all cores)
+#   UNITY_BATCH=N    sources compiled together as one unit (default 8; 1 compiles
+#                    each source alone, as a developer's build does)
 #   SKIP_SANITIZE=1  leave out the sanitizer build's tests
 #   SKIP_FUZZ=1      leave out the fuzz targets (with SKIP_SANITIZE=1 too, the
 #                    sanitizer build is left out altogether)
@@ -20,6 +22,7 @@ bash scripts/install-deps.sh
 
 JOBS=${JOBS:-$(nproc)}
 FUZZ_SECONDS=${FUZZ_SECONDS:-10}
+UNITY_BATCH=${UNITY_BATCH:-8}
 export CTEST_OUTPUT_ON_FAILURE=1
 
 # --- stage timing: wall seconds and CPU seconds (user + sys of finished children)
@@ -60,10 +63,15 @@ run_ctest() {
 }
 
 # Every build links with lld: the sanitizer build's programs link in a third of
-# the time the default linker takes.
+# the time the default linker takes. Every build is a unity build: the sources of
+# a library or test program are compiled UNITY_BATCH at a time as one unit, so
+# that the headers they share are parsed once per batch instead of once per
+# source (a developer's build compiles them one by one; names do not clash either
+# way).
 configure() {
   cmake -S . -B "$@" -G Ninja -DMK_BENCH=OFF -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
-    -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld >/dev/null
+    -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld \
+    -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE="$UNITY_BATCH" >/dev/null
 }
 
 # --- 1. gcc, warnings as errors, benchmarks compiled (not run) so they keep

@@ -546,8 +546,6 @@ TEST_F(ComposedTexts, TransparentTextsLeaveTheBackdropBetweenTheLetters) {
     EXPECT_GT(backdrop, 0);
 }
 
-}  // namespace
-
 // A click on a word of a clickable text reaches the module with that word's index.
 namespace clicked {
 CText* text = nullptr;
@@ -594,3 +592,5 @@ TEST_F(ComposedTexts, AClickOnTheSecondWordReachesTheModule) {
     EXPECT_EQ(clicked::text, nullptr);
     engine->module.handlers = nullptr;
 }
+
+}  // namespace

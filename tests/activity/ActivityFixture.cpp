@@ -1,5 +1,6 @@
 #include "tests/activity/ActivityFixture.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -158,6 +159,8 @@ std::vector<std::string> ActivityRun::Events(const std::string& event) const {
     }
     return out;
 }
+
+int Number(const std::string& line, const char* name) { return std::atoi(Field(line, name).c_str()); }
 
 std::string Field(const std::string& line, const std::string& name) {
     const std::string key = "\"" + name + "\":";

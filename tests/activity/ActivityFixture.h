@@ -89,5 +89,7 @@ std::function<void()>& TickHook();
 
 // A value of a trace line ("x" in {"t":1,"event":"move","x":4} gives "4").
 std::string Field(const std::string& line, const std::string& name);
+// A number of a trace line; 0 when it has none.
+int Number(const std::string& line, const char* name);
 
 }  // namespace acttest

@@ -13,8 +13,6 @@ namespace {
 constexpr int kForward = 4, kTurnLeft = 5, kTurnRight = 6;
 constexpr int kCompassLayout = 2;
 
-int Num(const std::string& line, const char* name) { return std::atoi(acttest::Field(line, name).c_str()); }
-
 Spot Next(Spot s, int direction) {
     switch (direction & 3) {
         case 0: return {s.x, s.y + 1};
@@ -137,29 +135,29 @@ std::optional<Puzzle> LastPuzzle(const std::vector<std::string>& trace) {
     if (last == trace.size()) return std::nullopt;
     const std::string& line = trace[last];
     Puzzle p;
-    p.number = Num(line, "number");
-    p.type = Num(line, "type");
-    p.kind = Num(line, "kind");
-    p.goal = Num(line, "goal");
-    p.goalCell = {Num(line, "goal_x"), Num(line, "goal_y")};
-    p.start = {Num(line, "x"), Num(line, "y")};
-    p.facing = Num(line, "facing");
-    p.set = Num(line, "set");
-    p.level = Num(line, "level");
+    p.number = acttest::Number(line, "number");
+    p.type = acttest::Number(line, "type");
+    p.kind = acttest::Number(line, "kind");
+    p.goal = acttest::Number(line, "goal");
+    p.goalCell = {acttest::Number(line, "goal_x"), acttest::Number(line, "goal_y")};
+    p.start = {acttest::Number(line, "x"), acttest::Number(line, "y")};
+    p.facing = acttest::Number(line, "facing");
+    p.set = acttest::Number(line, "set");
+    p.level = acttest::Number(line, "level");
     p.fromEvent = !acttest::Field(line, "layout").empty();
-    p.layout = Num(line, "layout");
-    p.category = Num(line, "category");
+    p.layout = acttest::Number(line, "layout");
+    p.category = acttest::Number(line, "category");
     const std::vector<int> blockers = ListField(line, "blockers");
     for (size_t k = 0; k + 1 < blockers.size(); k += 2) p.blockers.push_back({blockers[k], blockers[k + 1]});
     bool clueSeen = false;
     for (size_t i = last + 1; i < trace.size(); ++i) {
         const std::string event = acttest::Field(trace[i], "event");
         if (event == "press") {
-            p.start = {Num(trace[i], "x"), Num(trace[i], "y")};
-            p.facing = Num(trace[i], "facing");
+            p.start = {acttest::Number(trace[i], "x"), acttest::Number(trace[i], "y")};
+            p.facing = acttest::Number(trace[i], "facing");
             p.pressed = true;
         }
-        if (event == "lay") p.marbles.push_back({Num(trace[i], "x"), Num(trace[i], "y")});
+        if (event == "lay") p.marbles.push_back({acttest::Number(trace[i], "x"), acttest::Number(trace[i], "y")});
         if (event == "clue" && !clueSeen) {
             p.directions = ListField(trace[i], "sounds");
             clueSeen = true;

@@ -127,7 +127,7 @@ ProgramRun RunScript(const std::string& folder, const std::string& name, const s
     return run;
 }
 
-int Number(const std::string& line, const char* name) { return std::atoi(acttest::Field(line, name).c_str()); }
+uint32_t Time(const std::string& line) { return static_cast<uint32_t>(Number(line, "t")); }
 
 Rgb Picture::At(int x, int y) const {
     const size_t at = 3 * (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Types.h"
+#include "tests/activity/ActivityFixture.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestSupport.h"
 
@@ -45,7 +46,9 @@ struct ProgramRun {
 ProgramRun RunScript(const std::string& folder, const std::string& name, const std::string& script, uint32_t seed,
                      const std::vector<std::string>& extraArguments = {});
 
-int Number(const std::string& line, const char* name);
+using acttest::Number;
+// The time ("t") of a trace line.
+uint32_t Time(const std::string& line);
 
 struct Picture {
     int width = 0, height = 0;

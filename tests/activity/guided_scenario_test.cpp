@@ -74,8 +74,6 @@ std::string Joined(const std::vector<std::string>& lines) {
     return out;
 }
 
-uint32_t Time(const std::string& line) { return static_cast<uint32_t>(Number(line, "t")); }
-
 // The first event of a kind at or after a time.
 std::optional<std::string> FirstAfter(const ProgramRun& run, const std::string& event, uint32_t t) {
     for (const auto& line : run.Events(event)) {

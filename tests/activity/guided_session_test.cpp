@@ -22,8 +22,6 @@ namespace {
 using acttest::Field;
 using guidedplan::Puzzle;
 
-int Num(const std::string& line, const char* name) { return std::atoi(Field(line, name).c_str()); }
-
 Point Centre(const CVtrAnim* anim) {
     const Rect r = anim->CoveredRect();
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -98,11 +96,11 @@ void ExpectLevelsFollowTheRule(const std::vector<std::string>& trace) {
         const std::string event = Field(line, "event");
         if (event == "mode" && Field(line, "walk") == "guided") streak = 0;
         if (event == "puzzle") {
-            const int s = Num(line, "set");
+            const int s = acttest::Number(line, "set");
             if (s != set && set >= 0) streak = 0;
             set = s;
             errors = 0;
-            EXPECT_EQ(Num(line, "level"), levels[set]) << line;
+            EXPECT_EQ(acttest::Number(line, "level"), levels[set]) << line;
         }
         if (event == "press" && (Field(line, "right") == "false" || Field(line, "refused") == "true")) ++errors;
         if (event != "level") continue;
@@ -120,9 +118,9 @@ void ExpectLevelsFollowTheRule(const std::vector<std::string>& trace) {
                 streak = 0;
             }
         }
-        EXPECT_EQ(Num(line, "set"), set) << line;
-        EXPECT_EQ(Num(line, "level"), level) << line;
-        EXPECT_EQ(Num(line, "streak"), streak) << line;
+        EXPECT_EQ(acttest::Number(line, "set"), set) << line;
+        EXPECT_EQ(acttest::Number(line, "level"), level) << line;
+        EXPECT_EQ(acttest::Number(line, "streak"), streak) << line;
         ++checked;
     }
     EXPECT_GT(checked, 0);

@@ -26,12 +26,10 @@ using acttest::Field;
 using namespace scenario;
 using namespace scan_names;
 
-constexpr uint32_t kSeed = 5;
+constexpr uint32_t kScanSeed = 5;
 // Scan-rate value 1: 150 ms a target, the shortest interval the options give.
 constexpr int16_t kShortestRate = 1;
 constexpr uint32_t kShortestInterval = 150;
-
-uint32_t Time(const std::string& line) { return static_cast<uint32_t>(Number(line, "t")); }
 
 // Where the whole of a sound occurs in the recording at or after a sample, if it does.
 std::optional<size_t> FindWhole(const std::vector<uint8_t>& recording, const std::vector<uint8_t>& sound,
@@ -104,7 +102,7 @@ protected:
 };
 
 TEST_F(ScanNamesScenario, FreeWalkSaysEachTargetsNameWholeInScanOrder) {
-    ProgramRun run = RunScript(D(), "free", "wait 40000\n", kSeed);
+    ProgramRun run = RunScript(D(), "free", "wait 40000\n", kScanSeed);
     ASSERT_EQ(run.result.status, 0) << run.result.err;
     const auto names = run.Events("scan-name");
     // Free walk: hot spot 1, turn left, forward, turn right, west, north, south,
@@ -126,7 +124,7 @@ TEST_F(ScanNamesScenario, FreeWalkSaysEachTargetsNameWholeInScanOrder) {
 TEST_F(ScanNamesScenario, APressDuringANameTakesThatTargetAndGuidedWalkNamesItsOwn) {
     // A first run tells when hot spot 1's name starts; the second presses the
     // switch halfway through it.
-    ProgramRun probe = RunScript(D(), "probe", "wait 20000\n", kSeed);
+    ProgramRun probe = RunScript(D(), "probe", "wait 20000\n", kScanSeed);
     ASSERT_EQ(probe.result.status, 0) << probe.result.err;
     const auto probeNames = probe.Events("scan-name");
     ASSERT_FALSE(probeNames.empty());
@@ -136,7 +134,7 @@ TEST_F(ScanNamesScenario, APressDuringANameTakesThatTargetAndGuidedWalkNamesItsO
     const uint32_t length = LengthMs(kToGuidedWalk, rate);
     const uint32_t press = start + length / 2;
 
-    ProgramRun run = RunScript(D(), "press", "wait " + std::to_string(press) + "\nkey space\nwait 60000\n", kSeed);
+    ProgramRun run = RunScript(D(), "press", "wait " + std::to_string(press) + "\nkey space\nwait 60000\n", kScanSeed);
     ASSERT_EQ(run.result.status, 0) << run.result.err;
     // The same start as the probe's, then the switch to guided walk at once.
     const auto names = run.Events("scan-name");

@@ -5,12 +5,10 @@
 #include "platform/ByteOrder.h"
 #include "resources/ResFileWriter.h"
 #include "sprites/core/AnimInstr.h"
-#include "tests/support/RunProgram.h"
 #include "tests/support/TestSupport.h"
+#include "tests/tools/Restool.h"
 
 namespace {
-
-test::RunResult Restool(const std::vector<std::string>& args) { return test::RunProgram(RESTOOL_PATH, args); }
 
 std::vector<uint8_t> Records(const std::vector<AniRecord>& records) {
     std::vector<uint8_t> out;

@@ -7,12 +7,10 @@
 #include <filesystem>
 
 #include "resources/ResFileWriter.h"
-#include "tests/support/RunProgram.h"
 #include "tests/support/TestSupport.h"
+#include "tests/tools/Restool.h"
 
 namespace {
-
-test::RunResult Restool(const std::vector<std::string>& args) { return test::RunProgram(RESTOOL_PATH, args); }
 
 int CountLines(const std::string& text) {
     int lines = 0;

@@ -33,16 +33,68 @@ uint32_t Letters(const std::string& page) {
 
 }  // namespace
 
+std::vector<std::string> CaptionSentences(const std::string& text) {
+    std::vector<std::string> sentences;
+    std::string current;
+    for (size_t i = 0; i < text.size(); ++i) {
+        current += text[i];
+        const bool end = text[i] == '.' || text[i] == '!' || text[i] == '?';
+        if (end && i + 1 < text.size() && text[i + 1] == ' ') {
+            sentences.push_back(current);
+            current.clear();
+            while (i + 1 < text.size() && text[i + 1] == ' ') ++i;
+        }
+    }
+    if (!current.empty()) sentences.push_back(current);
+    return sentences;
+}
+
+namespace {
+
+// Lines joined into a page, each without its trailing blanks.
+std::string JoinLines(const std::vector<std::string>& lines, size_t from, size_t to) {
+    std::string page;
+    for (size_t i = from; i < to; ++i) {
+        if (i > from) page += '\n';
+        page += TrimRight(lines[i]);
+    }
+    return page;
+}
+
+}  // namespace
+
 std::vector<std::string> CaptionPages(const TextContext& context, const std::string& text) {
     auto font = MakeTitleFont(context.fonts, CaptionBand::kFont);
     if (!font) return {text};
-    const std::vector<std::string> lines = BreakLines(*font, text, CaptionBand::kArea.Width());
+    const int width = CaptionBand::kArea.Width();
+    const size_t pageLines = CaptionBand::kMaxLines;
+    auto linesOf = [&](const std::string& words) { return BreakLines(*font, words, width); };
+    auto pageOf = [&](const std::string& words) {
+        const auto lines = linesOf(words);
+        return JoinLines(lines, 0, lines.size());
+    };
     std::vector<std::string> pages;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i % CaptionBand::kMaxLines == 0) pages.emplace_back();
-        else pages.back() += '\n';
-        pages.back() += TrimRight(lines[i]);
+    std::string open;  // the words of the page being filled
+    for (const std::string& sentence : CaptionSentences(text)) {
+        const std::string joined = open.empty() ? sentence : open + ' ' + sentence;
+        std::vector<std::string> lines = linesOf(joined);
+        if (lines.size() <= pageLines) {
+            open = joined;
+            continue;
+        }
+        // A sentence that fits a page of its own starts one rather than being cut.
+        if (!open.empty() && linesOf(sentence).size() <= pageLines) {
+            pages.push_back(pageOf(open));
+            open = sentence;
+            continue;
+        }
+        // Longer than a page: whole pages of its lines, the rest stays open.
+        size_t from = 0;
+        for (; lines.size() - from > pageLines; from += pageLines) pages.push_back(JoinLines(lines, from, from + pageLines));
+        open.clear();
+        for (size_t i = from; i < lines.size(); ++i) open += (open.empty() ? "" : " ") + TrimRight(lines[i]);
     }
+    if (!open.empty()) pages.push_back(pageOf(open));
     if (pages.empty()) pages.push_back(text);
     return pages;
 }

@@ -109,5 +109,12 @@ private:
 };
 
 // The pages of a caption in the band's font: its lines broken to the band's width,
-// kMaxLines lines a page, lines joined by line feeds.
+// at most kMaxLines lines a page, lines joined by line feeds. A page ends at the end
+// of a sentence when the next sentence would not fit on it but fits on a page of its
+// own, so that a young reader is not left mid-sentence while the voice goes on; only
+// a sentence longer than a page is cut, a whole page at a time.
 std::vector<std::string> CaptionPages(const TextContext& context, const std::string& text);
+
+// The sentences of a caption: each up to and including its '.', '!' or '?' that a
+// blank follows, without the blanks between them.
+std::vector<std::string> CaptionSentences(const std::string& text);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <set>
@@ -192,8 +193,8 @@ TEST_F(CaptionBandTest, ALineTooLongForTheBandIsShownInPagesAlongTheSound) {
     Start(4020, 2);
     const size_t count = band.PageCount();
     ASSERT_GE(count, 2u);
-    // Page after page, each as many lines as the band holds (the last maybe fewer),
-    // together the whole line in order.
+    // Page after page, none more lines than the band holds, together the whole line
+    // in order; a page the band could hold more of ends a sentence.
     std::string all;
     std::vector<std::string> pages;
     for (int tick = 0; band.Showing() && tick < 3000; ++tick) {
@@ -207,8 +208,8 @@ TEST_F(CaptionBandTest, ALineTooLongForTheBandIsShownInPagesAlongTheSound) {
     for (size_t k = 0; k < pages.size(); ++k) {
         const auto lines = BreakLines(*font, pages[k], width);
         EXPECT_LE(lines.size(), static_cast<size_t>(CaptionBand::kMaxLines)) << pages[k];
-        if (k + 1 < pages.size()) {
-            EXPECT_EQ(lines.size(), static_cast<size_t>(CaptionBand::kMaxLines)) << pages[k];
+        if (k + 1 < pages.size() && lines.size() < static_cast<size_t>(CaptionBand::kMaxLines)) {
+            EXPECT_NE(std::string(".!?").find(pages[k].back()), std::string::npos) << pages[k];
         }
         for (char c : pages[k]) all += c == '\n' ? ' ' : c;
         if (k + 1 < pages.size()) all += ' ';
@@ -216,6 +217,43 @@ TEST_F(CaptionBandTest, ALineTooLongForTheBandIsShownInPagesAlongTheSound) {
     EXPECT_EQ(all, kLong);
     EXPECT_EQ(host.shown.size(), 1u);
     EXPECT_EQ(host.shown.back().second, kLong);
+}
+
+TEST(CaptionSentences, SplitAfterTheirMarkWhenABlankFollows) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> sentences;
+    };
+    const Case cases[] = {
+        {"Great job!", {"Great job!"}},
+        {"Hello! Let's go.  Press the arrow.", {"Hello!", "Let's go.", "Press the arrow."}},
+        {"Is it 1.5 steps? No.", {"Is it 1.5 steps?", "No."}},
+        {"Wait...  then go", {"Wait...", "then go"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CaptionSentences(c.text), c.sentences) << c.text;
+}
+
+TEST_F(CaptionBandTest, ASentenceThatFitsAPageIsNotCutAcrossTwo) {
+    auto font = MakeTitleFont(headless->platform.fonts.get(), CaptionBand::kFont);
+    ASSERT_TRUE(font);
+    const TextContext context = host.TextContextNow();
+    // The first sentence takes most of a page, the second would spill over its end.
+    const std::string first = "Hello! Let's go for a walk in the meadow.";
+    const std::string second = "Press the arrows to walk.";
+    const int width = CaptionBand::kArea.Width();
+    ASSERT_LE(BreakLines(*font, first, width).size(), size_t(CaptionBand::kMaxLines));
+    ASSERT_GT(BreakLines(*font, first + " " + second, width).size(), size_t(CaptionBand::kMaxLines));
+    const auto pages = CaptionPages(context, first + " " + second);
+    ASSERT_EQ(pages.size(), 2u);
+    auto flat = [](std::string page) {
+        std::replace(page.begin(), page.end(), '\n', ' ');
+        return page;
+    };
+    EXPECT_EQ(flat(pages[0]), first);
+    EXPECT_EQ(flat(pages[1]), second);
+    // Short sentences share a page.
+    EXPECT_EQ(CaptionPages(context, "Great job! You did it!").size(), 1u);
 }
 
 TEST_F(CaptionBandTest, PagesTurnWithTheSoundAndTheLastStaysWhileItPlays) {

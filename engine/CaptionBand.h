@@ -109,12 +109,13 @@ private:
 };
 
 // The pages of a caption in the band's font: its lines broken to the band's width,
-// at most kMaxLines lines a page, lines joined by line feeds. A page ends at the end
-// of a sentence when the next sentence would not fit on it but fits on a page of its
-// own, so that a young reader is not left mid-sentence while the voice goes on; only
-// a sentence longer than a page is cut, a whole page at a time.
+// at most kMaxLines lines a page, lines joined by line feeds. Pages break between
+// sentences, so that a young reader is not left mid-sentence while the voice goes
+// on: a page takes whole sentences while they fit; a sentence too long for a page
+// has pages of its own, broken between its clauses (after ',', ';' or ':') and,
+// where a clause is too long for a page too, after a page's worth of lines.
 std::vector<std::string> CaptionPages(const TextContext& context, const std::string& text);
 
-// The sentences of a caption: each up to and including its '.', '!' or '?' that a
-// blank follows, without the blanks between them.
-std::vector<std::string> CaptionSentences(const std::string& text);
+// The parts of a text, each up to and including one of the marks that a blank
+// follows (sentences for ".!?", clauses for ",;:"), without the blanks between them.
+std::vector<std::string> SplitAfterMarks(const std::string& text, std::string_view marks);

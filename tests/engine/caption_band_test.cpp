@@ -194,7 +194,7 @@ TEST_F(CaptionBandTest, ALineTooLongForTheBandIsShownInPagesAlongTheSound) {
     const size_t count = band.PageCount();
     ASSERT_GE(count, 2u);
     // Page after page, none more lines than the band holds, together the whole line
-    // in order; a page the band could hold more of ends a sentence.
+    // in order; a page the band could hold more of ends a sentence or a clause.
     std::string all;
     std::vector<std::string> pages;
     for (int tick = 0; band.Showing() && tick < 3000; ++tick) {
@@ -209,7 +209,7 @@ TEST_F(CaptionBandTest, ALineTooLongForTheBandIsShownInPagesAlongTheSound) {
         const auto lines = BreakLines(*font, pages[k], width);
         EXPECT_LE(lines.size(), static_cast<size_t>(CaptionBand::kMaxLines)) << pages[k];
         if (k + 1 < pages.size() && lines.size() < static_cast<size_t>(CaptionBand::kMaxLines)) {
-            EXPECT_NE(std::string(".!?").find(pages[k].back()), std::string::npos) << pages[k];
+            EXPECT_NE(std::string(".!?,;:").find(pages[k].back()), std::string::npos) << pages[k];
         }
         for (char c : pages[k]) all += c == '\n' ? ' ' : c;
         if (k + 1 < pages.size()) all += ' ';
@@ -222,7 +222,7 @@ TEST_F(CaptionBandTest, ALineTooLongForTheBandIsShownInPagesAlongTheSound) {
 TEST(CaptionSentences, SplitAfterTheirMarkWhenABlankFollows) {
     struct Case {
         const char* text;
-        std::vector<std::string> sentences;
+        std::vector<std::string> parts;
     };
     const Case cases[] = {
         {"Great job!", {"Great job!"}},
@@ -231,29 +231,47 @@ TEST(CaptionSentences, SplitAfterTheirMarkWhenABlankFollows) {
         {"Wait...  then go", {"Wait...", "then go"}},
         {"", {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(CaptionSentences(c.text), c.sentences) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(SplitAfterMarks(c.text, ".!?"), c.parts) << c.text;
+    EXPECT_EQ(SplitAfterMarks("Press here, then there: go!", ",;:"),
+              (std::vector<std::string>{"Press here,", "then there:", "go!"}));
 }
 
-TEST_F(CaptionBandTest, ASentenceThatFitsAPageIsNotCutAcrossTwo) {
-    auto font = MakeTitleFont(headless->platform.fonts.get(), CaptionBand::kFont);
-    ASSERT_TRUE(font);
-    const TextContext context = host.TextContextNow();
+class CaptionPagesTest : public CaptionBandTest {
+protected:
+    void SetUp() override {
+        CaptionBandTest::SetUp();
+        font = MakeTitleFont(headless->platform.fonts.get(), CaptionBand::kFont);
+        ASSERT_TRUE(font);
+    }
+    size_t LineCount(const std::string& words) {
+        return BreakLines(*font, words, CaptionBand::kArea.Width()).size();
+    }
+    std::vector<std::string> FlatPages(const std::string& text) {
+        std::vector<std::string> pages = CaptionPages(host.TextContextNow(), text);
+        for (std::string& page : pages) std::replace(page.begin(), page.end(), '\n', ' ');
+        return pages;
+    }
+    std::shared_ptr<platform::IFont> font;
+};
+
+TEST_F(CaptionPagesTest, ASentenceIsNotCutWhenItFitsAPageOfItsOwn) {
     // The first sentence takes most of a page, the second would spill over its end.
     const std::string first = "Hello! Let's go for a walk in the meadow.";
     const std::string second = "Press the arrows to walk.";
-    const int width = CaptionBand::kArea.Width();
-    ASSERT_LE(BreakLines(*font, first, width).size(), size_t(CaptionBand::kMaxLines));
-    ASSERT_GT(BreakLines(*font, first + " " + second, width).size(), size_t(CaptionBand::kMaxLines));
-    const auto pages = CaptionPages(context, first + " " + second);
-    ASSERT_EQ(pages.size(), 2u);
-    auto flat = [](std::string page) {
-        std::replace(page.begin(), page.end(), '\n', ' ');
-        return page;
-    };
-    EXPECT_EQ(flat(pages[0]), first);
-    EXPECT_EQ(flat(pages[1]), second);
+    ASSERT_LE(LineCount(first), size_t(CaptionBand::kMaxLines));
+    ASSERT_GT(LineCount(first + " " + second), size_t(CaptionBand::kMaxLines));
+    EXPECT_EQ(FlatPages(first + " " + second), (std::vector<std::string>{first, second}));
     // Short sentences share a page.
-    EXPECT_EQ(CaptionPages(context, "Great job! You did it!").size(), 1u);
+    EXPECT_EQ(FlatPages("Great job! You did it!"), (std::vector<std::string>{"Great job! You did it!"}));
+}
+
+TEST_F(CaptionPagesTest, ASentenceLongerThanAPageIsCutBetweenItsClauses) {
+    const std::string first = "Hello! Let's go for a walk in the meadow.";
+    const std::string clause1 = "Press the arrows to walk around,";
+    const std::string clause2 = "and collect all the marbles!";
+    ASSERT_GT(LineCount(clause1 + " " + clause2), size_t(CaptionBand::kMaxLines));
+    EXPECT_EQ(FlatPages(first + " " + clause1 + " " + clause2),
+              (std::vector<std::string>{first, clause1, clause2}));
 }
 
 TEST_F(CaptionBandTest, PagesTurnWithTheSoundAndTheLastStaysWhileItPlays) {

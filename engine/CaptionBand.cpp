@@ -33,16 +33,97 @@ uint32_t Letters(const std::string& page) {
 
 }  // namespace
 
+std::vector<std::string> SplitAfterMarks(const std::string& text, std::string_view marks) {
+    std::vector<std::string> parts;
+    std::string current;
+    for (size_t i = 0; i < text.size(); ++i) {
+        current += text[i];
+        const bool mark = marks.find(text[i]) != std::string_view::npos;
+        if (mark && i + 1 < text.size() && text[i + 1] == ' ') {
+            parts.push_back(current);
+            current.clear();
+            while (i + 1 < text.size() && text[i + 1] == ' ') ++i;
+        }
+    }
+    if (!current.empty()) parts.push_back(current);
+    return parts;
+}
+
+namespace {
+
+constexpr std::string_view kSentenceEnds = ".!?";
+constexpr std::string_view kClauseEnds = ",;:";
+
+// Fills pages with whole sentences; a sentence too long for a page goes on pages of
+// its own, cut between clauses, and a clause too long for a page is cut by lines.
+class CaptionPager {
+public:
+    explicit CaptionPager(platform::IFont& font) : font_(font) {}
+
+    std::vector<std::string> Pages(const std::string& text) {
+        for (const std::string& sentence : SplitAfterMarks(text, kSentenceEnds)) Add(sentence, true);
+        Close();
+        return std::move(pages_);
+    }
+
+private:
+    std::vector<std::string> Lines(const std::string& words) {
+        std::vector<std::string> lines = BreakLines(font_, words, CaptionBand::kArea.Width());
+        for (std::string& line : lines) line = TrimRight(line);
+        return lines;
+    }
+    bool Fits(const std::string& words) { return Lines(words).size() <= CaptionBand::kMaxLines; }
+
+    void Add(const std::string& piece, bool sentence) {
+        const std::string joined = open_.empty() ? piece : open_ + ' ' + piece;
+        if (Fits(joined)) {
+            open_ = joined;
+            return;
+        }
+        Close();
+        if (Fits(piece)) {
+            open_ = piece;
+        } else if (const auto clauses = SplitAfterMarks(piece, kClauseEnds); sentence && clauses.size() > 1) {
+            for (const std::string& clause : clauses) Add(clause, false);
+        } else {
+            Cut(piece);
+        }
+    }
+    // Whole pages of a piece's lines; the rest stays open for what follows.
+    void Cut(const std::string& piece) {
+        const std::vector<std::string> lines = Lines(piece);
+        size_t from = 0;
+        for (; lines.size() - from > CaptionBand::kMaxLines; from += CaptionBand::kMaxLines) {
+            pages_.push_back(Join(lines, from, from + CaptionBand::kMaxLines, '\n'));
+        }
+        open_ = Join(lines, from, lines.size(), ' ');
+    }
+    void Close() {
+        if (open_.empty()) return;
+        const std::vector<std::string> lines = Lines(open_);
+        pages_.push_back(Join(lines, 0, lines.size(), '\n'));
+        open_.clear();
+    }
+    static std::string Join(const std::vector<std::string>& lines, size_t from, size_t to, char between) {
+        std::string out;
+        for (size_t i = from; i < to; ++i) {
+            if (i > from) out += between;
+            out += lines[i];
+        }
+        return out;
+    }
+
+    platform::IFont& font_;
+    std::vector<std::string> pages_;
+    std::string open_;  // the words of the page being filled
+};
+
+}  // namespace
+
 std::vector<std::string> CaptionPages(const TextContext& context, const std::string& text) {
     auto font = MakeTitleFont(context.fonts, CaptionBand::kFont);
     if (!font) return {text};
-    const std::vector<std::string> lines = BreakLines(*font, text, CaptionBand::kArea.Width());
-    std::vector<std::string> pages;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i % CaptionBand::kMaxLines == 0) pages.emplace_back();
-        else pages.back() += '\n';
-        pages.back() += TrimRight(lines[i]);
-    }
+    std::vector<std::string> pages = CaptionPager(*font).Pages(text);
     if (pages.empty()) pages.push_back(text);
     return pages;
 }

@@ -109,5 +109,13 @@ private:
 };
 
 // The pages of a caption in the band's font: its lines broken to the band's width,
-// kMaxLines lines a page, lines joined by line feeds.
+// at most kMaxLines lines a page, lines joined by line feeds. Pages break between
+// sentences, so that a young reader is not left mid-sentence while the voice goes
+// on: a page takes whole sentences while they fit; a sentence too long for a page
+// has pages of its own, broken between its clauses (after ',', ';' or ':') and,
+// where a clause is too long for a page too, after a page's worth of lines.
 std::vector<std::string> CaptionPages(const TextContext& context, const std::string& text);
+
+// The parts of a text, each up to and including one of the marks that a blank
+// follows (sentences for ".!?", clauses for ",;:"), without the blanks between them.
+std::vector<std::string> SplitAfterMarks(const std::string& text, std::string_view marks);

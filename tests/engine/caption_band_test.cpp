@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <set>
@@ -192,8 +193,8 @@ TEST_F(CaptionBandTest, ALineTooLongForTheBandIsShownInPagesAlongTheSound) {
     Start(4020, 2);
     const size_t count = band.PageCount();
     ASSERT_GE(count, 2u);
-    // Page after page, each as many lines as the band holds (the last maybe fewer),
-    // together the whole line in order.
+    // Page after page, none more lines than the band holds, together the whole line
+    // in order; a page the band could hold more of ends a sentence or a clause.
     std::string all;
     std::vector<std::string> pages;
     for (int tick = 0; band.Showing() && tick < 3000; ++tick) {
@@ -207,8 +208,8 @@ TEST_F(CaptionBandTest, ALineTooLongForTheBandIsShownInPagesAlongTheSound) {
     for (size_t k = 0; k < pages.size(); ++k) {
         const auto lines = BreakLines(*font, pages[k], width);
         EXPECT_LE(lines.size(), static_cast<size_t>(CaptionBand::kMaxLines)) << pages[k];
-        if (k + 1 < pages.size()) {
-            EXPECT_EQ(lines.size(), static_cast<size_t>(CaptionBand::kMaxLines)) << pages[k];
+        if (k + 1 < pages.size() && lines.size() < static_cast<size_t>(CaptionBand::kMaxLines)) {
+            EXPECT_NE(std::string(".!?,;:").find(pages[k].back()), std::string::npos) << pages[k];
         }
         for (char c : pages[k]) all += c == '\n' ? ' ' : c;
         if (k + 1 < pages.size()) all += ' ';
@@ -216,6 +217,61 @@ TEST_F(CaptionBandTest, ALineTooLongForTheBandIsShownInPagesAlongTheSound) {
     EXPECT_EQ(all, kLong);
     EXPECT_EQ(host.shown.size(), 1u);
     EXPECT_EQ(host.shown.back().second, kLong);
+}
+
+TEST(CaptionSentences, SplitAfterTheirMarkWhenABlankFollows) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> parts;
+    };
+    const Case cases[] = {
+        {"Great job!", {"Great job!"}},
+        {"Hello! Let's go.  Press the arrow.", {"Hello!", "Let's go.", "Press the arrow."}},
+        {"Is it 1.5 steps? No.", {"Is it 1.5 steps?", "No."}},
+        {"Wait...  then go", {"Wait...", "then go"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SplitAfterMarks(c.text, ".!?"), c.parts) << c.text;
+    EXPECT_EQ(SplitAfterMarks("Press here, then there: go!", ",;:"),
+              (std::vector<std::string>{"Press here,", "then there:", "go!"}));
+}
+
+class CaptionPagesTest : public CaptionBandTest {
+protected:
+    void SetUp() override {
+        CaptionBandTest::SetUp();
+        font = MakeTitleFont(headless->platform.fonts.get(), CaptionBand::kFont);
+        ASSERT_TRUE(font);
+    }
+    size_t LineCount(const std::string& words) {
+        return BreakLines(*font, words, CaptionBand::kArea.Width()).size();
+    }
+    std::vector<std::string> FlatPages(const std::string& text) {
+        std::vector<std::string> pages = CaptionPages(host.TextContextNow(), text);
+        for (std::string& page : pages) std::replace(page.begin(), page.end(), '\n', ' ');
+        return pages;
+    }
+    std::shared_ptr<platform::IFont> font;
+};
+
+TEST_F(CaptionPagesTest, ASentenceIsNotCutWhenItFitsAPageOfItsOwn) {
+    // The first sentence takes most of a page, the second would spill over its end.
+    const std::string first = "Hello! Let's go for a walk in the meadow.";
+    const std::string second = "Press the arrows to walk.";
+    ASSERT_LE(LineCount(first), size_t(CaptionBand::kMaxLines));
+    ASSERT_GT(LineCount(first + " " + second), size_t(CaptionBand::kMaxLines));
+    EXPECT_EQ(FlatPages(first + " " + second), (std::vector<std::string>{first, second}));
+    // Short sentences share a page.
+    EXPECT_EQ(FlatPages("Great job! You did it!"), (std::vector<std::string>{"Great job! You did it!"}));
+}
+
+TEST_F(CaptionPagesTest, ASentenceLongerThanAPageIsCutBetweenItsClauses) {
+    const std::string first = "Hello! Let's go for a walk in the meadow.";
+    const std::string clause1 = "Press the arrows to walk around,";
+    const std::string clause2 = "and collect all the marbles!";
+    ASSERT_GT(LineCount(clause1 + " " + clause2), size_t(CaptionBand::kMaxLines));
+    EXPECT_EQ(FlatPages(first + " " + clause1 + " " + clause2),
+              (std::vector<std::string>{first, clause1, clause2}));
 }
 
 TEST_F(CaptionBandTest, PagesTurnWithTheSoundAndTheLastStaysWhileItPlays) {

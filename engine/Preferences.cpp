@@ -108,7 +108,11 @@ std::optional<std::string> PrefsFilePath(CVtrEngine& engine) {
     if (!grade) return std::nullopt;
     auto folder = GetPrefsDirectory(engine);
     if (!folder) return std::nullopt;
-    return platform::ResolveTitleFileName(*folder + grade + ".PRF");
+    // The name as written when the engine's file system has it; otherwise a file
+    // of that name in another case, as an older copy of the title may have made it.
+    std::string path = *folder + grade + ".PRF";
+    if (engine.Platform().files->FileExists(path)) return path;
+    return platform::ResolveTitleFileName(path);
 }
 
 bool LoadTitlePreferences(CVtrEngine& engine) {

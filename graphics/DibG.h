@@ -24,6 +24,13 @@ class CPalId;
 enum DibRowOrder : int { kDibBottomUp = 1, kDibTopDown = 2 };
 enum DibLoadKind : int { kDibBmpFile = 1, kDibPcxFile = 2, kDibResource = 4 };
 
+// What a picture reader made of its bytes: read, or refused, with a reason a
+// person can be told (a fixed text) when there is one.
+struct PictureStatus {
+    bool read = false;
+    const char* reason = nullptr;
+};
+
 // The corners of GetRect are inclusive, unlike every other rectangle of the title.
 struct InclusiveRect {
     int left = 0;
@@ -141,6 +148,13 @@ public:
     // program's own bitmap resources hold them.
     void LoadResourceBitmap(std::span<const uint8_t> packed, CPalId* palette);
     void ReloadResourceBitmap(std::span<const uint8_t> packed, CPalId* palette);
+    // The readers behind the forms above, on bytes in memory: a refusal is their
+    // status rather than an error raised, and leaves the surface unchanged. create
+    // chooses the creating form or the reloading form.
+    PictureStatus ReadBmpBytes(std::span<const uint8_t> file, CPalId* palette, bool create);
+    PictureStatus ReadPcxBytes(std::span<const uint8_t> file, CPalId* palette, bool create);
+    PictureStatus ReadPackedBytes(std::span<const uint8_t> packed, CPalId* palette, bool create);
+    PictureStatus DecodePcxBytes(std::span<const uint8_t> image, std::span<const uint8_t> paletteBytes, CPalId* palette);
 
     [[noreturn]] static void ThrowMemory();
     [[noreturn]] static void ThrowResource();
@@ -155,10 +169,7 @@ protected:
 private:
     struct PictureFile;
     void TakePalette(CPalId* palette, std::span<const uint8_t> quads);
-    void ReadBmp(const std::string& path, CPalId* palette, bool create);
-    void ReadPcx(const std::string& path, CPalId* palette, bool create);
-    void ReadPackedDib(std::span<const uint8_t> packed, CPalId* palette, bool create);
-    void DecodePcxInto(std::span<const uint8_t> data, int bytesPerLine);
+    bool DecodePcxInto(std::span<const uint8_t> data, int bytesPerLine);
     void BlitSprite(const SpriteBits& sprite, Point corner, const Rect& clip, const uint8_t* table);
 
     int32_t width_ = 0;

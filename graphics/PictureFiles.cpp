@@ -2,6 +2,8 @@
 // or in memory) and packed bitmaps. Every header field the reader relies on is
 // checked; anything else raises the resource error before the surface changes.
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -21,6 +23,17 @@ constexpr size_t kBmpPixels = kBmpFileHeader + kInfoHeader + kColourBytes;  // 1
 constexpr size_t kPcxHeader = 128;
 constexpr size_t kPcxPalette = 768;
 
+constexpr PictureStatus kRead{true, nullptr};
+constexpr PictureStatus kRefused{};
+
+// The throwing forms' error for a refusal: the picture error when the reader says
+// why, the plain resource error otherwise.
+void RaiseUnlessRead(PictureStatus status) {
+    if (status.read) return;
+    if (status.reason) throw CPictureFormatError(status.reason);
+    CDibG::ThrowResource();
+}
+
 std::vector<uint8_t> ReadFileOrThrow(const std::string& path) {
     std::optional<std::vector<uint8_t>> bytes = platform::ReadWholeFile(path);
     if (!bytes) CDibG::ThrowResource();
@@ -35,7 +48,7 @@ struct DibHeader {
 
 // Checks an information header at `at`: 8 bits, one plane, no compression, a full
 // colour table, bottom-up rows, and pixels that fit in what follows the colours.
-DibHeader CheckDibHeader(std::span<const uint8_t> bytes, size_t at, size_t headerSize) {
+std::optional<DibHeader> CheckDibHeader(std::span<const uint8_t> bytes, size_t at, size_t headerSize) {
     DibHeader h;
     h.width = le::S32(bytes, at + 4);
     h.height = le::S32(bytes, at + 8);
@@ -43,11 +56,11 @@ DibHeader CheckDibHeader(std::span<const uint8_t> bytes, size_t at, size_t heade
     const uint16_t bits = le::U16(bytes, at + 14);
     const uint32_t compression = le::U32(bytes, at + 16);
     const uint32_t coloursUsed = le::U32(bytes, at + 32);
-    if (planes != 1 || bits != 8 || compression != 0 || (coloursUsed != 0 && coloursUsed != 256)) CDibG::ThrowResource();
-    if (h.width <= 0 || h.height <= 0 || h.width > 65536 || h.height > 65536) CDibG::ThrowResource();
+    if (planes != 1 || bits != 8 || compression != 0 || (coloursUsed != 0 && coloursUsed != 256)) return std::nullopt;
+    if (h.width <= 0 || h.height <= 0 || h.width > 65536 || h.height > 65536) return std::nullopt;
     const size_t pixelsAt = at + headerSize + kColourBytes;
     const uint64_t pixelBytes = uint64_t(CDibG::StrideOf(h.width)) * uint64_t(h.height);
-    if (pixelsAt > bytes.size() || pixelBytes > bytes.size() - pixelsAt) CDibG::ThrowResource();
+    if (pixelsAt > bytes.size() || pixelBytes > bytes.size() - pixelsAt) return std::nullopt;
     return h;
 }
 
@@ -62,24 +75,23 @@ struct PcxHeader {
 constexpr uint8_t kPcxRaw = 0;
 constexpr uint8_t kPcxRunLength = 1;
 
-// Checks a PCX header: 8 bits, one plane, a known encoding, sane sizes, and
-// enough data for every row (run-length: each coded byte gives at most 63 pixels
-// and each row needs one byte; raw: bytes per line for every row).
-PcxHeader CheckPcxHeader(std::span<const uint8_t> image, size_t codedBytes) {
-    if (image.size() < kPcxHeader) CDibG::ThrowResource();
-    PcxHeader h;
-    h.width = le::S16(image, 8) - le::S16(image, 4) + 1;
-    h.height = le::S16(image, 10) - le::S16(image, 6) + 1;
-    h.bytesPerLine = le::S16(image, 66);
+// Checks a PCX header into *h: 8 bits, one plane, a known encoding, sane sizes,
+// and enough data for every row (run-length: each coded byte gives at most 63
+// pixels and each row needs one byte; raw: bytes per line for every row).
+PictureStatus CheckPcxHeader(std::span<const uint8_t> image, size_t codedBytes, PcxHeader* h) {
+    if (image.size() < kPcxHeader) return kRefused;
+    h->width = le::S16(image, 8) - le::S16(image, 4) + 1;
+    h->height = le::S16(image, 10) - le::S16(image, 6) + 1;
+    h->bytesPerLine = le::S16(image, 66);
     if (image[2] != kPcxRaw && image[2] != kPcxRunLength) {
-        throw CPictureFormatError("unknown PCX encoding (neither 0, uncompressed, nor 1, run-length)");
+        return {false, "unknown PCX encoding (neither 0, uncompressed, nor 1, run-length)"};
     }
-    h.runLength = image[2] == kPcxRunLength;
-    if (image[3] != 8 || image[65] != 1) CDibG::ThrowResource();
-    if (h.width <= 0 || h.height <= 0 || h.bytesPerLine < h.width) CDibG::ThrowResource();
-    const uint64_t rowBytes = h.runLength ? (uint64_t(h.bytesPerLine) + 62) / 63 : uint64_t(h.bytesPerLine);
-    if (uint64_t(h.height) * rowBytes > codedBytes) CDibG::ThrowResource();
-    return h;
+    h->runLength = image[2] == kPcxRunLength;
+    if (image[3] != 8 || image[65] != 1) return kRefused;
+    if (h->width <= 0 || h->height <= 0 || h->bytesPerLine < h->width) return kRefused;
+    const uint64_t rowBytes = h->runLength ? (uint64_t(h->bytesPerLine) + 62) / 63 : uint64_t(h->bytesPerLine);
+    if (uint64_t(h->height) * rowBytes > codedBytes) return kRefused;
+    return kRead;
 }
 
 // Uncompressed rows in the run-length form the decoder reads: a byte that would
@@ -95,10 +107,15 @@ std::vector<uint8_t> RawAsRunLength(std::span<const uint8_t> raw) {
     return coded;
 }
 
-// The coded rows as the decoder reads them.
-std::vector<uint8_t> DecoderInput(std::span<const uint8_t> coded, const PcxHeader& h) {
-    if (h.runLength) return {coded.begin(), coded.end()};
-    return RawAsRunLength(coded);
+// 768 palette bytes (red, green, blue) as the colour table's quads (blue, green, red, 0).
+std::array<uint8_t, kColourBytes> QuadsOf(std::span<const uint8_t> paletteBytes) {
+    std::array<uint8_t, kColourBytes> quads{};
+    for (size_t i = 0; i < 256; ++i) {
+        quads[4 * i] = paletteBytes[3 * i + 2];
+        quads[4 * i + 1] = paletteBytes[3 * i + 1];
+        quads[4 * i + 2] = paletteBytes[3 * i];
+    }
+    return quads;
 }
 
 }  // namespace
@@ -121,102 +138,103 @@ void CDibG::Reload(const std::string& source, CPalId* palette, int kind) {
     if (kind == kDibResource) ThrowResource();
 }
 
-void CDibG::LoadBmpFile(const std::string& path, CPalId* palette) { ReadBmp(path, palette, true); }
-void CDibG::ReloadBmpFile(const std::string& path, CPalId* palette) { ReadBmp(path, palette, false); }
-void CDibG::LoadPcxFile(const std::string& path, CPalId* palette) { ReadPcx(path, palette, true); }
-void CDibG::ReloadPcxFile(const std::string& path, CPalId* palette) { ReadPcx(path, palette, false); }
-void CDibG::LoadResourceBitmap(std::span<const uint8_t> packed, CPalId* palette) { ReadPackedDib(packed, palette, true); }
+void CDibG::LoadBmpFile(const std::string& path, CPalId* palette) {
+    RaiseUnlessRead(ReadBmpBytes(ReadFileOrThrow(path), palette, true));
+}
+void CDibG::ReloadBmpFile(const std::string& path, CPalId* palette) {
+    RaiseUnlessRead(ReadBmpBytes(ReadFileOrThrow(path), palette, false));
+}
+void CDibG::LoadPcxFile(const std::string& path, CPalId* palette) {
+    RaiseUnlessRead(ReadPcxBytes(ReadFileOrThrow(path), palette, true));
+}
+void CDibG::ReloadPcxFile(const std::string& path, CPalId* palette) {
+    RaiseUnlessRead(ReadPcxBytes(ReadFileOrThrow(path), palette, false));
+}
+void CDibG::LoadResourceBitmap(std::span<const uint8_t> packed, CPalId* palette) {
+    RaiseUnlessRead(ReadPackedBytes(packed, palette, true));
+}
 void CDibG::ReloadResourceBitmap(std::span<const uint8_t> packed, CPalId* palette) {
-    ReadPackedDib(packed, palette, false);
+    RaiseUnlessRead(ReadPackedBytes(packed, palette, false));
+}
+void CDibG::DecodePcx(std::span<const uint8_t> image, std::span<const uint8_t> paletteBytes, CPalId* palette) {
+    RaiseUnlessRead(DecodePcxBytes(image, paletteBytes, palette));
 }
 
 // Creating forms need a surface that is new or of the picture's size; reloading
 // forms one of exactly that size. Otherwise the pixels would not fit.
-static void CheckTarget(const CDibG& surface, bool create, int width, int height) {
+static bool FitsTarget(const CDibG& surface, bool create, int width, int height) {
     const bool sameSize = surface.GetWidth() == width && surface.GetHeight() == height;
-    if (create ? (surface.IsCreated() && !sameSize) : !(surface.IsValid() && sameSize)) CDibG::ThrowResource();
+    return create ? !surface.IsCreated() || sameSize : surface.IsValid() && sameSize;
 }
 
 // A bitmap file is its file header and a packed bitmap with a plain information header.
-void CDibG::ReadBmp(const std::string& path, CPalId* palette, bool create) {
-    const std::vector<uint8_t> bytes = ReadFileOrThrow(path);
-    if (bytes.size() < kBmpPixels || le::U32(bytes, kBmpFileHeader) != kInfoHeader) ThrowResource();
-    ReadPackedDib(std::span(bytes).subspan(kBmpFileHeader), palette, create);
+PictureStatus CDibG::ReadBmpBytes(std::span<const uint8_t> file, CPalId* palette, bool create) {
+    if (file.size() < kBmpPixels || le::U32(file, kBmpFileHeader) != kInfoHeader) return kRefused;
+    return ReadPackedBytes(file.subspan(kBmpFileHeader), palette, create);
 }
 
-void CDibG::ReadPackedDib(std::span<const uint8_t> packed, CPalId* palette, bool create) {
-    if (packed.size() < kInfoHeader) ThrowResource();
+PictureStatus CDibG::ReadPackedBytes(std::span<const uint8_t> packed, CPalId* palette, bool create) {
+    if (packed.size() < kInfoHeader + kColourBytes) return kRefused;
     const uint32_t headerSize = le::U32(packed, 0);
-    if (packed.size() < kInfoHeader + kColourBytes || headerSize < kInfoHeader ||
-        headerSize > packed.size() - kColourBytes) {
-        ThrowResource();
-    }
-    const DibHeader h = CheckDibHeader(packed, 0, headerSize);
-    CheckTarget(*this, create, h.width, h.height);
+    if (headerSize < kInfoHeader || headerSize > packed.size() - kColourBytes) return kRefused;
+    const std::optional<DibHeader> h = CheckDibHeader(packed, 0, headerSize);
+    if (!h || !FitsTarget(*this, create, h->width, h->height)) return kRefused;
     TakePalette(palette, packed.subspan(headerSize, kColourBytes));
-    if (create) Create(h.width, h.height, palette);
+    if (create) Create(h->width, h->height, palette);
     LoadBits(packed.subspan(headerSize + kColourBytes), kDibBottomUp);
+    return kRead;
 }
 
-void CDibG::ReadPcx(const std::string& path, CPalId* palette, bool create) {
-    const std::vector<uint8_t> bytes = ReadFileOrThrow(path);
+PictureStatus CDibG::ReadPcxBytes(std::span<const uint8_t> file, CPalId* palette, bool create) {
     // Header, at least one coded byte, the marker byte and the palette.
-    if (bytes.size() < kPcxHeader + 1 + kPcxPalette) ThrowResource();
-    const size_t paletteAt = bytes.size() - kPcxPalette;
-    if (bytes[paletteAt - 1] != 0x0C) ThrowResource();  // no 256-colour palette at the end
-    std::span<const uint8_t> coded = std::span(bytes).subspan(kPcxHeader, paletteAt - kPcxHeader);
+    if (file.size() < kPcxHeader + 1 + kPcxPalette) return kRefused;
+    const size_t paletteAt = file.size() - kPcxPalette;
+    if (file[paletteAt - 1] != 0x0C) return kRefused;  // no 256-colour palette at the end
+    std::span<const uint8_t> coded = file.subspan(kPcxHeader, paletteAt - kPcxHeader);
     // Uncompressed rows end before the palette's marker byte: a short picture must
     // not take the marker for its last pixel.
-    if (bytes[2] == kPcxRaw) coded = coded.first(coded.size() - 1);
-    const PcxHeader h = CheckPcxHeader(bytes, coded.size());
-    CheckTarget(*this, create, h.width, h.height);
-    std::array<uint8_t, kColourBytes> quads{};
-    for (size_t i = 0; i < 256; ++i) {
-        quads[4 * i] = bytes[paletteAt + 3 * i + 2];
-        quads[4 * i + 1] = bytes[paletteAt + 3 * i + 1];
-        quads[4 * i + 2] = bytes[paletteAt + 3 * i];
-    }
-    TakePalette(palette, quads);
+    if (file[2] == kPcxRaw) coded = coded.first(coded.size() - 1);
+    PcxHeader h;
+    if (PictureStatus checked = CheckPcxHeader(file, coded.size(), &h); !checked.read) return checked;
+    if (!FitsTarget(*this, create, h.width, h.height)) return kRefused;
+    TakePalette(palette, QuadsOf(file.subspan(paletteAt)));
     if (create) Create(h.width, h.height, palette);
-    DecodePcxInto(DecoderInput(coded, h), h.bytesPerLine);
+    const bool decoded = h.runLength ? DecodePcxInto(coded, h.bytesPerLine)
+                                     : DecodePcxInto(RawAsRunLength(coded), h.bytesPerLine);
+    return decoded ? kRead : kRefused;
 }
 
-void CDibG::DecodePcx(std::span<const uint8_t> image, std::span<const uint8_t> paletteBytes, CPalId* palette) {
-    if (image.size() < kPcxHeader || (!paletteBytes.empty() && paletteBytes.size() < kPcxPalette)) ThrowResource();
+PictureStatus CDibG::DecodePcxBytes(std::span<const uint8_t> image, std::span<const uint8_t> paletteBytes,
+                                    CPalId* palette) {
+    if (image.size() < kPcxHeader || (!paletteBytes.empty() && paletteBytes.size() < kPcxPalette)) return kRefused;
     const std::span<const uint8_t> coded = image.subspan(kPcxHeader);
-    const PcxHeader h = CheckPcxHeader(image, coded.size());
-    CheckTarget(*this, true, h.width, h.height);
-    if (!paletteBytes.empty()) {
-        std::array<uint8_t, kColourBytes> quads{};
-        for (size_t i = 0; i < 256; ++i) {
-            quads[4 * i] = paletteBytes[3 * i + 2];
-            quads[4 * i + 1] = paletteBytes[3 * i + 1];
-            quads[4 * i + 2] = paletteBytes[3 * i];
-        }
-        TakePalette(palette, quads);
-    }
+    PcxHeader h;
+    if (PictureStatus checked = CheckPcxHeader(image, coded.size(), &h); !checked.read) return checked;
+    if (!FitsTarget(*this, true, h.width, h.height)) return kRefused;
+    if (!paletteBytes.empty()) TakePalette(palette, QuadsOf(paletteBytes));
     Create(h.width, h.height, palette);
-    DecodePcxInto(DecoderInput(coded, h), h.bytesPerLine);
+    const bool decoded = h.runLength ? DecodePcxInto(coded, h.bytesPerLine)
+                                     : DecodePcxInto(RawAsRunLength(coded), h.bytesPerLine);
+    return decoded ? kRead : kRefused;
 }
 
-void CDibG::DecodePcxInto(std::span<const uint8_t> data, int bytesPerLine) {
+// False when the coded rows run past the data; the surface is then unchanged.
+bool CDibG::DecodePcxInto(std::span<const uint8_t> data, int bytesPerLine) {
     // Decoded into a copy, so that a damaged picture leaves the surface as it was.
     std::vector<uint8_t> pixels = bits_;
     const size_t end = pixels.size();
     size_t in = 0;
-    auto next = [&]() -> uint8_t {
-        if (in >= data.size()) ThrowResource();  // the coded rows run past the data
-        return data[in++];
-    };
     for (int y = 0; y < GetHeight(); ++y) {
         size_t out = static_cast<size_t>(y) * static_cast<size_t>(stride_);  // memory order, top row first
         int remaining = bytesPerLine;
         do {
-            uint8_t value = next();
+            if (in >= data.size()) return false;
+            uint8_t value = data[in++];
             int count = 1;
             if ((value & 0xC0) == 0xC0) {
                 count = value & 0x3F;
-                value = next();
+                if (in >= data.size()) return false;
+                value = data[in++];
             }
             // A run that would pass the end of the pixel memory is cut there.
             size_t writable = out < end ? std::min(end - out, static_cast<size_t>(count)) : 0;
@@ -227,4 +245,5 @@ void CDibG::DecodePcxInto(std::span<const uint8_t> data, int bytesPerLine) {
     }
     bits_ = std::move(pixels);
     if (storedHeight_ > 0) FlipVertical();  // bottom-up: the first decoded row becomes the top
+    return true;
 }

@@ -40,6 +40,9 @@ IniFile IniFile::Parse(std::string_view text) {
     // A UTF-8 byte-order mark written by an editor would hide the first section.
     constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
     if (text.starts_with(kUtf8Mark)) text.remove_prefix(kUtf8Mark.size());
+    // At most one line per line end and one after the last: the lines are never moved.
+    const auto lineEnds = std::count_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; });
+    file.lines_.reserve(static_cast<size_t>(lineEnds) + 1);
     while (!text.empty()) {
         // A line ends at "\n", "\r\n" or a lone "\r" (old Mac line ends).
         size_t end = text.find_first_of("\r\n");

@@ -117,34 +117,29 @@ bool IsBlockCodedHeader(std::span<const uint8_t> header) {
     return count >= 1 && count <= kMaxCodedBlocks && le::S32(header, 2) >= 1 && le::U16(header, 6) <= kSoundBlockSize;
 }
 
+// The block table is read whole before any block is made, and each block is made
+// only once its coded bytes were read: a damaged table or a block that cannot be
+// read fails before the blocks after it are allocated (up to 1000 blocks of 10 KB).
 std::optional<SoundBlocks> DecodeBlockCoded(ISndReader& item, uint16_t count) {
-    struct Entry {
-        uint32_t offset;
-        uint16_t codedSize;
-    };
-    std::vector<Entry> entries;
+    constexpr uint32_t kEntrySize = 8;
+    std::vector<uint8_t> table(size_t{count} * kEntrySize);
+    if (!item.ReadAt(10, table.data(), static_cast<uint32_t>(table.size()))) return std::nullopt;
     SoundBlocks blocks;
+    std::vector<uint8_t> coded;
     try {
-        entries.reserve(count);
         blocks.reserve(count);
-        for (uint32_t i = 0; i < count; ++i) {
-            std::array<uint8_t, 8> e{};
-            if (!item.ReadAt(10 + 8 * i, e.data(), 8)) return std::nullopt;
-            entries.push_back({le::U32(e, 0), le::U16(e, 4)});
+        for (size_t at = 0; at < table.size(); at += kEntrySize) {
+            coded.resize(le::U16(table, at + 4));
+            if (!item.ReadAt(le::U32(table, at), coded.data(), static_cast<uint32_t>(coded.size()))) return std::nullopt;
             SoundBlock b;
-            b.length = le::U16(e, 6);
+            b.length = le::U16(table, at + 6);
             b.data = std::make_unique_for_overwrite<uint8_t[]>(std::max<uint32_t>(b.length, 1));
             std::fill_n(b.data.get(), b.length, uint8_t{128});
+            DecodeDeltaBlock(coded, std::span<uint8_t>(b.data.get(), b.length));
             blocks.push_back(std::move(b));
         }
     } catch (const std::bad_alloc&) {
         return std::nullopt;
-    }
-    std::vector<uint8_t> coded;
-    for (uint32_t i = 0; i < count; ++i) {
-        coded.resize(entries[i].codedSize);
-        if (!item.ReadAt(entries[i].offset, coded.data(), entries[i].codedSize)) return std::nullopt;
-        DecodeDeltaBlock(coded, std::span<uint8_t>(blocks[i].data.get(), blocks[i].length));
     }
     return blocks;
 }

@@ -1,14 +1,10 @@
-// Arbitrary bytes as an 8-bit bitmap file. A bitmap file is a 14-byte file header
-// and a packed bitmap: the packed form (after the file header) is created and
-// reloaded in both row orders; the file form, a memory file written in place, is
-// read once, for the file header's own check.
+// Arbitrary bytes as an 8-bit bitmap file, read by the in-memory reader the file
+// form uses. A bitmap file is a 14-byte file header and a packed bitmap: the packed
+// form (after the file header) is also created and reloaded in both row orders.
 
 #include <cstdint>
 #include <span>
-#include <string>
 
-#include "tests/fuzz/MemoryFile.h"
-#include "platform/Exceptions.h"
 #include "graphics/DibG.h"
 #include "graphics/PalId.h"
 
@@ -24,16 +20,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static fuzz::MemoryFile file("bmp_fuzz");
-    if (!file.Hold(data, size)) return 0;
     {
         CDibG::SetDibOrientation(kDibBottomUp);
         CPalId palette;
         CDibG surface;
-        try {
-            surface.LoadBmpFile(file.Path(), &palette);
-        } catch (const CVtrExceptionBase&) {
-        }
+        (void)surface.ReadBmpBytes({data, size}, &palette, true);
     }
     if (size <= kFileHeader) return 0;
     const std::span<const uint8_t> packed(data + kFileHeader, size - kFileHeader);
@@ -41,11 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CDibG::SetDibOrientation(order);
         CPalId palette;
         CDibG surface;
-        try {
-            surface.LoadResourceBitmap(packed, &palette);
-            surface.ReloadResourceBitmap(packed, &palette);
-        } catch (const CVtrExceptionBase&) {
-        }
+        if (surface.ReadPackedBytes(packed, &palette, true).read) (void)surface.ReadPackedBytes(packed, &palette, false);
     }
     return 0;
 }

@@ -1,6 +1,6 @@
 // Arbitrary bytes as an 8-bit PCX file, created and reloaded, and as a PCX image
-// decoded from memory, in both row orders. The "file" is a memory file, written in
-// place for each input, so that no disk is touched.
+// decoded from memory, in both row orders, by the in-memory readers that the file
+// forms use.
 //
 // Pictures are limited to 64 K pixels (and 64 KB of rows): a short run-length file
 // may declare a picture of megabytes, and every input would otherwise pay for
@@ -10,11 +10,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <span>
-#include <string>
 
-#include "tests/fuzz/MemoryFile.h"
 #include "platform/ByteOrder.h"
-#include "platform/Exceptions.h"
 #include "graphics/DibG.h"
 #include "graphics/PalId.h"
 
@@ -40,23 +37,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ClaimsTooMuch({data, size})) return 0;
-    static fuzz::MemoryFile file("pcx_fuzz");
-    if (!file.Hold(data, size)) return 0;
-    const std::string& path = file.Path();
+    const std::span<const uint8_t> file(data, size);
     for (int order : {kDibBottomUp, kDibTopDown}) {
         CDibG::SetDibOrientation(order);
         CPalId palette;
         CDibG surface;
-        try {
-            surface.LoadPcxFile(path, &palette);
-            surface.ReloadPcxFile(path, &palette);
-        } catch (const CVtrExceptionBase&) {
-        }
+        if (surface.ReadPcxBytes(file, &palette, true).read) (void)surface.ReadPcxBytes(file, &palette, false);
         CDibG memory;
-        try {
-            memory.DecodePcx({data, size}, {}, &palette);
-        } catch (const CVtrExceptionBase&) {
-        }
+        (void)memory.DecodePcxBytes(file, {}, &palette);
     }
     return 0;
 }

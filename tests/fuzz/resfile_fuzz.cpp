@@ -18,11 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static fuzz::MemoryFile file("resfile_fuzz");
     if (!file.Hold(data, size)) return 0;
     const std::string& path = file.Path();
+    // One buffer for every input: a new one each time costs more than the reads.
+    static std::vector<uint8_t> buffer;
     for (bool readAhead : {false, true}) {
         CResMgr files;
         files.SetReadAheadEnabled(readAhead);
         if (!files.Open(path)) continue;
-        std::vector<uint8_t> buffer;
         int read = 0;
         for (const ResEntry& listed : files.Entries()) {
             ResEntry* e = files.Find(listed.tag, static_cast<int>(listed.number));

@@ -232,6 +232,28 @@ TEST_P(BadPictureTest, RaisesTheResourceErrorAndLeavesTheSurface) {
     for (size_t i = 0; i < kept.GetImageSize(); ++i) ASSERT_EQ(kept.GetBits()[i], 4);
 }
 
+// The in-memory readers say "refused" by their status, with the same verdict as the
+// file forms, and a reloaded surface keeps its pixels. Only an unknown PCX encoding
+// says why.
+TEST_P(BadPictureTest, InMemoryReadersRefuseItByTheirStatus) {
+    const std::string name = GetParam().name;
+    const bool pcx = name.substr(0, 3) == "pcx";
+    const std::vector<uint8_t> bytes = GetParam().bytes();
+    CPalId palette;
+    auto read = [&](CDibG& s, bool create) {
+        return pcx ? s.ReadPcxBytes(bytes, &palette, create) : s.ReadBmpBytes(bytes, &palette, create);
+    };
+    CDibG fresh;
+    const PictureStatus created = read(fresh, true);
+    EXPECT_FALSE(created.read);
+    EXPECT_EQ(created.reason != nullptr, name == "pcx_unknown_encoding");
+    CDibG kept;
+    kept.Create(16, 8, nullptr);
+    kept.Fill(4);
+    EXPECT_FALSE(read(kept, false).read);
+    for (size_t i = 0; i < kept.GetImageSize(); ++i) ASSERT_EQ(kept.GetBits()[i], 4);
+}
+
 std::vector<uint8_t> Bmp16x8() { return MakeBmp(16, 8, [](int x, int) { return static_cast<uint8_t>(x); }); }
 std::vector<uint8_t> Pcx16x8() {
     std::vector<uint8_t> coded;

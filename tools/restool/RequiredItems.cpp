@@ -1,7 +1,11 @@
 #include "tools/restool/RequiredItems.h"
 
+#include <algorithm>
 #include <iterator>
+#include <map>
 #include <set>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/ByteOrder.h"
@@ -17,51 +21,70 @@ constexpr int kNoSprite = 2;
 constexpr int kNone = -100;
 
 // Items each once, in the order they were found. A collector may stand on a base
-// that holds items found earlier: an item of the base is not found again.
+// that holds items found earlier: an item of the base is not found again. Tables
+// are read once and followed once: a table that many records name (or that names
+// itself) adds its items the first time, and only the first reason is kept anyway.
 class Collector {
 public:
     explicit Collector(const ItemReader* read = nullptr, const Collector* base = nullptr) : read_(read), base_(base) {}
 
-    void Add(const std::string& tag, int number, Owner owner, const std::string& why) {
-        std::pair<std::string, int> key{tag, number};
+    void Add(const std::string& tag, int number, Owner owner, std::string_view why) {
+        const uint64_t key = Key(tag, number);
         if (base_ && base_->seen_.count(key)) return;
-        if (!seen_.insert(std::move(key)).second) return;
-        items_.push_back(RequiredItem{tag, number, owner, why});
+        if (!seen_.insert(key).second) return;
+        items_.push_back(RequiredItem{tag, number, owner, std::string(why)});
     }
     // Module 4's items by their module-relative numbers. A table's number outside
     // 0..999 names another module's item (or none) and is not followed.
-    void Local(const std::string& tag, int number, Owner owner, const std::string& why) {
+    void Local(const std::string& tag, int number, Owner owner, std::string_view why) {
         if (number < 0 || number > 999) return;
         Add(tag, kModule4 + number, owner, why);
     }
-    void LocalRange(const std::string& tag, int first, int last, Owner owner, const std::string& why) {
+    void LocalRange(const std::string& tag, int first, int last, Owner owner, std::string_view why) {
         for (int n = first; n <= last; ++n) Local(tag, n, owner, why);
     }
     std::optional<std::vector<uint8_t>> Read(const std::string& tag, int local) const {
         if (!read_) return std::nullopt;
         return (*read_)(tag, kModule4 + local);
     }
+    // The values of an 'IN#' table (its count word dropped); empty when absent.
+    const std::vector<int>& TableValues(int table) {
+        auto [at, added] = tables_.try_emplace(table);
+        if (added) at->second = ReadTable(table);
+        return at->second;
+    }
+    // What a followed table is read as: the same table may be both.
+    enum class As { kDirections, kReward };
+    // True the first time a table is followed as `as` from another one.
+    bool FirstFollow(As as, int table) { return followed_.insert({as, table}).second; }
     const std::vector<RequiredItem>& Items() const { return items_; }
     std::vector<RequiredItem> Take() { return std::move(items_); }
 
 private:
+    // An item as one number: its tag (resource tags have at most four characters)
+    // and its number.
+    static uint64_t Key(const std::string& tag, int number) {
+        uint64_t packed = 0;
+        for (size_t i = 0; i < tag.size() && i < 4; ++i) packed = packed << 8 | static_cast<uint8_t>(tag[i]);
+        return packed << 32 | static_cast<uint32_t>(number);
+    }
+    std::vector<int> ReadTable(int table) const {
+        std::vector<int> values;
+        auto bytes = Read("IN#", table);
+        if (!bytes || bytes->size() < 2) return values;
+        const size_t count = static_cast<size_t>(std::max(0, int{le::S16(*bytes, 0)}));
+        values.reserve(std::min(count, bytes->size() / 2 - 1));
+        for (size_t i = 0; i < count && 2 + 2 * i + 2 <= bytes->size(); ++i) values.push_back(le::S16(*bytes, 2 + 2 * i));
+        return values;
+    }
+
     const ItemReader* read_;
     const Collector* base_;
-    std::set<std::pair<std::string, int>> seen_;
+    std::unordered_set<uint64_t> seen_;
+    std::map<int, std::vector<int>> tables_;
+    std::set<std::pair<As, int>> followed_;
     std::vector<RequiredItem> items_;
 };
-
-// The values of an 'IN#' table (its count word dropped); empty when absent.
-std::vector<int> TableValues(const Collector& c, int table) {
-    std::vector<int> values;
-    auto bytes = c.Read("IN#", table);
-    if (!bytes || bytes->size() < 2) return values;
-    int count = le::S16(*bytes, 0);
-    for (int i = 0; i < count && 2 + 2 * static_cast<size_t>(i) + 2 <= bytes->size(); ++i) {
-        values.push_back(le::S16(*bytes, 2 + 2 * static_cast<size_t>(i)));
-    }
-    return values;
-}
 
 void EngineItems(Collector& c) {
     c.Add("PAL", 0, Owner::kScene, "the title palette");
@@ -132,23 +155,23 @@ void FieldItems(Collector& c) {
 
 // Size steps that the view tables give to items, and the sprites they make.
 void ViewTableItems(Collector& c) {
-    std::vector<int> marbles = TableValues(c, 220);
+    const std::vector<int>& marbles = c.TableValues(220);
     for (size_t i = 2; i < marbles.size(); i += 3) {
         int step = marbles[i];
         if (step == kNone) continue;
         c.Local("SPR", 66 + step, Owner::kField, "a marble size in table 220");
         for (int goal : {620, 715, 955, 975}) c.Local("SPR", goal + step, Owner::kField, "a goal object size in table 220");
     }
-    std::vector<int> blockers = TableValues(c, 250);
+    const std::vector<int>& blockers = c.TableValues(250);
     for (size_t i = 2; i < blockers.size(); i += 3) {
         if (blockers[i] != kNone) c.Local("SPR", 845 + blockers[i], Owner::kField, "a blocker size in table 250");
     }
-    std::vector<int> grounds = TableValues(c, 230);
+    const std::vector<int>& grounds = c.TableValues(230);
     for (size_t i = 64; i < grounds.size() && i < 4 * 64; ++i) {
         c.Local("SPR", grounds[i], Owner::kField, "a turn ground in table 230");
         c.Local("SPR", 85 + grounds[i], Owner::kField, "a turn ground in table 230");
     }
-    std::vector<int> trail = TableValues(c, 240);
+    const std::vector<int>& trail = c.TableValues(240);
     for (size_t i = 2; i < trail.size(); i += 3) {
         if (trail[i] != kNone) c.Local("SPR", trail[i], Owner::kField, "a footprint in table 240");
     }
@@ -157,22 +180,26 @@ void ViewTableItems(Collector& c) {
 // Puzzles name their direction lists and rewards; rewards name their scripts.
 void PuzzleItems(Collector& c) {
     for (int table : {790, 791}) {
-        std::vector<int> records = TableValues(c, table);
+        const std::vector<int>& records = c.TableValues(table);
         for (size_t i = 0; i + 13 <= records.size(); i += 13) {
             int p = records[i];
+            if (!c.FirstFollow(Collector::As::kDirections, 800 + p)) continue;
             c.Local("IN#", 800 + p, Owner::kField, "the direction list of puzzle " + std::to_string(p));
-            for (int s : TableValues(c, 800 + p)) c.Local("SND", s, Owner::kSound, "puzzle " + std::to_string(p) + "'s clue");
+            const std::string clue = "puzzle " + std::to_string(p) + "'s clue";
+            for (int s : c.TableValues(800 + p)) c.Local("SND", s, Owner::kSound, clue);
         }
     }
     for (int table : {797, 798}) {
-        std::vector<int> records = TableValues(c, table);
+        const std::vector<int>& records = c.TableValues(table);
         for (size_t i = 0; i + 4 <= records.size(); i += 4) {
             int n = records[i + 1];
             for (int k = 0; k < n && k < 2; ++k) {
                 int r = records[i + 2 + static_cast<size_t>(k)];
+                if (!c.FirstFollow(Collector::As::kReward, 500 + r)) continue;
                 c.Local("IN#", 500 + r, Owner::kField, "reward " + std::to_string(r));
-                for (int script : TableValues(c, 500 + r)) {
-                    if (script != 0) c.Local("ANI", script, Owner::kField, "reward " + std::to_string(r) + "'s scene");
+                const std::string scene = "reward " + std::to_string(r) + "'s scene";
+                for (int script : c.TableValues(500 + r)) {
+                    if (script != 0) c.Local("ANI", script, Owner::kField, scene);
                 }
             }
         }
@@ -232,6 +259,18 @@ const Collector& FixedItems() {
     return fixed;
 }
 
+// The scripts and lip-sync tables among them, which name further items.
+const std::vector<RequiredItem>& FixedScriptsAndCues() {
+    static const std::vector<RequiredItem> followed = [] {
+        std::vector<RequiredItem> items;
+        for (const RequiredItem& item : FixedItems().Items()) {
+            if (item.number >= kModule4 && (item.tag == "ANI" || item.tag == "CUE")) items.push_back(item);
+        }
+        return items;
+    }();
+    return followed;
+}
+
 std::vector<RequiredItem> ItemsNamedByData(const ItemReader& read) {
     const Collector& fixed = FixedItems();
     Collector c(&read, &fixed);
@@ -239,7 +278,7 @@ std::vector<RequiredItem> ItemsNamedByData(const ItemReader& read) {
     PuzzleItems(c);
     // Scripts and lip-sync tables name only sprites and sounds, which name nothing:
     // the items found so far are all that is followed.
-    for (const RequiredItem& item : fixed.Items()) NamedByScriptsAndCues(c, item);
+    for (const RequiredItem& item : FixedScriptsAndCues()) NamedByScriptsAndCues(c, item);
     const size_t named = c.Items().size();
     for (size_t i = 0; i < named; ++i) {
         const RequiredItem item = c.Items()[i];  // a copy: adding moves the list

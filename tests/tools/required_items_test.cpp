@@ -7,16 +7,10 @@
 #include <utility>
 
 #include "platform/ByteOrder.h"
+#include "tests/tools/IntTableItem.h"
 #include "tools/restool/RequiredItems.h"
 
 namespace {
-
-std::vector<uint8_t> Table(const std::vector<int16_t>& values) {
-    std::vector<uint8_t> out;
-    le::AppendS16(out, static_cast<int16_t>(values.size()));
-    for (int16_t v : values) le::AppendS16(out, v);
-    return out;
-}
 
 // Many records naming the same table: the table is read and followed once, and
 // what it names is listed once with the first reason. (Reading it again for every
@@ -30,7 +24,10 @@ TEST(RequiredItemsTest, ATableNamedByEveryRecordIsReadOnce) {
         rewards.insert(rewards.end(), {0, 2, 7, 7});
     }
     const std::map<int, std::vector<uint8_t>> tables{
-        {4790, Table(puzzles)}, {4805, Table({33, 34})}, {4797, Table(rewards)}, {4507, Table({60})}};
+        {4790, IntTableItem(puzzles)},
+        {4805, IntTableItem({33, 34})},
+        {4797, IntTableItem(rewards)},
+        {4507, IntTableItem({60})}};
     std::map<std::pair<std::string, int>, int> reads;
     restool::ItemReader read = [&](const std::string& tag, int number) -> std::optional<std::vector<uint8_t>> {
         ++reads[{tag, number}];

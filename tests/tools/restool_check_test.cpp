@@ -9,6 +9,7 @@
 #include "resources/ResFileWriter.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestSupport.h"
+#include "tests/tools/IntTableItem.h"
 
 namespace {
 
@@ -28,13 +29,6 @@ std::vector<Missing> MissingItems(const std::string& out) {
         if (fields >> word >> tag >> number && word == "missing") items.push_back({tag, number});
     }
     return items;
-}
-
-std::vector<uint8_t> Table(std::vector<int16_t> values) {
-    std::vector<uint8_t> out;
-    le::AppendS16(out, static_cast<int16_t>(values.size()));
-    for (int16_t v : values) le::AppendS16(out, v);
-    return out;
 }
 
 class RestoolCheckTest : public ::testing::Test {
@@ -74,8 +68,8 @@ TEST_F(RestoolCheckTest, ScriptsLipSyncAndPuzzleTablesNameWhatTheyNeed) {
     le::AppendU32(cues, 0);
     le::AppendU32(cues, 809);  // the sprite
     module4.Add("CUE", 4833, cues);
-    module4.Add("IN#", 4790, Table({5, 0, 3, 2, 2, 4, 4, 0, 0, 0, 2, 0, 1}));
-    module4.Add("IN#", 4805, Table({803, 666}));
+    module4.Add("IN#", 4790, IntTableItem({5, 0, 3, 2, 2, 4, 4, 0, 0, 0, 2, 0, 1}));
+    module4.Add("IN#", 4805, IntTableItem({803, 666}));
     Write(4, module4);
     test::RunResult r = Check();
     EXPECT_EQ(r.status, 1);

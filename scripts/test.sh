@@ -10,8 +10,9 @@
 #
 #   FUZZ_SECONDS=N   time per fuzz target (default 10); JOBS of them run at once
 #   JOBS=N           parallel compile, test and fuzz jobs (default: all cores)
-#   UNITY_BATCH=N    sources compiled together as one unit (default 8; 1 compiles
-#                    each source alone, as a developer's build does)
+#   UNITY_BATCH=N    sources compiled together as one unit (default 0: all of a
+#                    target's; 1 compiles each source alone, as a developer's
+#                    build does)
 #   SKIP_SANITIZE=1  leave out the sanitizer build's tests
 #   SKIP_FUZZ=1      leave out the fuzz targets (with SKIP_SANITIZE=1 too, the
 #                    sanitizer build is left out altogether)
@@ -22,7 +23,7 @@ bash scripts/install-deps.sh
 
 JOBS=${JOBS:-$(nproc)}
 FUZZ_SECONDS=${FUZZ_SECONDS:-10}
-UNITY_BATCH=${UNITY_BATCH:-8}
+UNITY_BATCH=${UNITY_BATCH:-0}
 export CTEST_OUTPUT_ON_FAILURE=1
 
 # --- stage timing: wall seconds and CPU seconds (user + sys of finished children)
@@ -64,10 +65,11 @@ run_ctest() {
 
 # Every build links with lld: the sanitizer build's programs link in a third of
 # the time the default linker takes. Every build is a unity build: the sources of
-# a library or test program are compiled UNITY_BATCH at a time as one unit, so
-# that the headers they share are parsed once per batch instead of once per
-# source (a developer's build compiles them one by one; names do not clash either
-# way).
+# a library or test program are compiled together as one unit, so that the
+# headers they share are parsed once per target instead of once per source (a
+# developer's build compiles them one by one; names do not clash either way). On
+# the gcc build, whole targets took 16 % less compile time than units of 8
+# sources and 6 % less than units of 16.
 configure() {
   cmake -S . -B "$@" -G Ninja -DMK_BENCH=OFF -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
     -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld \

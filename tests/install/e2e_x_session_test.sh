@@ -32,19 +32,13 @@ report() { [ -f "$work/app.err" ] && sed 's/^/  app: /' "$work/app.err"; fail "$
 shot() { import -window root "$artefacts/$1.png" 2>/dev/null || report "cannot take the picture $1"; }
 brightness() { convert "$artefacts/$1.png" -colorspace Gray -format '%[fx:mean]' info:; }
 
-# --- The X session: a free display, the server, a window manager.
-display=""
-for n in $(seq 141 190); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || fail "no free display number"
-export DISPLAY=$display
+# --- The X session: the server on a display number of its own, a window manager.
 # The title's own size: its full-screen picture then covers the screen one for one,
 # so a point of the view is the same point of the screen.
-Xvfb "$display" -screen 0 640x480x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+xvfb_pid=""
+start_xvfb 640x480x24 "$work/xvfb.log" fail
+pids+=("$xvfb_pid")
+export DISPLAY=$display
 if command -v openbox >/dev/null; then
   openbox --sm-disable >"$work/wm.log" 2>&1 &
   pids+=($!)

@@ -26,19 +26,8 @@ fail() { echo "FAIL: $*"; [ -f "$work/app.err" ] && sed 's/^/  app: /' "$work/ap
 cp "$program" "$work/marbleknot"
 "$maketitle" "$work" || fail "cannot write the title data"
 
-# A free display number.
-display=""
-for n in $(seq 91 140); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || fail "no free display number"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 50); do
-  DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break
-  sleep 0.1
-done
-DISPLAY=$display xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+# The X server, on a display number of its own.
+start_xvfb 1024x768x24 "$work/xvfb.log" fail
 
 # Settings and lock files of this run only.
 export DISPLAY=$display

@@ -14,3 +14,23 @@ wait_for_title_window() {
   done
   "$on_fail" "no window titled '$caption' appeared"
 }
+
+# Starts Xvfb with the screen geometry $1 (e.g. 1024x768x24), its output in the file
+# $2, on a display number the server chooses itself (-displayfd: it takes the first
+# free number under the lock-file rules, so two suites running at once never share
+# a server). Sets $display (":N") and $xvfb_pid once the server accepts clients;
+# calls the test's failure function $3 with a reason when it does not start.
+start_xvfb() {
+  local geometry=$1 log=$2 on_fail=$3 number_file
+  number_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp 3>"$number_file" >"$log" 2>&1 &
+  xvfb_pid=$!
+  display=""
+  for _ in $(seq 1 100); do
+    if [ -s "$number_file" ]; then display=":$(head -n 1 "$number_file")"; break; fi
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  rm -f "$number_file"
+  [ -n "$display" ] && DISPLAY=$display xdpyinfo >/dev/null 2>&1 || "$on_fail" "Xvfb did not start"
+}

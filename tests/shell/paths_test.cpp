@@ -29,16 +29,21 @@ protected:
         ::unsetenv("QUORIN_REGISTRY");
         ::unsetenv("QUORIN_CONFIG_DIR");
     }
+    // A data folder holding a module file of one palette item, enough for the
+    // folder to count as the title's data.
+    static bool WriteOneItemModule(const std::string& folder) {
+        std::filesystem::create_directories(folder);
+        ResFileWriter writer;
+        writer.Add("PAL", 0, test::Pattern(16));
+        return writer.WriteFile(folder + "MrblKnt0.res");
+    }
     test::TempDir dir;
     const std::string program = dir.File("bin/marbleknot");
 };
 
 TEST_F(PathsTest, ConfiguredFolderIsReportedWithTheFilesConsulted) {
-    std::string data = dir.File("data/");
-    std::filesystem::create_directories(data);
-    ResFileWriter writer;
-    writer.Add("PAL", 0, test::Pattern(16));
-    ASSERT_TRUE(writer.WriteFile(data + "MrblKnt0.res"));
+    const std::string data = dir.File("data/");
+    ASSERT_TRUE(WriteOneItemModule(data));
     std::string registry = "[Software\\Quorin\\Tansel and Orrick Zuzodidovido\\3.0]\nResource Path=" + data + "\n";
     test::WriteBytes(dir.File("registry.ini"), {registry.begin(), registry.end()});
 
@@ -91,11 +96,8 @@ TEST_F(PathsTest, FoldersTriedAreNamedOnceEach) {
 }
 
 TEST_F(PathsTest, RegistryFileWithAByteOrderMarkAndOldMacLineEndsIsRead) {
-    std::string data = dir.File("data/");
-    std::filesystem::create_directories(data);
-    ResFileWriter writer;
-    writer.Add("PAL", 0, test::Pattern(16));
-    ASSERT_TRUE(writer.WriteFile(data + "MrblKnt0.res"));
+    const std::string data = dir.File("data/");
+    ASSERT_TRUE(WriteOneItemModule(data));
     std::string registry =
         "\xEF\xBB\xBF[Software\\Quorin\\Tansel and Orrick Zuzodidovido\\3.0]\rResource Path=" + data + "\r";
     test::WriteBytes(dir.File("registry.ini"), {registry.begin(), registry.end()});

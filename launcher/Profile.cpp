@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -16,21 +17,24 @@ constexpr std::string_view kBlanks = " \t\r\v\f";
 
 std::string_view Trim(std::string_view s) {
     size_t first = s.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
+    if (first == std::string_view::npos) return s.substr(s.size());  // empty, still a piece of s
     size_t last = s.find_last_not_of(kBlanks);
     return s.substr(first, last - first + 1);
 }
 
-char FoldAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+// ASCII letters folded to lower case, every other byte as it is: a table, so that
+// comparing names costs no test per character.
+constexpr std::array<uint8_t, 256> kFolded = [] {
+    std::array<uint8_t, 256> table{};
+    for (int c = 0; c < 256; ++c) table[size_t(c)] = uint8_t(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return table;
+}();
 
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-    }
-    return true;
+    unsigned differ = 0;
+    for (size_t i = 0; i < a.size(); ++i) differ |= kFolded[uint8_t(a[i])] ^ kFolded[uint8_t(b[i])];
+    return differ == 0;
 }
 
 std::string_view StripQuotes(std::string_view value) {
@@ -58,23 +62,27 @@ Profile Profile::Parse(std::string_view text) {
     text = text.substr(0, kMaxFileBytes);
     constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
     if (text.starts_with(kUtf8Mark)) text.remove_prefix(kUtf8Mark.size());
-    while (!text.empty()) {
-        size_t end = text.find('\n');
-        std::string_view line = Trim(text.substr(0, end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    profile.text_ = std::string(text);
+    const std::string_view all = profile.text_;
+    auto pieceOf = [&](std::string_view part) { return Piece{size_t(part.data() - all.data()), part.size()}; };
+    for (std::string_view rest = all; !rest.empty();) {
+        size_t end = rest.find('\n');
+        std::string_view line = Trim(rest.substr(0, end));
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
         if (line.empty() || line.front() == ';') continue;
         if (line.front() == '[') {
             size_t close = line.rfind(']');
             if (close == std::string_view::npos) continue;
-            profile.sections_.push_back({std::string(Trim(line.substr(1, close - 1))), {}});
+            size_t first = profile.entries_.size();
+            profile.sections_.push_back({pieceOf(Trim(line.substr(1, close - 1))), first, first});
             continue;
         }
         if (profile.sections_.empty()) continue;  // keys before any section
         size_t equals = line.find('=');
-        Entry entry;
-        entry.key = std::string(Trim(line.substr(0, equals)));
-        if (equals != std::string_view::npos) entry.value = std::string(Trim(line.substr(equals + 1)));
-        profile.sections_.back().entries.push_back(std::move(entry));
+        Entry entry{pieceOf(Trim(line.substr(0, equals))), {}};
+        if (equals != std::string_view::npos) entry.value = pieceOf(Trim(line.substr(equals + 1)));
+        profile.entries_.push_back(entry);
+        profile.sections_.back().endEntry = profile.entries_.size();
     }
     return profile;
 }
@@ -114,9 +122,10 @@ Profile Profile::Load(const std::string& path, std::string& problem) {
 
 const Profile::Entry* Profile::Find(std::string_view section, std::string_view key) const {
     for (const Section& s : sections_) {
-        if (!SameName(s.name, section)) continue;
-        for (const Entry& e : s.entries) {
-            if (SameName(e.key, key)) return &e;
+        if (s.name.size != section.size() || !SameName(View(s.name), section)) continue;
+        for (size_t i = s.firstEntry; i < s.endEntry; ++i) {
+            // Most keys differ in length: that test alone passes them over.
+            if (entries_[i].key.size == key.size() && SameName(View(entries_[i].key), key)) return &entries_[i];
         }
     }
     return nullptr;
@@ -125,7 +134,7 @@ const Profile::Entry* Profile::Find(std::string_view section, std::string_view k
 std::string Profile::GetString(std::string_view section, std::string_view key,
                                std::string_view fallback) const {
     const Entry* e = Find(section, key);
-    return FitBuffer(e ? StripQuotes(e->value) : fallback);
+    return FitBuffer(e ? StripQuotes(View(e->value)) : fallback);
 }
 
 int64_t Profile::GetInt(std::string_view section, std::string_view key, int64_t fallback) const {

@@ -42,18 +42,30 @@ public:
     int64_t GetInt(std::string_view section, std::string_view key, int64_t fallback) const;
 
 private:
+    // A piece of the settings text: offset and length.
+    struct Piece {
+        size_t at = 0;
+        size_t size = 0;
+    };
     struct Entry {
-        std::string key;
-        std::string value;
+        Piece key;
+        Piece value;
     };
+    // A section's entries are entries_[firstEntry, endEntry).
     struct Section {
-        std::string name;
-        std::vector<Entry> entries;
+        Piece name;
+        size_t firstEntry = 0;
+        size_t endEntry = 0;
     };
+    // Pieces are made by Parse from the text itself, so they always lie inside it.
+    std::string_view View(Piece piece) const { return std::string_view(text_.data() + piece.at, piece.size); }
     // The first entry of that name in any section of that name, in file order.
     const Entry* Find(std::string_view section, std::string_view key) const;
 
+    // The text read; names and values are pieces of it (no string per entry).
+    std::string text_;
     std::vector<Section> sections_;
+    std::vector<Entry> entries_;
 };
 
 // Reads a decimal integer as GetInt does; `text` must not be empty.

@@ -6,6 +6,7 @@
 #include <array>
 #include <climits>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 
@@ -20,20 +21,23 @@ constexpr std::array<std::string_view, 25> kPseudo = {
 constexpr std::array<std::string_view, 10> kRemote = {"nfs",  "nfs4",  "cifs", "smb3",        "smbfs",
                                                       "ncpfs", "afs", "9p",   "fuse.sshfs", "davfs"};
 
-// Mount points escape blanks and a few other characters as \ooo.
-std::string Unescape(std::string_view s) {
+// Mount points escape blanks and a few other characters as \ooo; the unescaped
+// text is written over `out`, so that one buffer serves every line.
+void Unescape(std::string_view s, std::string& out) {
     auto octal = [](char c) { return c >= '0' && c <= '7'; };
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\' && s.size() - i > 3 && octal(s[i + 1]) && octal(s[i + 2]) &&
-            octal(s[i + 3])) {
+    out.clear();
+    for (size_t i = 0; i < s.size();) {
+        size_t escape = std::min(s.find('\\', i), s.size());
+        out.append(s.substr(i, escape - i));
+        i = escape;
+        if (i == s.size()) break;
+        if (s.size() - i > 3 && octal(s[i + 1]) && octal(s[i + 2]) && octal(s[i + 3])) {
             out += static_cast<char>(((s[i + 1] - '0') << 6) | ((s[i + 2] - '0') << 3) | (s[i + 3] - '0'));
-            i += 3;
-            continue;
+            i += 4;
+        } else {
+            out += s[i++];
         }
-        out += s[i];
     }
-    return out;
 }
 
 // Files under /proc report no length, so they are read until the end.
@@ -48,20 +52,49 @@ std::string ReadStream(const char* path) {
     return text;
 }
 
-std::vector<std::string_view> Fields(std::string_view line) {
-    std::vector<std::string_view> out;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && line[i] == ' ') ++i;
-        size_t start = i;
-        while (i < line.size() && line[i] != ' ') ++i;
-        if (i > start) out.push_back(line.substr(start, i - start));
+// The next blank-separated field of `rest` (empty when none is left).
+std::string_view NextField(std::string_view& rest) {
+    size_t start = rest.find_first_not_of(' ');
+    if (start == std::string_view::npos) start = rest.size();
+    size_t end = std::min(rest.find(' ', start), rest.size());
+    std::string_view field = rest.substr(start, end - start);
+    rest.remove_prefix(end);
+    return field;
+}
+
+// The fields of a mountinfo line that name a drive:
+// id parent major:minor root mountpoint options [optional...] - fstype source superoptions
+struct MountFields {
+    std::string_view mountPoint, fsType, source;
+};
+
+// Fields 5 (mount point) and the two after the first "-" (which must come after the
+// six fixed fields); nullopt for a line without them.
+std::optional<MountFields> SplitMountLine(std::string_view line) {
+    MountFields out;
+    size_t dash = 0;  // index of the first "-" field; 0: not seen yet
+    size_t index = 0;
+    for (std::string_view field = NextField(line); !field.empty(); field = NextField(line), ++index) {
+        if (index == 4) out.mountPoint = field;
+        if (dash == 0 && field == "-") {
+            if (index < 6) return std::nullopt;
+            dash = index;
+        } else if (dash != 0 && index == dash + 1) {
+            out.fsType = field;
+        } else if (dash != 0 && index == dash + 2) {
+            out.source = field;
+            return out;
+        }
     }
-    return out;
+    return std::nullopt;
+}
+
+void AppendRootSlash(std::string& mountPoint) {
+    if (mountPoint.empty() || mountPoint.back() != '/') mountPoint += '/';
 }
 
 std::string AsRoot(std::string mountPoint) {
-    if (mountPoint.empty() || mountPoint.back() != '/') mountPoint += '/';
+    AppendRootSlash(mountPoint);
     return mountPoint;
 }
 
@@ -76,20 +109,19 @@ DriveType ClassifyMount(std::string_view fsType, std::string_view mountPoint, st
 }
 
 std::vector<Drive> ParseMountInfo(std::string_view text) {
-    // id parent major:minor root mountpoint options [optional...] - fstype source superoptions
     std::vector<Drive> drives{{"/", DriveType::Fixed}};
     bool rootSeen = false;
+    std::string root;  // one buffer for every line's mount point
     while (!text.empty()) {
         size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        auto f = Fields(line);
-        auto dash = std::find(f.begin(), f.end(), std::string_view("-"));
-        if (f.size() < 6 || dash == f.end() || dash - f.begin() < 6 || f.end() - dash < 3) continue;
-        std::string mountPoint = Unescape(f[4]);
-        if (mountPoint.empty() || mountPoint.front() != '/') continue;
-        DriveType type = ClassifyMount(dash[1], mountPoint, dash[2]);
-        std::string root = AsRoot(mountPoint);
+        std::optional<MountFields> f = SplitMountLine(line);
+        if (!f) continue;
+        Unescape(f->mountPoint, root);
+        if (root.empty() || root.front() != '/') continue;
+        DriveType type = ClassifyMount(f->fsType, root, f->source);
+        AppendRootSlash(root);
         if (root == "/") {
             if (!rootSeen) drives[0].type = type;
             rootSeen = true;

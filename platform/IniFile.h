@@ -4,6 +4,7 @@
 // Lines that are neither (comments, garbage) are kept as they are, so a rewrite
 // changes only the entry it sets. Pure text handling: no file access, any thread.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,13 +28,28 @@ public:
 
 private:
     enum class Kind { Other, Section, Entry };
+    // A piece of a line's text: offset and length.
+    struct Piece {
+        size_t at = 0;
+        size_t size = 0;
+    };
+    // Lines as read are pieces of the one text the file was parsed from (no string
+    // per line); a line that Set changed or added is a piece of a text of its own.
     struct Line {
         Kind kind = Kind::Other;
-        std::string text;   // the line as written
-        std::string name;   // section name (Section) or entry name (Entry)
-        std::string value;  // Entry only
-        size_t section = 0; // index of the section header line + 1 (0: before any section)
+        size_t owner = 0;    // 0: the parsed text; n: owned_[n - 1]
+        Piece text;          // the line as written
+        Piece name;          // section name (Section) or entry name (Entry)
+        Piece value;         // Entry only
+        size_t section = 0;  // index of the section header line + 1 (0: before any section)
     };
+    std::string_view View(const Line& line, Piece piece) const;
+    // A line of its own text, its name (and value) the pieces of it at those places;
+    // the text takes the place of owned text `reuse` (0: none).
+    Line OwnedLine(Kind kind, std::string text, size_t section, Piece name, Piece value, size_t reuse = 0);
+
+    std::string source_;             // the parsed text
+    std::vector<std::string> owned_;  // texts of lines set since
     std::vector<Line> lines_;
 };
 

@@ -89,6 +89,23 @@ TEST(IniFileTest, NewEntriesGoIntoTheirSectionAndNewSectionsAtTheEnd) {
     EXPECT_EQ(again.Get("C", "w"), "4");
 }
 
+TEST(IniFileTest, SetEntriesReadBackAtOnceAndSettingAgainKeepsOneLine) {
+    IniFile ini = IniFile::Parse("[A]\r\nx=1\r\n");
+    ASSERT_TRUE(ini.Set("A", "x", "first"));
+    ASSERT_TRUE(ini.Set("A", "x", "  \"second\"  "));
+    ASSERT_TRUE(ini.Set("B", "y", "new"));
+    ASSERT_TRUE(ini.Set("b", "Y", "newer"));
+    // Read from the same object (no new parse), and from a copy of it.
+    const IniFile copy = ini;
+    const IniFile& same = ini;
+    for (const IniFile* file : {&same, &copy}) {
+        EXPECT_EQ(file->Get("a", "X"), "second");
+        EXPECT_EQ(file->Get("B", "y"), "newer");
+        EXPECT_TRUE(file->HasSection("b"));
+        EXPECT_EQ(file->Text(), "[A]\nx=  \"second\"  \n\n[B]\nY=newer\n");
+    }
+}
+
 TEST(IniFileTest, RefusesTextThatWouldChangeTheFilesStructure) {
     IniFile ini;
     EXPECT_FALSE(ini.Set("A", "x", "one\n[Injected]"));

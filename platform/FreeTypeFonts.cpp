@@ -9,6 +9,7 @@
 #include <cctype>
 #include <map>
 #include <optional>
+#include <span>
 #include <strings.h>
 #include <tuple>
 #include <vector>
@@ -92,11 +93,12 @@ public:
             int left = pen + g.left;
             int top = baseline - g.top;
             if (left < target.Width() && left + g.width > 0) {
-                for (int row = 0; row < g.rows; ++row) {
-                    const uint8_t* line = g.bits.data() + size_t(row) * size_t(g.pitch);
-                    for (int col = 0; col < g.width; ++col) {
-                        if (line[col >> 3] & (0x80 >> (col & 7))) target.SetBlack(left + col, top + row);
-                    }
+                // Only the rows that land inside the bitmap, each a byte at a time.
+                const int firstRow = std::max(0, -top);
+                const int endRow = std::min(g.rows, target.Height() - top);
+                for (int row = firstRow; row < endRow; ++row) {
+                    std::span<const uint8_t> line(g.bits.data() + size_t(row) * size_t(g.pitch), size_t(g.pitch));
+                    target.BlackenRow(left, top + row, line, g.width);
                 }
             }
             pen += g.advance;

@@ -21,6 +21,10 @@ public:
     // Pixels outside the bitmap are white and stay white.
     bool IsBlack(int x, int y) const;
     void SetBlack(int x, int y);
+    // Sets black, on row y from pixel x on, the pixels whose bits are set among the
+    // first `count` bits of `bits` (high bit leftmost), as SetBlack would each of
+    // them: a glyph row drawn a byte at a time, clipped to the bitmap.
+    void BlackenRow(int x, int y, std::span<const uint8_t> bits, int count);
     std::span<const uint8_t> Rows() const { return bits_; }
 
 private:

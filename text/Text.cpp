@@ -1,5 +1,7 @@
 #include "text/Text.h"
 
+#include <algorithm>
+
 #include "graphics/DibG.h"
 #include "platform/Fonts.h"
 #include "text/FontTable.h"
@@ -31,6 +33,10 @@ std::shared_ptr<platform::IFont> MakeTitleFont(platform::IFontService* fonts, in
 
 std::shared_ptr<platform::IFont> CText::Font() const { return MakeTitleFont(context_.fonts, fontNumber); }
 
+std::shared_ptr<platform::IFont> CText::LayoutFont() const {
+    return layoutFont_ && layoutFontNumber_ == fontNumber ? layoutFont_ : Font();
+}
+
 int CText::Render(std::string newText, int32_t newWidth, int32_t newHeight) {
     image.FreeBits();
     width = newWidth;
@@ -43,7 +49,9 @@ int CText::Render(std::string newText, int32_t newWidth, int32_t newHeight) {
     if (text.empty()) return 1;
 
     platform::MonoBitmap bitmap(width, height);
-    if (auto font = Font()) Layout(*font, bitmap, {0, 0, width, height});
+    layoutFont_ = Font();
+    layoutFontNumber_ = fontNumber;
+    if (layoutFont_) Layout(*layoutFont_, bitmap, {0, 0, width, height});
     Colour(bitmap);
     return 1;
 }
@@ -60,6 +68,7 @@ void CText::Layout(platform::IFont& font, platform::MonoBitmap& bitmap, const Re
     TextWidths widths(font, text);
     std::vector<LineSpan> spans = BreakLines(widths, text, r.Width());
     const int n = static_cast<int>(spans.size());
+    lines.reserve(spans.size());
     for (int i = 0; i < n; ++i) {
         const int w = static_cast<int>(spans[size_t(i)].width);
         int lx = r.left + (r.Width() - w) / 2;
@@ -83,8 +92,21 @@ void CText::Colour(const platform::MonoBitmap& bitmap) {
     };
     const uint8_t letters = nearest(foreground);
     const uint8_t paper = style == kStyleOpaque ? nearest(background) : uint8_t{0};
+    // Row by row from the bitmap's bytes: a pixel's index is chosen by arithmetic on
+    // its bit rather than a test, and pixels beyond the bitmap are white.
+    const int width = std::min(image.width, bitmap.Width());
+    const uint8_t change = paper ^ letters;
     for (int row = 0; row < image.height; ++row) {
-        for (int col = 0; col < image.width; ++col) image.Set(col, row, bitmap.IsBlack(col, row) ? letters : paper);
+        uint8_t* out = image.pixels.data() + size_t(row) * size_t(image.stride);
+        int col = 0;
+        if (row < bitmap.Height()) {
+            const uint8_t* bits = bitmap.Rows().data() + size_t(row) * size_t(bitmap.Stride());
+            for (; col < width; ++col) {
+                const unsigned white = (bits[col >> 3] >> (7 - (col & 7))) & 1u;
+                out[col] = uint8_t(paper ^ (change & (white - 1u)));
+            }
+        }
+        std::fill(out + col, out + image.width, paper);
     }
 }
 
@@ -96,7 +118,7 @@ void CText::Draw(CDibG& surface, const Rect* area) const {
 
 const CText::Line* CText::LineAt(Point p) {
     if (!Bounds().Contains(p)) return nullptr;
-    auto font = Font();
+    auto font = LayoutFont();
     if (!font) return nullptr;
     const int s = font->TextWidth(" ");
     const int h = font->Metrics().height;
@@ -111,7 +133,7 @@ const CText::Line* CText::LineAt(Point p) {
 int CText::WordAt(Point p) {
     const Line* hit = LineAt(p);
     if (!hit) return -1;
-    auto font = Font();
+    auto font = LayoutFont();
     const int s = font->TextWidth(" ");
     const int px = p.x - x;
     int k = 0;

@@ -109,6 +109,11 @@ public:
 private:
     void Layout(platform::IFont& font, platform::MonoBitmap& bitmap, const Rect& r);
     void Colour(const platform::MonoBitmap& bitmap);
+    // The font the lines were laid out in while the font number is unchanged (no
+    // look-up per click), else Font().
+    std::shared_ptr<platform::IFont> LayoutFont() const;
 
     TextContext context_;
+    std::shared_ptr<platform::IFont> layoutFont_;
+    int32_t layoutFontNumber_ = 0;
 };

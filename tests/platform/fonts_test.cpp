@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <string>
 #include <vector>
 
@@ -62,6 +65,25 @@ TEST(MonoBitmap, RowsAreWholeEvenByteCountsAndStartWhite) {
     EXPECT_EQ(b.Rows()[2 + 1], 0xBF);  // pixel 9 is the second bit of the second byte
     EXPECT_EQ(BlackPixels(b), 1);
     EXPECT_EQ(MonoBitmap(-5, -5).Rows().size(), 0u);
+}
+
+TEST(MonoBitmap, RowsDrawnAByteAtATimeMatchPixelByPixel) {
+    // Source bits with every pattern of a byte, drawn at offsets that cross byte
+    // boundaries and the bitmap's edges; the reference sets each pixel alone.
+    const std::vector<uint8_t> bits = {0xFF, 0xA5, 0x81, 0x7E, 0x01};
+    struct Case {
+        int x, y, count;
+    };
+    for (Case c : {Case{0, 0, 40}, Case{3, 1, 40}, Case{7, 2, 13}, Case{-5, 0, 40}, Case{-13, 1, 21},
+                   Case{20, 2, 40}, Case{26, 0, 8}, Case{27, 1, 8}, Case{-40, 0, 40}, Case{0, 3, 40},
+                   Case{0, -1, 40}, Case{5, 0, 0}, Case{5, 0, -3}, Case{1, 1, 99}}) {
+        MonoBitmap fast(27, 3);
+        MonoBitmap slow(27, 3);
+        fast.BlackenRow(c.x, c.y, bits, c.count);
+        for (int k = 0; k < std::min(c.count, int(bits.size()) * 8); ++k)
+            if (bits[size_t(k / 8)] & (0x80 >> (k % 8))) slow.SetBlack(c.x + k, c.y);
+        EXPECT_TRUE(std::ranges::equal(fast.Rows(), slow.Rows())) << c.x << "," << c.y << " " << c.count;
+    }
 }
 
 class FontService : public ::testing::Test {

@@ -32,7 +32,6 @@ void CDibG::StaticInit(platform::IDisplay* display, const char* /*profileMessage
     state.display = display;
     state.paletteDevice = display && display->HasHardwarePalette() && display->ReservedEntries() > 0;
     state.sharedColours = {};
-    for (size_t i = 0; i < state.sharedIndices.size(); ++i) state.sharedIndices[i] = static_cast<uint16_t>(i);
 }
 
 void CDibG::StaticExit() {

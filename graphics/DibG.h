@@ -52,9 +52,9 @@ public:
         bool wingInUse = false;
         bool paletteDevice = false;
         platform::IDisplay* display = nullptr;  // the view; none in tools
-        // SharedColorTable: the screen palette as colours, and the indices 0..255.
+        // SharedColorTable: the screen palette as colours (a colour's index is its
+        // place in the table).
         std::array<Rgb, 256> sharedColours{};
-        std::array<uint16_t, 256> sharedIndices{};
         // Sounded when a sprite's pixels cannot be had; the sound layer sets it.
         std::function<void()> warningBeep;
     };
@@ -169,7 +169,7 @@ protected:
 private:
     struct PictureFile;
     void TakePalette(CPalId* palette, std::span<const uint8_t> quads);
-    bool DecodePcxInto(std::span<const uint8_t> data, int bytesPerLine);
+    bool DecodePcxInto(std::span<const uint8_t> data, bool runLength, int bytesPerLine);
     void BlitSprite(const SpriteBits& sprite, Point corner, const Rect& clip, const uint8_t* table);
 
     int32_t width_ = 0;

@@ -68,11 +68,13 @@ void CPalId::DeletePalette() {
 
 void CPalId::GetEntriesRGBQuad(std::span<uint8_t, 1024> out) const {
     if (!created_) return;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        out[4 * i] = entries_[i].blue;
-        out[4 * i + 1] = entries_[i].green;
-        out[4 * i + 2] = entries_[i].red;
-        out[4 * i + 3] = 0;
+    uint8_t* quad = out.data();
+    for (const PaletteEntry& e : entries_) {
+        quad[0] = e.blue;
+        quad[1] = e.green;
+        quad[2] = e.red;
+        quad[3] = 0;
+        quad += 4;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "graphics/PaletteEffects.h"
 
+#include <algorithm>
+
 #include "graphics/DibG.h"
 #include "graphics/PaletteItem.h"
 #include "platform/Clock.h"
@@ -60,11 +62,10 @@ bool Kept(int keep) { return keep >= kFirst && keep <= kLast; }
 }  // namespace
 
 void SetSharedPalette(const CPalId& palette) {
-    CDibG::ClassState& state = CDibG::State();
-    for (size_t i = 0; i < 256; ++i) {
-        state.sharedColours[i] = palette.Entries()[i].Colour();
-        state.sharedIndices[i] = static_cast<uint16_t>(i);
-    }
+    // Every picture that is made or loaded shares its palette: kept to one pass.
+    const PaletteEntries& entries = palette.Entries();
+    std::transform(entries.begin(), entries.end(), CDibG::State().sharedColours.begin(),
+                   [](const PaletteEntry& e) { return e.Colour(); });
 }
 
 void FadeOut(PaletteItem& item, platform::IClock& clock, int duration, int keep) {

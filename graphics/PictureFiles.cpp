@@ -94,17 +94,30 @@ PictureStatus CheckPcxHeader(std::span<const uint8_t> image, size_t codedBytes, 
     return kRead;
 }
 
-// Uncompressed rows in the run-length form the decoder reads: a byte that would
-// read as a run count (0xC0 and up) becomes a run of one. The decoder then writes
-// exactly the bytes of the raw rows, with its row and cut rules.
-std::vector<uint8_t> RawAsRunLength(std::span<const uint8_t> raw) {
-    std::vector<uint8_t> coded;
-    coded.reserve(raw.size() * 2);
-    for (uint8_t b : raw) {
-        if ((b & 0xC0) == 0xC0) coded.push_back(0xC1);
-        coded.push_back(b);
+// Walks coded rows run by run and hands each run to put(offset, value, count),
+// offsets in memory order from the top row; rows start at a multiple of the stride.
+// Uncompressed rows are runs of one byte each. False when the rows run past the data.
+template <class Put>
+bool WalkPcxRows(std::span<const uint8_t> data, bool runLength, int bytesPerLine, int height, size_t stride, Put put) {
+    size_t in = 0;
+    for (int y = 0; y < height; ++y) {
+        size_t out = static_cast<size_t>(y) * stride;
+        int remaining = bytesPerLine;
+        do {
+            if (in >= data.size()) return false;
+            uint8_t value = data[in++];
+            int count = 1;
+            if (runLength && (value & 0xC0) == 0xC0) {
+                count = value & 0x3F;
+                if (in >= data.size()) return false;
+                value = data[in++];
+            }
+            put(out, value, count);
+            out += static_cast<size_t>(count);
+            remaining -= count;
+        } while (remaining > 0);
     }
-    return coded;
+    return true;
 }
 
 // 768 palette bytes (red, green, blue) as the colour table's quads (blue, green, red, 0).
@@ -199,8 +212,7 @@ PictureStatus CDibG::ReadPcxBytes(std::span<const uint8_t> file, CPalId* palette
     if (!FitsTarget(*this, create, h.width, h.height)) return kRefused;
     TakePalette(palette, QuadsOf(file.subspan(paletteAt)));
     if (create) Create(h.width, h.height, palette);
-    const bool decoded = h.runLength ? DecodePcxInto(coded, h.bytesPerLine)
-                                     : DecodePcxInto(RawAsRunLength(coded), h.bytesPerLine);
+    const bool decoded = DecodePcxInto(coded, h.runLength, h.bytesPerLine);
     return decoded ? kRead : kRefused;
 }
 
@@ -213,37 +225,21 @@ PictureStatus CDibG::DecodePcxBytes(std::span<const uint8_t> image, std::span<co
     if (!FitsTarget(*this, true, h.width, h.height)) return kRefused;
     if (!paletteBytes.empty()) TakePalette(palette, QuadsOf(paletteBytes));
     Create(h.width, h.height, palette);
-    const bool decoded = h.runLength ? DecodePcxInto(coded, h.bytesPerLine)
-                                     : DecodePcxInto(RawAsRunLength(coded), h.bytesPerLine);
+    const bool decoded = DecodePcxInto(coded, h.runLength, h.bytesPerLine);
     return decoded ? kRead : kRefused;
 }
 
 // False when the coded rows run past the data; the surface is then unchanged.
-bool CDibG::DecodePcxInto(std::span<const uint8_t> data, int bytesPerLine) {
-    // Decoded into a copy, so that a damaged picture leaves the surface as it was.
-    std::vector<uint8_t> pixels = bits_;
-    const size_t end = pixels.size();
-    size_t in = 0;
-    for (int y = 0; y < GetHeight(); ++y) {
-        size_t out = static_cast<size_t>(y) * static_cast<size_t>(stride_);  // memory order, top row first
-        int remaining = bytesPerLine;
-        do {
-            if (in >= data.size()) return false;
-            uint8_t value = data[in++];
-            int count = 1;
-            if ((value & 0xC0) == 0xC0) {
-                count = value & 0x3F;
-                if (in >= data.size()) return false;
-                value = data[in++];
-            }
-            // A run that would pass the end of the pixel memory is cut there.
-            size_t writable = out < end ? std::min(end - out, static_cast<size_t>(count)) : 0;
-            if (writable > 0) std::memset(pixels.data() + out, value, writable);
-            out += static_cast<size_t>(count);
-            remaining -= count;
-        } while (remaining > 0);
-    }
-    bits_ = std::move(pixels);
+bool CDibG::DecodePcxInto(std::span<const uint8_t> data, bool runLength, int bytesPerLine) {
+    const size_t stride = static_cast<size_t>(stride_);
+    // Checked whole first, so that a damaged picture leaves the surface as it was.
+    if (!WalkPcxRows(data, runLength, bytesPerLine, GetHeight(), stride, [](size_t, uint8_t, int) {})) return false;
+    const size_t end = bits_.size();
+    WalkPcxRows(data, runLength, bytesPerLine, GetHeight(), stride, [&](size_t out, uint8_t value, int count) {
+        // A run that would pass the end of the pixel memory is cut there.
+        const size_t writable = out < end ? std::min(end - out, static_cast<size_t>(count)) : 0;
+        if (writable > 0) std::memset(bits_.data() + out, value, writable);
+    });
     if (storedHeight_ > 0) FlipVertical();  // bottom-up: the first decoded row becomes the top
     return true;
 }

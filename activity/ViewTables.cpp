@@ -15,16 +15,25 @@ ViewTables ViewTables::Load() {
     return t;
 }
 
-std::optional<ViewOffset> ViewTables::CellOf(int viewIndex, int entry) const {
-    if (viewIndex < 0 || viewIndex >= kViewIndexes || entry < 0 || entry >= kEntries) return std::nullopt;
-    const size_t at = (static_cast<size_t>(viewIndex) * kEntries + static_cast<size_t>(entry)) * 2;
-    if (at + 1 >= cells.Size()) return std::nullopt;
-    // An entry that ends the list ends it for the entries after it too.
-    for (int e = 0; e <= entry; ++e) {
-        const size_t i = (static_cast<size_t>(viewIndex) * kEntries + static_cast<size_t>(e)) * 2;
-        if (cells.At(i) == kEndOfCells) return std::nullopt;
+CellTable::CellTable(IntTable table) : table_(std::move(table)) {
+    for (size_t v = 0; v < listLengths_.size(); ++v) {
+        uint8_t length = 0;
+        for (size_t e = 0; e < kEntries; ++e) {
+            const size_t at = (v * kEntries + e) * 2;
+            // An entry needs both its values, and the list goes on only past entries
+            // that do not end it.
+            if (at + 1 >= table_.Size() || table_.At(at) == kEndOfCells) break;
+            ++length;
+        }
+        listLengths_[v] = length;
     }
-    return ViewOffset{cells.At(at), cells.At(at + 1)};
+}
+
+std::optional<ViewOffset> CellTable::CellOf(int viewIndex, int entry) const {
+    if (viewIndex < 0 || viewIndex >= kViewIndexes || entry < 0) return std::nullopt;
+    if (entry >= listLengths_[static_cast<size_t>(viewIndex)]) return std::nullopt;
+    const size_t at = (static_cast<size_t>(viewIndex) * kEntries + static_cast<size_t>(entry)) * 2;
+    return ViewOffset{table_.At(at), table_.At(at + 1)};
 }
 
 ViewSlot ViewTables::SlotOf(const IntTable& table, int phase, int entry) {

@@ -24,24 +24,42 @@ bool ExistsButUnreadable(platform::IFileSystem& files, const std::string& path) 
     return files.FileExists(path) && !files.ReadFile(path, 0);
 }
 
-bool LoadGeneralPart(CVtrEngine& engine) {
-    auto path = PrefsFilePath(engine);
-    if (!path) return false;
+// The general part of the file at path.
+bool LoadGeneralPart(CVtrEngine& engine, const std::string& path) {
     platform::IFileSystem& files = *engine.Platform().files;
-    auto bytes = files.ReadFile(*path, kGeneralPrefsSize);
+    auto bytes = files.ReadFile(path, kGeneralPrefsSize);
     if (!bytes) {
         // Said once: the general part is loaded once a run.
-        if (files.FileExists(*path)) {
+        if (files.FileExists(path)) {
             std::fprintf(stderr,
                          "marbleknot: the preference file %s cannot be read: this run uses the default "
                          "settings and saves nothing over it\n",
-                         path->c_str());
+                         path.c_str());
         }
         ResetGeneralPrefs(engine);
         return true;
     }
     if (bytes->size() < kGeneralPrefsSize) return false;
     engine.preferences.prefs = ClampGeneralPrefs(DecodeGeneralPrefs(*bytes));
+    return true;
+}
+
+// The title part of the file at path.
+bool LoadTitlePart(CVtrEngine& engine, const std::string& path) {
+    size_t size = 0;
+    auto* block = static_cast<uint8_t*>(engine.GetTitlePrefs(&size));
+    if (!block) return false;
+    platform::IFileSystem& files = *engine.Platform().files;
+    auto bytes = files.ReadFile(path, kGeneralPrefsSize + size);
+    if (!bytes) {
+        ResetGeneralPrefs(engine);
+        return true;
+    }
+    // Only a file that could be read is made writable: an unreadable one keeps its
+    // mode, so that nothing here makes it write-only.
+    files.MakeWritable(path);
+    if (bytes->size() < kGeneralPrefsSize + size) return false;
+    if (size) std::memcpy(block, bytes->data() + kGeneralPrefsSize, size);
     return true;
 }
 
@@ -97,7 +115,7 @@ std::optional<std::string> GetPrefsDirectory(CVtrEngine& engine) {
         auto own = ProgramPrefsFolder(engine, files);
         if (!own) own = files.TempFolder();
         if (!own || own->empty()) return std::nullopt;
-        folder = *own;
+        folder = std::move(*own);
     }
     if (folder.back() != '/' && folder.size() < kPathCapacity - 1) folder += '/';
     return folder;
@@ -110,31 +128,23 @@ std::optional<std::string> PrefsFilePath(CVtrEngine& engine) {
     if (!folder) return std::nullopt;
     // The name as written when the engine's file system has it; otherwise a file
     // of that name in another case, as an older copy of the title may have made it.
-    std::string path = *folder + grade + ".PRF";
+    std::string path = std::move(*folder);
+    path.append(grade).append(".PRF");
     if (engine.Platform().files->FileExists(path)) return path;
     return platform::ResolveTitleFileName(path);
 }
 
 bool LoadTitlePreferences(CVtrEngine& engine) {
-    size_t size = 0;
-    auto* block = static_cast<uint8_t*>(engine.GetTitlePrefs(&size));
     auto path = PrefsFilePath(engine);
-    if (!block || !path) return false;
-    platform::IFileSystem& files = *engine.Platform().files;
-    auto bytes = files.ReadFile(*path, kGeneralPrefsSize + size);
-    if (!bytes) {
-        ResetGeneralPrefs(engine);
-        return true;
-    }
-    // Only a file that could be read is made writable: an unreadable one keeps its
-    // mode, so that nothing here makes it write-only.
-    files.MakeWritable(*path);
-    if (bytes->size() < kGeneralPrefsSize + size) return false;
-    if (size) std::memcpy(block, bytes->data() + kGeneralPrefsSize, size);
-    return true;
+    return path && LoadTitlePart(engine, *path);
 }
 
-bool LoadPreferences(CVtrEngine& engine) { return LoadGeneralPart(engine) && LoadTitlePreferences(engine); }
+// The path is found once for both parts: finding it asks the file system about
+// folders and names each time.
+bool LoadPreferences(CVtrEngine& engine) {
+    auto path = PrefsFilePath(engine);
+    return path && LoadGeneralPart(engine, *path) && LoadTitlePart(engine, *path);
+}
 
 // Both parts go to the file in one write, which replaces the file atomically: a
 // run killed while saving leaves the old file or the new one, never a mix.

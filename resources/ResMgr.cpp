@@ -35,13 +35,25 @@ bool IsDamagedFile(ResOpenError error) {
 }
 
 bool CResMgr::Open(const std::string& path) {
+    return OpenFrom([&] { return source_.Open(path); });
+}
+
+bool CResMgr::OpenBytes(std::span<const uint8_t> bytes) {
+    return OpenFrom([&] {
+        source_.OpenBytes(bytes);
+        return true;
+    });
+}
+
+template <class OpenSource>
+bool CResMgr::OpenFrom(OpenSource openSource) {
     if (open_) Close();
     lastError_ = ResOpenError::None;
     if (guard_->MediaCheck() == 0) {
         lastError_ = ResOpenError::MediumMissing;
         return false;
     }
-    if (!WithRetry([&] { return file_.Open(path); })) {
+    if (!WithRetry(openSource)) {
         lastError_ = ResOpenError::CannotOpen;
         return false;
     }
@@ -56,13 +68,13 @@ ResOpenError CResMgr::LoadDirectory() {
     // (the prompt for the medium) can make it longer.
     uint64_t length = 0;
     if (!WithRetry([&] {
-            auto end = file_.SeekEnd();
+            auto end = source_.SeekEnd();
             if (end) length = *end;
             return end.has_value();
         }))
         return ResOpenError::BadDirectory;
     if (length < header_.size()) return ResOpenError::ShortHeader;
-    if (!WithRetry([&] { return file_.Seek(0) && file_.Read(header_.data(), header_.size()); }))
+    if (!WithRetry([&] { return source_.Seek(0) && source_.Read(header_.data(), header_.size()); }))
         return ResOpenError::ShortHeader;
     if (le::U16(header_, 0) != kResourceMagic) return ResOpenError::BadMagic;
     uint32_t directoryOffset = le::U32(header_, 2);
@@ -77,8 +89,8 @@ ResOpenError CResMgr::LoadDirectory() {
     } catch (const std::bad_alloc&) {
         return ResOpenError::NoMemory;
     }
-    if (!WithRetry([&] { return file_.Seek(directoryOffset); })) return ResOpenError::BadDirectory;
-    if (!WithRetry([&] { return file_.Read(raw.data(), raw.size()); })) return ResOpenError::BadDirectory;
+    if (!WithRetry([&] { return source_.Seek(directoryOffset); })) return ResOpenError::BadDirectory;
+    if (!WithRetry([&] { return source_.Read(raw.data(), raw.size()); })) return ResOpenError::BadDirectory;
     for (uint64_t i = 0; i < count; ++i) {
         std::span<const uint8_t> e(raw.data() + i * kResourceEntrySize, kResourceEntrySize);
         ResEntry entry;
@@ -105,10 +117,10 @@ bool CResMgr::Fail(ResOpenError why) {
 bool CResMgr::Close() {
     entries_ = {};
     if (open_ && guard_->MediaCheck() != 0) {
-        WithRetry([&] { return file_.Close(); });
+        WithRetry([&] { return source_.Close(); });
     }
     // Without the medium the handle is dropped all the same; nothing is left to read.
-    file_.Close();
+    source_.Close();
     open_ = false;
     return true;
 }
@@ -135,8 +147,8 @@ ResEntry* CResMgr::Find(uint32_t tag, int number) {
 bool CResMgr::ReadFromFile(uint8_t* buffer, uint32_t offset, uint32_t count) {
     if (!open_) return false;
     ++fileReads_;
-    if (!WithRetry([&] { return file_.Seek(offset); })) return false;
-    return WithRetry([&] { return file_.Read(buffer, count); });
+    if (!WithRetry([&] { return source_.Seek(offset); })) return false;
+    return WithRetry([&] { return source_.Read(buffer, count); });
 }
 
 bool CResMgr::Read(void* buffer, ResEntry& entry, uint32_t count) {

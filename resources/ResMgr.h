@@ -2,7 +2,8 @@
 // Reader of one resource data file: an 8-byte header (magic 0x921A, directory
 // offset), the item bytes, and a directory of 16-byte entries that runs to the end
 // of the file, sorted by tag code and then item number. The directory is read whole
-// at Open; items are found by binary search and read with seek-and-read.
+// at Open; items are found by binary search and read with seek-and-read. The file
+// may also be bytes in memory (OpenBytes), read by the same code.
 
 #include <array>
 #include <cstdint>
@@ -10,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Files.h"
 #include "resources/MediaGuard.h"
+#include "resources/ResSource.h"
 
 class CResMgr;
 
@@ -50,6 +51,9 @@ public:
     void SetReadAheadEnabled(bool on) { readAhead_ = on; }
 
     bool Open(const std::string& path);
+    // A resource file already in memory. The bytes are not copied: the caller
+    // keeps them until Close (or the next Open).
+    bool OpenBytes(std::span<const uint8_t> bytes);
     bool Close();
     ResEntry* Find(uint32_t tag, int number);
     bool Read(void* buffer, ResEntry& entry, uint32_t count);
@@ -79,6 +83,8 @@ private:
 
     template <class Op>
     bool WithRetry(Op op);
+    template <class OpenSource>
+    bool OpenFrom(OpenSource openSource);
     bool Fail(ResOpenError why);
     ResOpenError LoadDirectory();
     bool ReadFromFile(uint8_t* buffer, uint32_t offset, uint32_t count);
@@ -86,7 +92,7 @@ private:
     void RememberInCache(const ResEntry& entry);
 
     ReadAheadCache cache_;
-    platform::BinaryFile file_;
+    ResSource source_;
     bool open_ = false;
     ResOpenError lastError_ = ResOpenError::None;
     std::array<uint8_t, kResourceHeaderSize> header_{};

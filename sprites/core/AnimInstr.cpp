@@ -81,6 +81,7 @@ void CAnimInstr::Resolve(ISpriteHost* host) {
 
 std::vector<AniRecord> ParseAniItem(std::span<const uint8_t> item) {
     std::vector<AniRecord> records;
+    records.reserve(item.size() / AniRecord::kSize);
     for (size_t at = 0; at + AniRecord::kSize <= item.size(); at += AniRecord::kSize) {
         AniRecord record{le::S16(item, at), le::U32(item, at + 2)};
         if (record.opcode == AI_EMPTY) break;

@@ -77,6 +77,7 @@ int CVtrAnim::AddCall(CAnimInstr::Routine routine) {
 }
 
 void CVtrAnim::AddRecords(std::span<const AniRecord> records) {
+    instructions.reserve(instructions.size() + records.size());
     for (const AniRecord& r : records) AddInstr(r.opcode, r.operand);
 }
 
@@ -106,8 +107,11 @@ void CVtrAnim::Step(uint32_t now) {
         if (pc < 0 || pc >= static_cast<int32_t>(instructions.size()) || wakeTime > now) return;
         if (sound) sound->Service();
         // A copy: a routine or handler called from here may change the program.
-        CAnimInstr instruction = instructions[static_cast<size_t>(pc)];
-        bool yielded = Execute(instruction, now);
+        // Made field by field, which is a plain load of each rather than a block copy.
+        const CAnimInstr& stored = instructions[static_cast<size_t>(pc)];
+        CAnimInstr instruction(stored.opcode, stored.operand);
+        instruction.routine = stored.routine;
+        bool yielded = Execute(instruction, now, sound);
         if (!yielded) ++pc;
         if (pc < 0 || pc > static_cast<int32_t>(instructions.size()) - 1) {
             ClearInstr();
@@ -149,8 +153,7 @@ void CVtrAnim::ExecuteLoop(CAnimInstr& stored) {
     JumpTo(int64_t{pc} + loop.jump, true);
 }
 
-bool CVtrAnim::Execute(const CAnimInstr& in, uint32_t now) {
-    IAnimSound* sound = Sound();
+bool CVtrAnim::Execute(const CAnimInstr& in, uint32_t now, IAnimSound* sound) {
     switch (in.opcode) {
         case AI_SET_SPRITE:
             ShowSprite(in.Value(), false);

@@ -90,7 +90,8 @@ private:
     friend class CAnimList;
     int Append(const CAnimInstr& instruction);
     // Runs one instruction; true when it yielded. Jumps set pc.
-    bool Execute(const CAnimInstr& instruction, uint32_t now);
+    // sound: the engine's sounds (Sound()), found once a step rather than per instruction.
+    bool Execute(const CAnimInstr& instruction, uint32_t now, IAnimSound* sound);
     // pc for a jump whose target is index target; advanceFollows when the step's
     // own advance comes after. A target outside the program ends it.
     void JumpTo(int64_t target, bool advanceFollows);

@@ -1,6 +1,7 @@
 #include "sprites/spots/Spot.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "platform/ByteOrder.h"
 #include "resources/ResMgr.h"
@@ -12,8 +13,9 @@ bool SpotMask::Build(int width, int height, std::span<const uint8_t> bits) {
     int rowBytes = RowBytesFor(width);
     size_t size = static_cast<size_t>(rowBytes) * static_cast<size_t>(height);
     if (size > kMaxBytes) return false;
-    bits_.assign(size, 0);
-    std::copy_n(bits.begin(), std::min(size, bits.size()), bits_.begin());
+    // The record's bits, then zeros for the rows it lacks: each byte written once.
+    bits_.assign(bits.begin(), bits.begin() + static_cast<std::ptrdiff_t>(std::min(size, bits.size())));
+    bits_.resize(size, 0);
     width_ = width;
     height_ = height;
     rowBytes_ = rowBytes;

@@ -7,6 +7,7 @@
 
 std::vector<uint16_t> CSpotList::ParseSpotIds(std::span<const uint8_t> item) {
     std::vector<uint16_t> ids;
+    ids.reserve(item.size() / 2);
     for (size_t at = 2; at + 2 <= item.size(); at += 2) ids.push_back(le::U16(item, at));
     return ids;
 }

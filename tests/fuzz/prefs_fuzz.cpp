@@ -84,8 +84,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     static Fixture fixture;
     CMarbleknotTitle& title = *fixture.title;
-    fixture.files->files.clear();
-    fixture.files->files[std::string(MemoryFiles::kFolder) + "Zozoziv.PRF"].assign(data, data + size);
+    // The one file, its entry kept from input to input (a new name and node each
+    // time would cost more than the preference code); anything else is dropped.
+    static const std::string path = std::string(MemoryFiles::kFolder) + "Zozoziv.PRF";
+    std::map<std::string, std::vector<uint8_t>>& files = fixture.files->files;
+    std::erase_if(files, [](const auto& file) { return file.first != path; });
+    files[path].assign(data, data + size);
     bool loaded = LoadPreferences(title);
     if (loaded != (size >= kGeneralPrefsSize + TitlePrefs::kSize)) std::abort();
     // The access switches reach the engine as their bits say; turning one over and

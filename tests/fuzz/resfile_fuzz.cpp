@@ -1,7 +1,8 @@
-// Opening and reading arbitrary bytes as a resource file. The "file" is a memory
-// file, written in place for each input. Every entry of the directory is looked
-// up; the first kEntriesRead found are also read (each read is a seek and a read
-// of the file, and every entry is read by the same code).
+// Opening and reading arbitrary bytes as a resource file, once as a file (a memory
+// file written in place for each input, so that the file-backed source is driven
+// too) and once as bytes in memory with the read-ahead cache on. Every entry of the
+// directory is looked up; the first kEntriesRead found are also read (each read is
+// a seek and a read, and every entry is read by the same code).
 
 #include <cstdint>
 #include <string>
@@ -20,10 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& path = file.Path();
     // One buffer for every input: a new one each time costs more than the reads.
     static std::vector<uint8_t> buffer;
-    for (bool readAhead : {false, true}) {
+    for (bool fromMemory : {false, true}) {
         CResMgr files;
-        files.SetReadAheadEnabled(readAhead);
-        if (!files.Open(path)) continue;
+        files.SetReadAheadEnabled(fromMemory);
+        if (!(fromMemory ? files.OpenBytes({data, size}) : files.Open(path))) continue;
         int read = 0;
         for (const ResEntry& listed : files.Entries()) {
             ResEntry* e = files.Find(listed.tag, static_cast<int>(listed.number));

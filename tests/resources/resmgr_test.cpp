@@ -82,6 +82,14 @@ TEST_P(ResMgrBadFileTest, DoesNotOpenAndStaysClosed) {
     EXPECT_EQ(files.Find(tags::PAL, 4000), nullptr);
 }
 
+// The same bytes already in memory are parsed by the same code and refused alike.
+TEST_P(ResMgrBadFileTest, DoesNotOpenFromMemoryEither) {
+    const std::vector<uint8_t> bytes = GetParam().bytes();
+    EXPECT_FALSE(files.OpenBytes(bytes));
+    EXPECT_FALSE(files.IsOpen());
+    EXPECT_EQ(files.LastOpenError(), GetParam().why);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Damaged, ResMgrBadFileTest,
     ::testing::Values(BadFile{"empty", [] { return std::vector<uint8_t>{}; }, ResOpenError::ShortHeader},
@@ -192,6 +200,39 @@ TEST_F(ResMgrTest, ReadPastEndOfFileFailsAndKeepsThePosition) {
     EXPECT_TRUE(files.Read(buffer.data(), *e, 10 - 3 + 16));
 }
 
+// A file already in memory: found and read as from the file, with and without the
+// read-ahead cache, up to the last byte and no further.
+TEST_F(ResMgrTest, BytesInMemoryAreFoundAndReadAsTheFileIs) {
+    ResFileWriter writer;
+    writer.Add("SND", 4002, test::Pattern(200, 100));
+    writer.Add("SPR", 4001, test::Pattern(40, 0));
+    const std::vector<uint8_t> bytes = writer.Bytes();
+    for (bool readAhead : {false, true}) {
+        SCOPED_TRACE(readAhead ? "read-ahead" : "direct");
+        files.SetReadAheadEnabled(readAhead);
+        ASSERT_TRUE(files.OpenBytes(bytes));
+        ASSERT_EQ(files.Entries().size(), 2u);
+        ResEntry* e = files.Find(tags::SND, 4002);
+        ASSERT_NE(e, nullptr);
+        std::vector<uint8_t> got(200);
+        ASSERT_TRUE(files.Read(got.data(), *e, 150));
+        ASSERT_TRUE(files.Read(got.data() + 150, *e, 50));
+        EXPECT_EQ(got, test::Pattern(200, 100));
+        // The item runs on into what follows it, up to the end of the bytes.
+        ResEntry* last = files.Find(tags::SPR, 4001);
+        ASSERT_NE(last, nullptr);
+        const uint32_t toEnd = static_cast<uint32_t>(bytes.size() - last->offset);
+        std::vector<uint8_t> rest(toEnd + 1);
+        EXPECT_FALSE(files.Read(rest.data(), *last, toEnd + 1));
+        EXPECT_EQ(last->position, 0u);
+        EXPECT_TRUE(files.Read(rest.data(), *last, toEnd));
+        EXPECT_EQ(rest[0], 0);
+        EXPECT_EQ(rest[39], 39);
+        EXPECT_TRUE(files.Close());
+        EXPECT_EQ(files.Find(tags::SND, 4002), nullptr);
+    }
+}
+
 struct DamagedEntryCase {
     const char* name;
     uint32_t offset;  // 0: where the item really starts
@@ -209,6 +250,16 @@ TEST_P(DamagedEntry, WhoseBytesPassTheEndOfTheFileIsNotFound) {
     ASSERT_TRUE(files.Open(Write(bytes)));
     EXPECT_NE(files.Find(tags::SPR, 4001), nullptr);
     EXPECT_EQ(files.Find(tags::SPR, 4002), nullptr) << "a caller would allocate the size it claims";
+}
+
+TEST_P(DamagedEntry, WhoseBytesPassTheEndOfBytesInMemoryIsNotFound) {
+    auto bytes = Header(8 + 8);
+    bytes.insert(bytes.end(), {1, 2, 3, 4, 5, 6, 7, 8});
+    AppendEntry(bytes, "SPR", 4001, 8, 4);
+    AppendEntry(bytes, "SPR", 4002, GetParam().offset ? GetParam().offset : 12, GetParam().size);
+    ASSERT_TRUE(files.OpenBytes(bytes));
+    EXPECT_NE(files.Find(tags::SPR, 4001), nullptr);
+    EXPECT_EQ(files.Find(tags::SPR, 4002), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -63,7 +63,8 @@ int Check(Args args) {
     int missing = 0;
     for (const RequiredItem& item : RequiredItems(read)) {
         if (files.Has(item.tag, item.number)) continue;
-        std::printf("missing %s %d (%s: %s)\n", item.tag.c_str(), item.number, OwnerName(item.owner), item.why.c_str());
+        std::printf("missing %s %d (%s: %.*s)\n", item.tag.c_str(), item.number, OwnerName(item.owner),
+                    static_cast<int>(item.why.size()), item.why.data());
         ++missing;
     }
     if (missing == 0) {

@@ -1,11 +1,11 @@
 #include "tools/restool/RequiredItems.h"
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
 #include <map>
-#include <set>
+#include <span>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 
 #include "platform/ByteOrder.h"
@@ -20,70 +20,160 @@ constexpr int kModule4 = 4000;
 constexpr int kNoSprite = 2;
 constexpr int kNone = -100;
 
+// Item keys seen, in one flat table (open addressing, linear probing): a node per
+// key would be an allocation per item found, and a damaged table names hundreds.
+class KeySet {
+public:
+    bool Contains(uint64_t key) const { return !slots_.empty() && slots_[Slot(key)] == key; }
+    // True when the key was not in the set.
+    bool Insert(uint64_t key) {
+        if (2 * (used_ + 1) > slots_.size()) Grow();
+        uint64_t& slot = slots_[Slot(key)];
+        if (slot == key) return false;
+        slot = key;
+        ++used_;
+        return true;
+    }
+
+private:
+    static constexpr uint64_t kEmpty = 0;  // no key: every tag has a character
+
+    // Where the key is, or the empty slot where it would go.
+    size_t Slot(uint64_t key) const {
+        const size_t mask = slots_.size() - 1;
+        size_t at = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+        while (slots_[at] != kEmpty && slots_[at] != key) at = (at + 1) & mask;
+        return at;
+    }
+    void Grow() {
+        std::vector<uint64_t> old = std::move(slots_);
+        slots_.assign(std::max<size_t>(64, 2 * old.size()), kEmpty);
+        for (uint64_t key : old) {
+            if (key != kEmpty) slots_[Slot(key)] = key;
+        }
+    }
+
+    std::vector<uint64_t> slots_;  // a power of two in size, at most half full
+    size_t used_ = 0;
+};
+
+// Why an item is required: a fixed text, or one with a number in it ("reward 7's
+// scene"), made into text only when an item is found for it. Damaged tables name
+// hundreds of rewards and puzzles, most of whose items are out of range or found
+// already: text for each would be strings made and thrown away.
+struct Reason {
+    static constexpr int kNoNumber = INT_MIN;
+    Reason(const char* text) : before(text) {}  // implicit: a fixed text is a reason as it stands
+    Reason(std::string_view first, int n, std::string_view then) : before(first), number(n), after(then) {}
+
+    std::string_view before;
+    int number = kNoNumber;
+    std::string_view after;
+};
+
+// An 'IN#' table read in place over its item's bytes: the count word, cut to the
+// whole values present (a negative count gives none), and the values after it.
+// A table of a damaged file can be as long as the file; copying its values out
+// would cost more than all that is done with them.
+class TableView {
+public:
+    TableView() = default;
+    explicit TableView(std::span<const uint8_t> item) {
+        if (item.size() < 2) return;
+        const int count = le::S16(item, 0);
+        values_ = item.subspan(2);
+        size_ = count > 0 ? std::min(static_cast<size_t>(count), values_.size() / 2) : 0;
+    }
+    size_t size() const { return size_; }
+    int operator[](size_t i) const { return le::S16(values_, 2 * i); }
+
+private:
+    std::span<const uint8_t> values_;
+    size_t size_ = 0;
+};
+
 // Items each once, in the order they were found. A collector may stand on a base
 // that holds items found earlier: an item of the base is not found again. Tables
 // are read once and followed once: a table that many records name (or that names
 // itself) adds its items the first time, and only the first reason is kept anyway.
+// A reason with a number becomes text the list keeps, once for the items found
+// for it one after the other.
 class Collector {
 public:
     explicit Collector(const ItemReader* read = nullptr, const Collector* base = nullptr) : read_(read), base_(base) {}
 
-    void Add(const std::string& tag, int number, Owner owner, std::string_view why) {
+    void Add(std::string_view tag, int number, Owner owner, const Reason& why) {
         const uint64_t key = Key(tag, number);
-        if (base_ && base_->seen_.count(key)) return;
-        if (!seen_.insert(key).second) return;
-        items_.push_back(RequiredItem{tag, number, owner, std::string(why)});
+        if (base_ && base_->seen_.Contains(key)) return;
+        if (!seen_.Insert(key)) return;
+        list_.Add(RequiredItem{std::string(tag), number, owner, Text(why)});
     }
     // Module 4's items by their module-relative numbers. A table's number outside
     // 0..999 names another module's item (or none) and is not followed.
-    void Local(const std::string& tag, int number, Owner owner, std::string_view why) {
+    void Local(std::string_view tag, int number, Owner owner, const Reason& why) {
         if (number < 0 || number > 999) return;
         Add(tag, kModule4 + number, owner, why);
     }
-    void LocalRange(const std::string& tag, int first, int last, Owner owner, std::string_view why) {
+    void LocalRange(std::string_view tag, int first, int last, Owner owner, const Reason& why) {
         for (int n = first; n <= last; ++n) Local(tag, n, owner, why);
     }
     std::optional<std::vector<uint8_t>> Read(const std::string& tag, int local) const {
         if (!read_) return std::nullopt;
         return (*read_)(tag, kModule4 + local);
     }
-    // The values of an 'IN#' table (its count word dropped); empty when absent.
-    const std::vector<int>& TableValues(int table) {
-        auto [at, added] = tables_.try_emplace(table);
-        if (added) at->second = ReadTable(table);
-        return at->second;
+    // The values of an 'IN#' table, read once; none when absent. Only present
+    // tables are kept: a damaged table names many absent ones.
+    TableView TableValues(int table) {
+        if (!tablesRead_.Insert(Key("IN#", table))) {
+            auto found = tables_.find(table);
+            return found == tables_.end() ? TableView() : TableView(found->second);
+        }
+        auto bytes = Read("IN#", table);
+        if (!bytes) return {};
+        return TableView(tables_.emplace(table, std::move(*bytes)).first->second);
     }
     // What a followed table is read as: the same table may be both.
     enum class As { kDirections, kReward };
-    // True the first time a table is followed as `as` from another one.
-    bool FirstFollow(As as, int table) { return followed_.insert({as, table}).second; }
-    const std::vector<RequiredItem>& Items() const { return items_; }
-    std::vector<RequiredItem> Take() { return std::move(items_); }
+    // True the first time a table of module 4 is followed as `as` from another one;
+    // a number outside 0..999 (another module's table, or none) is never followed.
+    bool FirstFollow(As as, int table) {
+        if (table < 0 || table > 999) return false;
+        return followed_.Insert(uint64_t{static_cast<uint32_t>(as) + 1} << 32 | static_cast<uint32_t>(table));
+    }
+    const std::vector<RequiredItem>& Items() const { return list_.Items(); }
+    RequiredItemList Take() { return std::move(list_); }
 
 private:
     // An item as one number: its tag (resource tags have at most four characters)
     // and its number.
-    static uint64_t Key(const std::string& tag, int number) {
+    static uint64_t Key(std::string_view tag, int number) {
         uint64_t packed = 0;
         for (size_t i = 0; i < tag.size() && i < 4; ++i) packed = packed << 8 | static_cast<uint8_t>(tag[i]);
         return packed << 32 | static_cast<uint32_t>(number);
     }
-    std::vector<int> ReadTable(int table) const {
-        std::vector<int> values;
-        auto bytes = Read("IN#", table);
-        if (!bytes || bytes->size() < 2) return values;
-        const size_t count = static_cast<size_t>(std::max(0, int{le::S16(*bytes, 0)}));
-        values.reserve(std::min(count, bytes->size() / 2 - 1));
-        for (size_t i = 0; i < count && 2 + 2 * i + 2 <= bytes->size(); ++i) values.push_back(le::S16(*bytes, 2 + 2 * i));
-        return values;
+    // The reason's text: a fixed one as it is, one with a number made and kept
+    // (the last one made is used again while the same reason finds more items).
+    std::string_view Text(const Reason& why) {
+        if (why.number == Reason::kNoNumber) return why.before;
+        const bool same = lastReason_ && lastReason_->number == why.number && lastReason_->before == why.before &&
+                          lastReason_->after == why.after;
+        if (!same) {
+            std::string text(why.before);
+            text.append(std::to_string(why.number)).append(why.after);
+            lastText_ = list_.Keep(std::move(text));
+            lastReason_ = why;
+        }
+        return lastText_;
     }
-
     const ItemReader* read_;
     const Collector* base_;
-    std::unordered_set<uint64_t> seen_;
-    std::map<int, std::vector<int>> tables_;
-    std::set<std::pair<As, int>> followed_;
-    std::vector<RequiredItem> items_;
+    KeySet seen_;
+    KeySet tablesRead_;
+    std::map<int, std::vector<uint8_t>> tables_;  // the present tables read, by number
+    KeySet followed_;
+    RequiredItemList list_;
+    std::optional<Reason> lastReason_;
+    std::string_view lastText_;
 };
 
 void EngineItems(Collector& c) {
@@ -155,23 +245,23 @@ void FieldItems(Collector& c) {
 
 // Size steps that the view tables give to items, and the sprites they make.
 void ViewTableItems(Collector& c) {
-    const std::vector<int>& marbles = c.TableValues(220);
+    const TableView marbles = c.TableValues(220);
     for (size_t i = 2; i < marbles.size(); i += 3) {
         int step = marbles[i];
         if (step == kNone) continue;
         c.Local("SPR", 66 + step, Owner::kField, "a marble size in table 220");
         for (int goal : {620, 715, 955, 975}) c.Local("SPR", goal + step, Owner::kField, "a goal object size in table 220");
     }
-    const std::vector<int>& blockers = c.TableValues(250);
+    const TableView blockers = c.TableValues(250);
     for (size_t i = 2; i < blockers.size(); i += 3) {
         if (blockers[i] != kNone) c.Local("SPR", 845 + blockers[i], Owner::kField, "a blocker size in table 250");
     }
-    const std::vector<int>& grounds = c.TableValues(230);
+    const TableView grounds = c.TableValues(230);
     for (size_t i = 64; i < grounds.size() && i < 4 * 64; ++i) {
         c.Local("SPR", grounds[i], Owner::kField, "a turn ground in table 230");
         c.Local("SPR", 85 + grounds[i], Owner::kField, "a turn ground in table 230");
     }
-    const std::vector<int>& trail = c.TableValues(240);
+    const TableView trail = c.TableValues(240);
     for (size_t i = 2; i < trail.size(); i += 3) {
         if (trail[i] != kNone) c.Local("SPR", trail[i], Owner::kField, "a footprint in table 240");
     }
@@ -180,26 +270,28 @@ void ViewTableItems(Collector& c) {
 // Puzzles name their direction lists and rewards; rewards name their scripts.
 void PuzzleItems(Collector& c) {
     for (int table : {790, 791}) {
-        const std::vector<int>& records = c.TableValues(table);
+        const TableView records = c.TableValues(table);
         for (size_t i = 0; i + 13 <= records.size(); i += 13) {
             int p = records[i];
             if (!c.FirstFollow(Collector::As::kDirections, 800 + p)) continue;
-            c.Local("IN#", 800 + p, Owner::kField, "the direction list of puzzle " + std::to_string(p));
-            const std::string clue = "puzzle " + std::to_string(p) + "'s clue";
-            for (int s : c.TableValues(800 + p)) c.Local("SND", s, Owner::kSound, clue);
+            c.Local("IN#", 800 + p, Owner::kField, Reason("the direction list of puzzle ", p, ""));
+            const Reason clue("puzzle ", p, "'s clue");
+            const TableView directions = c.TableValues(800 + p);
+            for (size_t i = 0; i < directions.size(); ++i) c.Local("SND", directions[i], Owner::kSound, clue);
         }
     }
     for (int table : {797, 798}) {
-        const std::vector<int>& records = c.TableValues(table);
+        const TableView records = c.TableValues(table);
         for (size_t i = 0; i + 4 <= records.size(); i += 4) {
             int n = records[i + 1];
             for (int k = 0; k < n && k < 2; ++k) {
                 int r = records[i + 2 + static_cast<size_t>(k)];
                 if (!c.FirstFollow(Collector::As::kReward, 500 + r)) continue;
-                c.Local("IN#", 500 + r, Owner::kField, "reward " + std::to_string(r));
-                const std::string scene = "reward " + std::to_string(r) + "'s scene";
-                for (int script : c.TableValues(500 + r)) {
-                    if (script != 0) c.Local("ANI", script, Owner::kField, scene);
+                c.Local("IN#", 500 + r, Owner::kField, Reason("reward ", r, ""));
+                const Reason scene("reward ", r, "'s scene");
+                const TableView scripts = c.TableValues(500 + r);
+                for (size_t i = 0; i < scripts.size(); ++i) {
+                    if (scripts[i] != 0) c.Local("ANI", scripts[i], Owner::kField, scene);
                 }
             }
         }
@@ -213,24 +305,26 @@ void NamedByScriptsAndCues(Collector& c, const RequiredItem& item) {
     const int local = item.number - kModule4;
     auto bytes = c.Read(item.tag, local);
     if (!bytes) return;
-    const std::string who = item.tag + " " + std::to_string(local);
     if (item.tag == "ANI") {
+        const Reason shown("shown by ANI ", local, "");
+        const Reason played("played by ANI ", local, "");
         for (const AniRecord& r : ParseAniItem(*bytes)) {
             int value = static_cast<int32_t>(r.operand);
             bool sprite = r.opcode == AI_SET_SPRITE || r.opcode == AI_SWAP_SPRITE;
             bool sound = r.opcode == AI_PLAY_SOUND || r.opcode == AI_PLAY_ON_CHANNEL;
             if (sprite && value != kNoSprite && value >= 0 && value < 1000) {
-                c.Local("SPR", value, item.owner, "shown by " + who);
+                c.Local("SPR", value, item.owner, shown);
             }
             if (sound && value != 0 && value > -1000 && value < 1000) {
-                c.Local("SND", value < 0 ? -value : value, Owner::kSound, "played by " + who);
+                c.Local("SND", value < 0 ? -value : value, Owner::kSound, played);
             }
         }
         return;
     }
+    const Reason mouth("a mouth shape named by CUE ", local, "");
     for (const Cue& cue : ParseCueItem(*bytes)) {
         if (cue.sprite >= 0 && cue.sprite < 1000 && cue.sprite != kNoSprite) {
-            c.Local("SPR", cue.sprite, Owner::kScene, "a mouth shape named by " + who);
+            c.Local("SPR", cue.sprite, Owner::kScene, mouth);
         }
     }
 }
@@ -271,7 +365,7 @@ const std::vector<RequiredItem>& FixedScriptsAndCues() {
     return followed;
 }
 
-std::vector<RequiredItem> ItemsNamedByData(const ItemReader& read) {
+RequiredItemList ItemsNamedByData(const ItemReader& read) {
     const Collector& fixed = FixedItems();
     Collector c(&read, &fixed);
     ViewTableItems(c);
@@ -281,17 +375,25 @@ std::vector<RequiredItem> ItemsNamedByData(const ItemReader& read) {
     for (const RequiredItem& item : FixedScriptsAndCues()) NamedByScriptsAndCues(c, item);
     const size_t named = c.Items().size();
     for (size_t i = 0; i < named; ++i) {
-        const RequiredItem item = c.Items()[i];  // a copy: adding moves the list
+        const RequiredItem item = c.Items()[i];  // a copy (its reason a view): adding moves the list
         NamedByScriptsAndCues(c, item);
     }
     return c.Take();
 }
 
-std::vector<RequiredItem> RequiredItems(const ItemReader& read) {
-    std::vector<RequiredItem> items = FixedItems().Items();
-    std::vector<RequiredItem> named = ItemsNamedByData(read);
-    items.insert(items.end(), std::make_move_iterator(named.begin()), std::make_move_iterator(named.end()));
+RequiredItemList RequiredItems(const ItemReader& read) {
+    RequiredItemList items;
+    for (const RequiredItem& item : FixedItems().Items()) items.Add(item);
+    items.Append(ItemsNamedByData(read));
     return items;
+}
+
+void RequiredItemList::Append(RequiredItemList&& other) {
+    items_.insert(items_.end(), std::make_move_iterator(other.items_.begin()), std::make_move_iterator(other.items_.end()));
+    reasons_.insert(reasons_.end(), std::make_move_iterator(other.reasons_.begin()),
+                    std::make_move_iterator(other.reasons_.end()));
+    other.items_.clear();
+    other.reasons_.clear();
 }
 
 }  // namespace restool

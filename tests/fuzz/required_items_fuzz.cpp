@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <set>
-#include <vector>
+#include <span>
 
 #include "tools/restool/RequiredItems.h"
 
@@ -24,11 +24,11 @@ bool IsFirstTable(int number) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::vector<uint8_t> bytes(data, data + size);
+    const std::span<const uint8_t> bytes(data, size);
     bool namedTableRead = false;
     bool scriptRead = false;
     bool cuesRead = false;
-    restool::ItemReader read = [&](const std::string& tag, int number) -> std::optional<std::vector<uint8_t>> {
+    restool::ItemReader read = [&](const std::string& tag, int number) -> std::optional<std::span<const uint8_t>> {
         if (tag == "IN#" && IsFirstTable(number)) return bytes;
         bool* once = tag == "IN#" ? &namedTableRead : tag == "ANI" ? &scriptRead : tag == "CUE" ? &cuesRead : nullptr;
         if (!once || *once) return std::nullopt;

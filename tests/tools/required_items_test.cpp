@@ -20,7 +20,7 @@ using Reads = std::map<std::pair<std::string, int>, int>;
 
 // A reader of 'IN#' tables by absolute number that counts every read of any item.
 restool::ItemReader TableReader(const Tables& tables, Reads& reads) {
-    return [&tables, &reads](const std::string& tag, int number) -> std::optional<std::vector<uint8_t>> {
+    return [&tables, &reads](const std::string& tag, int number) -> std::optional<std::span<const uint8_t>> {
         ++reads[{tag, number}];
         auto found = tables.find(number);
         if (tag != "IN#" || found == tables.end()) return std::nullopt;
@@ -102,7 +102,7 @@ TEST(RequiredItemsTest, ScriptsAndLipSyncTablesNameTheirItems) {
     }
     const std::map<std::pair<std::string, int>, std::vector<uint8_t>> items{{{"ANI", 4801}, script},
                                                                            {{"CUE", 4830}, cues}};
-    restool::ItemReader read = [&](const std::string& tag, int number) -> std::optional<std::vector<uint8_t>> {
+    restool::ItemReader read = [&](const std::string& tag, int number) -> std::optional<std::span<const uint8_t>> {
         auto found = items.find({tag, number});
         if (found == items.end()) return std::nullopt;
         return found->second;

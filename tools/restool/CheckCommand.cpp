@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -59,7 +60,13 @@ private:
 int Check(Args args) {
     if (args.size() != 1) return UsageError("check");
     TitleFiles files(args[0]);
-    ItemReader read = [&files](const std::string& tag, int number) { return files.Read(tag, number); };
+    // The items read, kept for as long as the list is being made.
+    std::deque<std::vector<uint8_t>> held;
+    ItemReader read = [&files, &held](const std::string& tag, int number) -> std::optional<std::span<const uint8_t>> {
+        auto bytes = files.Read(tag, number);
+        if (!bytes) return std::nullopt;
+        return held.emplace_back(std::move(*bytes));
+    };
     int missing = 0;
     for (const RequiredItem& item : RequiredItems(read)) {
         if (files.Has(item.tag, item.number)) continue;

@@ -117,7 +117,7 @@ public:
     void LocalRange(std::string_view tag, int first, int last, Owner owner, const Reason& why) {
         for (int n = first; n <= last; ++n) Local(tag, n, owner, why);
     }
-    std::optional<std::vector<uint8_t>> Read(const std::string& tag, int local) const {
+    std::optional<std::span<const uint8_t>> Read(const std::string& tag, int local) const {
         if (!read_) return std::nullopt;
         return (*read_)(tag, kModule4 + local);
     }
@@ -130,7 +130,8 @@ public:
         }
         auto bytes = Read("IN#", table);
         if (!bytes) return {};
-        return TableView(tables_.emplace(table, std::move(*bytes)).first->second);
+        tables_.emplace(table, *bytes);
+        return TableView(*bytes);
     }
     // What a followed table is read as: the same table may be both.
     enum class As { kDirections, kReward };
@@ -169,7 +170,7 @@ private:
     const Collector* base_;
     KeySet seen_;
     KeySet tablesRead_;
-    std::map<int, std::vector<uint8_t>> tables_;  // the present tables read, by number
+    std::map<int, std::span<const uint8_t>> tables_;  // the present tables read, by number
     KeySet followed_;
     RequiredItemList list_;
     std::optional<Reason> lastReason_;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,8 +60,10 @@ private:
     std::vector<std::unique_ptr<const std::string>> reasons_;
 };
 
-// Reads an item's bytes by tag and absolute number; nothing when it is absent.
-using ItemReader = std::function<std::optional<std::vector<uint8_t>>(const std::string& tag, int number)>;
+// Reads an item's bytes by tag and absolute number; nothing when it is absent. The
+// reader keeps the bytes until RequiredItems (or ItemsNamedByData) returns: tables
+// are read in place, and a table of a damaged file can be as long as the file.
+using ItemReader = std::function<std::optional<std::span<const uint8_t>>(const std::string& tag, int number)>;
 
 // The items required of modules 0 and 4, each once (the first reason kept), in
 // the order they were found.

@@ -103,8 +103,11 @@ void CVtrAnim::ClearInstr() {
 
 void CVtrAnim::Step(uint32_t now) {
     IAnimSound* sound = Sound();
+    // pc as unsigned: one comparison finds it before the first instruction or past
+    // the last (the loop runs up to ten thousand times a step).
+    auto outside = [this] { return static_cast<uint32_t>(pc) >= instructions.size(); };
     for (int executed = 0; executed < kMaxInstructionsPerStep; ++executed) {
-        if (pc < 0 || pc >= static_cast<int32_t>(instructions.size()) || wakeTime > now) return;
+        if (outside() || wakeTime > now) return;
         if (sound) sound->Service();
         // A copy: a routine or handler called from here may change the program.
         // Made field by field, which is a plain load of each rather than a block copy.
@@ -113,7 +116,7 @@ void CVtrAnim::Step(uint32_t now) {
         instruction.routine = stored.routine;
         bool yielded = Execute(instruction, now, sound);
         if (!yielded) ++pc;
-        if (pc < 0 || pc > static_cast<int32_t>(instructions.size()) - 1) {
+        if (outside()) {
             ClearInstr();
             return;
         }

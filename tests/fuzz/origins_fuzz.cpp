@@ -5,10 +5,11 @@
 #include "sprites/core/SpriteCache.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // One cache for every input (its table is made once); each input leaves it empty.
+    // One cache for every input; each input leaves it empty. Emptying it also frees
+    // its table of buckets, so the table is made again for each input, as the
+    // engine makes it once at start: without one every sprite would share one chain.
     static CSpriteCache cache;
-    static const bool ready = (cache.Init(CSpriteCache::kBuckets), true);
-    (void)ready;
+    cache.Init(CSpriteCache::kBuckets);
     cache.ApplyOrigins(data, size);
     cache.DropModule(4);
     cache.RemoveAll();

@@ -69,6 +69,7 @@ void CText::Layout(platform::IFont& font, platform::MonoBitmap& bitmap, const Re
     std::vector<LineSpan> spans = BreakLines(widths, text, r.Width());
     const int n = static_cast<int>(spans.size());
     lines.reserve(spans.size());
+    int32_t words = 0;
     for (int i = 0; i < n; ++i) {
         const int w = static_cast<int>(spans[size_t(i)].width);
         int lx = r.left + (r.Width() - w) / 2;
@@ -77,7 +78,9 @@ void CText::Layout(platform::IFont& font, platform::MonoBitmap& bitmap, const Re
         if (flags & kAlignBottom) ly = r.bottom - (n - i) * m.height - (n - i - 1) * m.externalLeading;
         if (flags & kAlignLeft) lx = r.left;
         if (flags & kAlignTop) ly = r.top + i * lineHeight;
-        Line line{text.substr(spans[size_t(i)].begin, spans[size_t(i)].length), lx, ly, w, m.height};
+        Line line{text.substr(spans[size_t(i)].begin, spans[size_t(i)].length), lx, ly, w, m.height, words};
+        // Each line's words are split at single blanks (see WordAt).
+        words += int32_t(std::count(line.text.begin(), line.text.end(), ' ')) + 1;
         textBounds = textBounds.Union({lx, ly, lx + w, ly + m.height});
         font.DrawText(bitmap, lx, ly, line.text);
         lines.push_back(std::move(line));
@@ -92,19 +95,23 @@ void CText::Colour(const platform::MonoBitmap& bitmap) {
     };
     const uint8_t letters = nearest(foreground);
     const uint8_t paper = style == kStyleOpaque ? nearest(background) : uint8_t{0};
-    // Row by row from the bitmap's bytes: a pixel's index is chosen by arithmetic on
-    // its bit rather than a test, and pixels beyond the bitmap are white.
+    // Row by row from the bitmap's bytes, eight pixels to a byte: a pixel's index is
+    // chosen by arithmetic on its bit rather than a test, and pixels beyond the
+    // bitmap are white.
     const int width = std::min(image.width, bitmap.Width());
+    const int wholeBytes = width / 8;
     const uint8_t change = paper ^ letters;
+    auto pixel = [&](unsigned bits, int bit) { return uint8_t(paper ^ (change & (((bits >> bit) & 1u) - 1u))); };
     for (int row = 0; row < image.height; ++row) {
         uint8_t* out = image.pixels.data() + size_t(row) * size_t(image.stride);
         int col = 0;
         if (row < bitmap.Height()) {
             const uint8_t* bits = bitmap.Rows().data() + size_t(row) * size_t(bitmap.Stride());
-            for (; col < width; ++col) {
-                const unsigned white = (bits[col >> 3] >> (7 - (col & 7))) & 1u;
-                out[col] = uint8_t(paper ^ (change & (white - 1u)));
+            for (int byte = 0; byte < wholeBytes; ++byte, col += 8) {
+                const unsigned eight = bits[byte];
+                for (int k = 0; k < 8; ++k) out[col + k] = pixel(eight, 7 - k);
             }
+            for (; col < width; ++col) out[col] = pixel(bits[col >> 3], 7 - (col & 7));
         }
         std::fill(out + col, out + image.width, paper);
     }
@@ -136,12 +143,7 @@ int CText::WordAt(Point p) {
     auto font = LayoutFont();
     const int s = font->TextWidth(" ");
     const int px = p.x - x;
-    int k = 0;
-    for (const Line& line : lines) {
-        if (&line == hit) break;
-        for (char c : line.text) k += c == ' ';
-        k += 1;
-    }
+    int k = hit->wordsBefore;
     std::string_view rest = hit->text;
     int position = hit->x;
     for (;;) {

@@ -58,6 +58,7 @@ public:
         int32_t y = 0;
         int32_t width = 0;  // of the line's text extent
         int32_t height = 0;
+        int32_t wordsBefore = 0;  // words of the earlier lines, as WordAt numbers them
     };
 
     // Takes the defaults, then renders the text at that size.

@@ -1,5 +1,7 @@
 #include "text/TextLayout.h"
 
+#include <limits>
+
 #include "platform/Fonts.h"
 
 namespace {
@@ -8,8 +10,18 @@ bool IsBreak(char c) { return c == '\r' || c == '\n'; }
 
 }  // namespace
 
-TextWidths::TextWidths(platform::IFont& font, std::string_view text) : sums_(text.size() + 1, 0) {
-    for (size_t i = 0; i < text.size(); ++i) sums_[i + 1] = sums_[i] + font.TextWidth(text.substr(i, 1));
+TextWidths::TextWidths(platform::IFont& font, std::string_view text) : narrow_(text.size() + 1, 0) {
+    size_t i = 0;
+    for (; i < text.size(); ++i) {
+        const int64_t sum = int64_t{narrow_[i]} + font.TextWidth(text.substr(i, 1));
+        if (sum < std::numeric_limits<int32_t>::min() || sum > std::numeric_limits<int32_t>::max()) break;
+        narrow_[i + 1] = int32_t(sum);
+    }
+    if (i == text.size()) return;
+    // Too wide for 32 bits: the sums so far move to 64 bits and the rest follow.
+    wide_.assign(narrow_.begin(), narrow_.end());
+    narrow_.clear();
+    for (; i < text.size(); ++i) wide_[i + 1] = wide_[i] + font.TextWidth(text.substr(i, 1));
 }
 
 LineSpan FitLine(const TextWidths& widths, std::string_view text, size_t begin, int width) {

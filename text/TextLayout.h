@@ -14,13 +14,19 @@ class IFont;
 }
 
 // Running widths of a text in a font: Width(a, b) is the width of text[a, b).
+// The sums are kept in 32 bits (half the memory, and a layout makes one table per
+// text) unless the text is too wide for them; then in 64.
 class TextWidths {
 public:
     TextWidths(platform::IFont& font, std::string_view text);
-    int64_t Width(size_t begin, size_t end) const { return sums_[end] - sums_[begin]; }
+    int64_t Width(size_t begin, size_t end) const {
+        if (!wide_.empty()) return wide_[end] - wide_[begin];
+        return int64_t{narrow_[end]} - narrow_[begin];
+    }
 
 private:
-    std::vector<int64_t> sums_;
+    std::vector<int32_t> narrow_;
+    std::vector<int64_t> wide_;
 };
 
 struct LineSpan {

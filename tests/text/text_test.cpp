@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,35 @@ TEST_F(TextTest, FitLineAndBreakLinesFollowTheBlanks) {
     EXPECT_EQ(BreakLines(*font, "ab ab\r\nab", ab), (std::vector<std::string>{"ab ab", "\nab"}));
     EXPECT_EQ(BreakLines(*font, "", 0), (std::vector<std::string>{""}));
     EXPECT_EQ(BreakLines(*font, "   ", 0).front(), "");
+}
+
+// A font whose every character is as wide as asked, and draws nothing.
+class WideFont final : public platform::IFont {
+public:
+    explicit WideFont(int advance) : advance_(advance) {}
+    const platform::FontMetrics& Metrics() const override { return metrics_; }
+    int TextWidth(std::string_view text) override { return advance_ * int(text.size()); }
+    void DrawText(platform::MonoBitmap&, int, int, std::string_view) override {}
+    const std::string& FaceName() const override { return name_; }
+    bool IsDefault() const override { return false; }
+
+private:
+    int advance_;
+    platform::FontMetrics metrics_{16, 12, 0};
+    std::string name_ = "wide";
+};
+
+TEST(TextWidths, SumsBeyondThirtyTwoBitsStayExact) {
+    constexpr int kAdvance = 1 << 30;
+    WideFont font(kAdvance);
+    const std::string text = "a bcd e";
+    TextWidths widths(font, text);
+    EXPECT_EQ(widths.Width(0, 1), int64_t{kAdvance});
+    EXPECT_EQ(widths.Width(0, text.size()), int64_t{kAdvance} * 7);
+    EXPECT_EQ(widths.Width(2, 5), int64_t{kAdvance} * 3);
+    EXPECT_EQ(widths.Width(4, 4), 0);
+    // Only one character fits the widest width: each word gets its own line.
+    EXPECT_EQ(BreakLines(font, text, std::numeric_limits<int>::max()), (std::vector<std::string>{"a", "bcd", "e"}));
 }
 
 TEST_F(TextTest, TwoBlanksHoldAnEmptyWordForClicksButNotForTheCount) {

@@ -1,5 +1,6 @@
 #include "text/TextLayout.h"
 
+#include <array>
 #include <limits>
 
 #include "platform/Fonts.h"
@@ -11,9 +12,22 @@ bool IsBreak(char c) { return c == '\r' || c == '\n'; }
 }  // namespace
 
 TextWidths::TextWidths(platform::IFont& font, std::string_view text) : narrow_(text.size() + 1, 0) {
+    // A character's advance is asked of the font once per byte value.
+    std::array<int, 256> advances;
+    std::array<bool, 256> known{};
+    auto advanceOf = [&](char c) {
+        const auto byte = uint8_t(c);
+        if (!known[byte]) {
+            advances[byte] = font.TextWidth(std::string_view(&c, 1));
+            known[byte] = true;
+        }
+        return advances[byte];
+    };
     size_t i = 0;
     for (; i < text.size(); ++i) {
-        const int64_t sum = int64_t{narrow_[i]} + font.TextWidth(text.substr(i, 1));
+        const int advance = advanceOf(text[i]);
+        growing_ = growing_ && advance >= 0;
+        const int64_t sum = int64_t{narrow_[i]} + advance;
         if (sum < std::numeric_limits<int32_t>::min() || sum > std::numeric_limits<int32_t>::max()) break;
         narrow_[i + 1] = int32_t(sum);
     }
@@ -21,15 +35,48 @@ TextWidths::TextWidths(platform::IFont& font, std::string_view text) : narrow_(t
     // Too wide for 32 bits: the sums so far move to 64 bits and the rest follow.
     wide_.assign(narrow_.begin(), narrow_.end());
     narrow_.clear();
-    for (; i < text.size(); ++i) wide_[i + 1] = wide_[i] + font.TextWidth(text.substr(i, 1));
+    for (; i < text.size(); ++i) {
+        const int advance = advanceOf(text[i]);
+        growing_ = growing_ && advance >= 0;
+        wide_[i + 1] = wide_[i] + advance;
+    }
 }
 
-LineSpan FitLine(const TextWidths& widths, std::string_view text, size_t begin, int width) {
+size_t TextWidths::LastFitting(size_t begin, size_t last, int64_t width) const {
+    // Invariant: the end `fits` fits (or is begin - 1), every end after `over` does not.
+    size_t fits = begin - 1;
+    size_t over = last + 1;
+    while (over - fits > 1) {
+        const size_t middle = fits + (over - fits) / 2;
+        if (Width(begin, middle) <= width) fits = middle;
+        else over = middle;
+    }
+    return fits;
+}
+
+namespace {
+
+size_t NextBreak(std::string_view text, size_t from) {
+    while (from < text.size() && !IsBreak(text[from])) ++from;
+    return from;
+}
+
+// FitLine, given where the first carriage return or line feed from begin lies (or
+// the text's end).
+LineSpan FitLineBefore(const TextWidths& widths, std::string_view text, size_t begin, size_t lineEnd, int width) {
     auto span = [&](size_t end) { return LineSpan{begin, end - begin, widths.Width(begin, end)}; };
     if (widths.Width(begin, text.size()) <= width) return span(text.size());
-    size_t end = begin;
-    while (end < text.size() && !IsBreak(text[end])) ++end;
+    size_t end = lineEnd;
     while (end > begin && text[end - 1] == ' ') --end;
+    // The ends tried are this end and then each blank before it, from the last: the
+    // first that fits wins, else the first word stays whole. With growing widths no
+    // end after the last fitting one can fit, so the search starts there.
+    if (widths.Growing() && widths.Width(begin, end) > width) {
+        const size_t fits = widths.LastFitting(begin, end, width);
+        // The first end that does not fit: the cut below then takes the last blank
+        // at or before the last end that does.
+        if (fits + 1 > begin) end = fits + 1;
+    }
     // Cut at the last blank before the current end, dropping it, while it does not fit.
     while (widths.Width(begin, end) > width) {
         size_t blank = end;
@@ -37,14 +84,26 @@ LineSpan FitLine(const TextWidths& widths, std::string_view text, size_t begin, 
         if (blank == begin) break;
         end = blank - 1;
     }
+    if (end < lineEnd && end > begin && text[end] != ' ' && widths.Width(begin, end) > width) {
+        // No blank before the search's start: the first word, which reaches further.
+        while (end < lineEnd && text[end] != ' ') ++end;
+    }
     return span(end);
+}
+
+}  // namespace
+
+LineSpan FitLine(const TextWidths& widths, std::string_view text, size_t begin, int width) {
+    return FitLineBefore(widths, text, begin, NextBreak(text, begin), width);
 }
 
 std::vector<LineSpan> BreakLines(const TextWidths& widths, std::string_view text, int width) {
     std::vector<LineSpan> lines;
     size_t at = 0;
+    size_t lineEnd = NextBreak(text, 0);  // the first break at or after `at`, found once per break
     for (;;) {
-        LineSpan line = FitLine(widths, text, at, width);
+        if (lineEnd < at) lineEnd = NextBreak(text, at);
+        LineSpan line = FitLineBefore(widths, text, at, lineEnd, width);
         lines.push_back(line);
         if (line.begin + line.length == text.size()) break;  // the whole rest
         at += line.length;

@@ -23,10 +23,16 @@ public:
         if (!wide_.empty()) return wide_[end] - wide_[begin];
         return int64_t{narrow_[end]} - narrow_[begin];
     }
+    // Whether no character has a negative advance: widths then only grow with the end.
+    bool Growing() const { return growing_; }
+    // The last end in [begin, last] whose text from begin fits the width, found by
+    // halving (widths must be growing); begin - 1 when not even the empty text fits.
+    size_t LastFitting(size_t begin, size_t last, int64_t width) const;
 
 private:
     std::vector<int32_t> narrow_;
     std::vector<int64_t> wide_;
+    bool growing_ = true;
 };
 
 struct LineSpan {

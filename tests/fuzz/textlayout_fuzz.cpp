@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "graphics/DibG.h"
 #include "graphics/PalId.h"
@@ -55,13 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     defaults.fontNumber = fontChoice < int(kTitleFonts.size()) ? kTitleFonts[size_t(fontChoice)].number : 12;
     defaults.style = int16_t(data[5] % 6);
     const auto flags = int16_t(((data[6] & 3) << 8) | (data[6] >> 2 & 3));
-    std::string text(reinterpret_cast<const char*>(data + 7), size - 7);
+    const std::string_view text(reinterpret_cast<const char*>(data + 7), size - 7);
 
-    CText object(TextContext::WithPalette(setup.headless->platform.fonts.get(), setup.palette), defaults, text, width, height,
-                 int(data[1] >> 2) - 20, int(data[3] >> 1) - 20, flags);
+    CText object(TextContext::WithPalette(setup.headless->platform.fonts.get(), setup.palette), defaults,
+                 std::string(text), width, height, int(data[1] >> 2) - 20, int(data[3] >> 1) - 20, flags);
     size_t covered = 0;
     for (const CText::Line& line : object.lines) {
-        if (text.find(line.text) == std::string::npos) __builtin_trap();
+        if (text.find(line.text) == std::string_view::npos) __builtin_trap();
         covered += line.text.size();
     }
     if (covered > text.size()) __builtin_trap();

@@ -197,25 +197,31 @@ TEST_F(TextTest, FitLineAndBreakLinesFollowTheBlanks) {
     EXPECT_EQ(BreakLines(*font, "   ", 0).front(), "");
 }
 
-// A font whose every character is as wide as asked, and draws nothing.
-class WideFont final : public platform::IFont {
+// A font whose characters are all as wide as asked but for a hyphen, and which
+// draws nothing.
+class ArithmeticFont final : public platform::IFont {
 public:
-    explicit WideFont(int advance) : advance_(advance) {}
+    ArithmeticFont(int advance, int hyphen) : advance_(advance), hyphen_(hyphen) {}
     const platform::FontMetrics& Metrics() const override { return metrics_; }
-    int TextWidth(std::string_view text) override { return advance_ * int(text.size()); }
+    int TextWidth(std::string_view text) override {
+        int width = 0;
+        for (char c : text) width += c == '-' ? hyphen_ : advance_;
+        return width;
+    }
     void DrawText(platform::MonoBitmap&, int, int, std::string_view) override {}
     const std::string& FaceName() const override { return name_; }
     bool IsDefault() const override { return false; }
 
 private:
     int advance_;
+    int hyphen_;
     platform::FontMetrics metrics_{16, 12, 0};
-    std::string name_ = "wide";
+    std::string name_ = "arithmetic";
 };
 
 TEST(TextWidths, SumsBeyondThirtyTwoBitsStayExact) {
     constexpr int kAdvance = 1 << 30;
-    WideFont font(kAdvance);
+    ArithmeticFont font(kAdvance, kAdvance);
     const std::string text = "a bcd e";
     TextWidths widths(font, text);
     EXPECT_EQ(widths.Width(0, 1), int64_t{kAdvance});
@@ -224,6 +230,17 @@ TEST(TextWidths, SumsBeyondThirtyTwoBitsStayExact) {
     EXPECT_EQ(widths.Width(4, 4), 0);
     // Only one character fits the widest width: each word gets its own line.
     EXPECT_EQ(BreakLines(font, text, std::numeric_limits<int>::max()), (std::vector<std::string>{"a", "bcd", "e"}));
+}
+
+TEST(TextWidths, ANegativeAdvanceStillCutsAtTheLastBlankThatFits) {
+    // Widths from the start of "aa bb-- cc": 10 20 30 40 50 35 20 30 40 50. The cut
+    // after "--" fits again although the ones before it do not.
+    ArithmeticFont font(10, -15);
+    EXPECT_EQ(FitLine(font, "aa bb-- cc", 25), "aa bb--");
+    EXPECT_EQ(BreakLines(font, "aa bb-- cc", 25), (std::vector<std::string>{"aa bb--", "cc"}));
+    // The same text with growing widths.
+    ArithmeticFont growing(10, 10);
+    EXPECT_EQ(BreakLines(growing, "aa bb-- cc", 25), (std::vector<std::string>{"aa", "bb--", "cc"}));
 }
 
 TEST_F(TextTest, TwoBlanksHoldAnEmptyWordForClicksButNotForTheCount) {

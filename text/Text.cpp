@@ -66,24 +66,31 @@ void CText::Layout(platform::IFont& font, platform::MonoBitmap& bitmap, const Re
     const platform::FontMetrics& m = font.Metrics();
     const int lineHeight = m.height + m.externalLeading;
     TextWidths widths(font, text);
-    std::vector<LineSpan> spans = BreakLines(widths, text, r.Width());
-    const int n = static_cast<int>(spans.size());
-    lines.reserve(spans.size());
+    // The lines are made first and placed when their count is known (their block is
+    // placed as a whole). The reserve is a guess from the text's width.
+    const int64_t wholeWidth = widths.Width(0, text.size());
+    lines.reserve(size_t(std::clamp<int64_t>(wholeWidth / std::max(1, r.Width()) + 1, 1, int64_t(text.size()) + 1)));
     int32_t words = 0;
+    LineBreaker breaker(widths, text, r.Width());
+    for (LineSpan span; breaker.Next(span);) {
+        lines.push_back({text.substr(span.begin, span.length), 0, 0, static_cast<int32_t>(span.width), m.height, words});
+        // Each line's words are split at single blanks (see WordAt).
+        words += int32_t(std::count(lines.back().text.begin(), lines.back().text.end(), ' ')) + 1;
+    }
+    const int n = static_cast<int>(lines.size());
     for (int i = 0; i < n; ++i) {
-        const int w = static_cast<int>(spans[size_t(i)].width);
+        Line& line = lines[size_t(i)];
+        const int w = line.width;
         int lx = r.left + (r.Width() - w) / 2;
         int ly = r.top + (r.Height() - n * lineHeight) / 2 + i * lineHeight;
         if (flags & kAlignRight) lx = r.left + r.Width() - w;
         if (flags & kAlignBottom) ly = r.bottom - (n - i) * m.height - (n - i - 1) * m.externalLeading;
         if (flags & kAlignLeft) lx = r.left;
         if (flags & kAlignTop) ly = r.top + i * lineHeight;
-        Line line{text.substr(spans[size_t(i)].begin, spans[size_t(i)].length), lx, ly, w, m.height, words};
-        // Each line's words are split at single blanks (see WordAt).
-        words += int32_t(std::count(line.text.begin(), line.text.end(), ' ')) + 1;
+        line.x = lx;
+        line.y = ly;
         textBounds = textBounds.Union({lx, ly, lx + w, ly + m.height});
         font.DrawText(bitmap, lx, ly, line.text);
-        lines.push_back(std::move(line));
     }
 }
 

@@ -1,6 +1,6 @@
 #include "text/TextLayout.h"
 
-#include <array>
+#include <algorithm>
 #include <limits>
 
 #include "platform/Fonts.h"
@@ -11,10 +11,14 @@ bool IsBreak(char c) { return c == '\r' || c == '\n'; }
 
 }  // namespace
 
-TextWidths::TextWidths(platform::IFont& font, std::string_view text) : narrow_(text.size() + 1, 0) {
+TextWidths::TextWidths(platform::IFont& font, std::string_view text)
+    : narrow_(std::make_unique_for_overwrite<int32_t[]>(text.size() + 1)) {
+    int32_t* narrow = narrow_.get();
+    narrow[0] = 0;
     // A character's advance is asked of the font once per byte value.
-    std::array<int, 256> advances;
-    std::array<bool, 256> known{};
+    // (Plain arrays: this loop runs for every character of every text laid out.)
+    int advances[256];
+    bool known[256] = {};
     auto advanceOf = [&](char c) {
         const auto byte = uint8_t(c);
         if (!known[byte]) {
@@ -27,19 +31,25 @@ TextWidths::TextWidths(platform::IFont& font, std::string_view text) : narrow_(t
     for (; i < text.size(); ++i) {
         const int advance = advanceOf(text[i]);
         growing_ = growing_ && advance >= 0;
-        const int64_t sum = int64_t{narrow_[i]} + advance;
+        const int64_t sum = int64_t{narrow[i]} + advance;
         if (sum < std::numeric_limits<int32_t>::min() || sum > std::numeric_limits<int32_t>::max()) break;
-        narrow_[i + 1] = int32_t(sum);
+        narrow[i + 1] = int32_t(sum);
     }
-    if (i == text.size()) return;
+    if (i == text.size()) {
+        narrowSums_ = narrow;
+        return;
+    }
     // Too wide for 32 bits: the sums so far move to 64 bits and the rest follow.
-    wide_.assign(narrow_.begin(), narrow_.end());
-    narrow_.clear();
+    wide_ = std::make_unique_for_overwrite<int64_t[]>(text.size() + 1);
+    int64_t* wide = wide_.get();
+    std::copy(narrow, narrow + i + 1, wide);
+    narrow_.reset();
     for (; i < text.size(); ++i) {
         const int advance = advanceOf(text[i]);
         growing_ = growing_ && advance >= 0;
-        wide_[i + 1] = wide_[i] + advance;
+        wide[i + 1] = wide[i] + advance;
     }
+    wideSums_ = wide;
 }
 
 size_t TextWidths::LastFitting(size_t begin, size_t last, int64_t width) const {
@@ -97,20 +107,25 @@ LineSpan FitLine(const TextWidths& widths, std::string_view text, size_t begin, 
     return FitLineBefore(widths, text, begin, NextBreak(text, begin), width);
 }
 
+LineBreaker::LineBreaker(const TextWidths& widths, std::string_view text, int width)
+    : widths_(widths), text_(text), width_(width), lineEnd_(NextBreak(text, 0)) {}
+
+bool LineBreaker::Next(LineSpan& line) {
+    if (done_) return false;
+    if (lineEnd_ < at_) lineEnd_ = NextBreak(text_, at_);
+    line = FitLineBefore(widths_, text_, at_, lineEnd_, width_);
+    at_ += line.length;
+    done_ = at_ == text_.size();  // the whole rest
+    while (at_ < text_.size() && text_[at_] == ' ') ++at_;
+    done_ = done_ || at_ >= text_.size();
+    if (!done_ && IsBreak(text_[at_])) ++at_;
+    return true;
+}
+
 std::vector<LineSpan> BreakLines(const TextWidths& widths, std::string_view text, int width) {
     std::vector<LineSpan> lines;
-    size_t at = 0;
-    size_t lineEnd = NextBreak(text, 0);  // the first break at or after `at`, found once per break
-    for (;;) {
-        if (lineEnd < at) lineEnd = NextBreak(text, at);
-        LineSpan line = FitLineBefore(widths, text, at, lineEnd, width);
-        lines.push_back(line);
-        if (line.begin + line.length == text.size()) break;  // the whole rest
-        at += line.length;
-        while (at < text.size() && text[at] == ' ') ++at;
-        if (at >= text.size()) break;
-        if (IsBreak(text[at])) ++at;
-    }
+    LineBreaker breaker(widths, text, width);
+    for (LineSpan line; breaker.Next(line);) lines.push_back(line);
     return lines;
 }
 

@@ -5,6 +5,7 @@
 // widths of all parts of the text come from one table of running sums.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +21,8 @@ class TextWidths {
 public:
     TextWidths(platform::IFont& font, std::string_view text);
     int64_t Width(size_t begin, size_t end) const {
-        if (!wide_.empty()) return wide_[end] - wide_[begin];
-        return int64_t{narrow_[end]} - narrow_[begin];
+        if (wideSums_) return wideSums_[end] - wideSums_[begin];
+        return int64_t{narrowSums_[end]} - narrowSums_[begin];
     }
     // Whether no character has a negative advance: widths then only grow with the end.
     bool Growing() const { return growing_; }
@@ -30,8 +31,12 @@ public:
     size_t LastFitting(size_t begin, size_t last, int64_t width) const;
 
 private:
-    std::vector<int32_t> narrow_;
-    std::vector<int64_t> wide_;
+    // Each sum is written once: the tables are not cleared first.
+    std::unique_ptr<int32_t[]> narrow_;
+    std::unique_ptr<int64_t[]> wide_;
+    // The table in use, as read on every look-up.
+    const int32_t* narrowSums_ = nullptr;
+    const int64_t* wideSums_ = nullptr;
     bool growing_ = true;
 };
 
@@ -48,8 +53,25 @@ struct LineSpan {
 // stays whole.
 LineSpan FitLine(const TextWidths& widths, std::string_view text, size_t begin, int width);
 
-// The text's lines, in order. Blanks after a line are skipped, then one carriage
-// return or line feed, so "\r\n" leaves an empty line between its two sides.
+// The text's lines one at a time, in order. Blanks after a line are skipped, then
+// one carriage return or line feed, so "\r\n" leaves an empty line between its two
+// sides. Keeps references to the widths and the text.
+class LineBreaker {
+public:
+    LineBreaker(const TextWidths& widths, std::string_view text, int width);
+    // The next line; false after the last (an empty text has one, empty, line).
+    bool Next(LineSpan& line);
+
+private:
+    const TextWidths& widths_;
+    std::string_view text_;
+    int width_;
+    size_t at_ = 0;
+    size_t lineEnd_ = 0;  // the first carriage return or line feed at or after at_
+    bool done_ = false;
+};
+
+// All the lines LineBreaker gives.
 std::vector<LineSpan> BreakLines(const TextWidths& widths, std::string_view text, int width);
 
 // Convenience forms that measure the text themselves.

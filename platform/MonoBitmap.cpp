@@ -16,6 +16,7 @@ bool MonoBitmap::IsBlack(int x, int y) const {
 
 void MonoBitmap::SetBlack(int x, int y) {
     if (!Inside(x, y)) return;
+    Inked(y);
     bits_[size_t(y) * size_t(stride_) + size_t(x >> 3)] &= uint8_t(~(0x80 >> (x & 7)));
 }
 
@@ -27,6 +28,7 @@ void MonoBitmap::BlackenRow(int x, int y, std::span<const uint8_t> bits, int cou
     const int64_t first = std::max<int64_t>(0, -left);
     const int64_t end = std::min<int64_t>({count, int64_t(bits.size()) * 8, width_ - std::min<int64_t>(left, width_)});
     if (first >= end) return;
+    Inked(y);
     uint8_t* row = bits_.data() + size_t(y) * size_t(stride_);
     for (int64_t byte = first / 8; byte * 8 < end; ++byte) {
         unsigned source = bits[size_t(byte)];

@@ -112,7 +112,7 @@ void CText::Colour(const platform::MonoBitmap& bitmap) {
     for (int row = 0; row < image.height; ++row) {
         uint8_t* out = image.pixels.data() + size_t(row) * size_t(image.stride);
         int col = 0;
-        if (row < bitmap.Height()) {
+        if (row >= bitmap.InkTop() && row < bitmap.InkBottom()) {  // other rows are white
             const uint8_t* bits = bitmap.Rows().data() + size_t(row) * size_t(bitmap.Stride());
             for (int byte = 0; byte < wholeBytes; ++byte, col += 8) {
                 const unsigned eight = bits[byte];

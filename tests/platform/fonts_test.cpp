@@ -86,6 +86,45 @@ TEST(MonoBitmap, RowsDrawnAByteAtATimeMatchPixelByPixel) {
     }
 }
 
+TEST(MonoBitmap, InkRowsHoldEveryBlackPixel) {
+    const std::vector<uint8_t> bits = {0x81, 0x00};
+    struct Draw {
+        int x, y, count;
+    };
+    struct Case {
+        std::vector<Draw> draws;
+        int top, bottom;  // the ink rows; top >= bottom for none
+    };
+    const std::vector<Case> cases = {
+        {{}, 1, 0},
+        {{{0, 2, 8}}, 2, 3},
+        {{{0, 4, 8}, {3, 1, 16}}, 1, 5},
+        {{{0, -1, 8}, {0, 6, 8}, {30, 2, 8}, {-20, 3, 8}, {0, 3, 0}}, 1, 0},  // all outside: none
+        {{{-7, 5, 8}}, 5, 6},                                                 // one pixel inside
+    };
+    for (size_t k = 0; k < cases.size(); ++k) {
+        MonoBitmap b(20, 6);
+        for (const Draw& d : cases[k].draws) b.BlackenRow(d.x, d.y, bits, d.count);
+        if (cases[k].top < cases[k].bottom) {
+            EXPECT_EQ(b.InkTop(), cases[k].top) << k;
+            EXPECT_EQ(b.InkBottom(), cases[k].bottom) << k;
+        } else {
+            EXPECT_GE(b.InkTop(), b.InkBottom()) << k;
+        }
+        for (int y = 0; y < b.Height(); ++y) {
+            for (int x = 0; x < b.Width(); ++x) {
+                const bool inInk = y >= b.InkTop() && y < b.InkBottom();
+                EXPECT_TRUE(inInk || !b.IsBlack(x, y)) << k << ": " << x << "," << y;
+            }
+        }
+    }
+    MonoBitmap single(10, 4);
+    single.SetBlack(4, 3);
+    single.SetBlack(4, 9);  // outside: ignored
+    EXPECT_EQ(single.InkTop(), 3);
+    EXPECT_EQ(single.InkBottom(), 4);
+}
+
 class FontService : public ::testing::Test {
 protected:
     FreeTypeFontService fonts;

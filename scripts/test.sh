@@ -129,7 +129,7 @@ fuzz_one() {
   "$target" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 -print_final_stats=0 \
     -artifact_prefix=build/asan/fuzz-artifacts/"$name"- "$work" >"$work.log" 2>&1 || status=$?
   if [ "$status" = 0 ]; then
-    echo "-- $name: $(tail -n 1 "$work.log")"
+    echo "-- $name: $(grep -E '^Done [0-9]+ runs' "$work.log" | tail -n 1)"
   else
     echo "-- $name FAILED (status $status)"
     tail -n 80 "$work.log"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "sprites/calls/VtrCalls.h"
+#include "calls/VtrCalls.h"
 
 class Conductor {
 public:

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "activity/FieldItem.h"
-#include "platform/Types.h"
+#include "base/Types.h"
 
 // Directions: 0 north (row grows), 1 east (column grows), 2 south, 3 west.
 enum Direction : int { kNorth = 0, kEast = 1, kSouth = 2, kWest = 3 };

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "sprites/calls/VtrCalls.h"
+#include "calls/VtrCalls.h"
 
 class FieldItem {
 public:

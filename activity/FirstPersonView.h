@@ -12,7 +12,7 @@
 
 #include "activity/Field.h"
 #include "activity/ViewTables.h"
-#include "sprites/calls/VtrCalls.h"
+#include "calls/VtrCalls.h"
 
 // Cells between the walker and the field's edge on each side.
 struct Distances {

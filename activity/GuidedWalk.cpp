@@ -10,7 +10,7 @@
 #include "activity/WalkGame.h"
 #include "activity/WalkTrace.h"
 #include "activity/Walker.h"
-#include "sprites/calls/VtrCalls.h"
+#include "calls/VtrCalls.h"
 
 namespace {
 

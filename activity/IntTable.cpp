@@ -1,8 +1,8 @@
 #include "activity/IntTable.h"
 
-#include "platform/ByteOrder.h"
+#include "base/ByteOrder.h"
+#include "calls/VtrCalls.h"
 #include "resources/TagCode.h"
-#include "sprites/calls/VtrCalls.h"
 
 IntTable IntTable::Parse(std::span<const uint8_t> item) {
     if (item.size() < 2) return {};

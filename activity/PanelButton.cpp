@@ -1,7 +1,7 @@
 #include "activity/PanelButton.h"
 
 #include "activity/AnimOperands.h"
-#include "sprites/calls/VtrCalls.h"
+#include "calls/VtrCalls.h"
 
 PanelButton::PanelButton(int16_t baseSprite, int16_t x, int16_t y)
     : anim_(VtrCreateAnim(x, y, baseSprite)), base_(baseSprite), y_(y), x_(x) {}

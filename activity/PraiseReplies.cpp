@@ -4,7 +4,7 @@
 #include "activity/Waits.h"
 #include "activity/WalkGame.h"
 #include "activity/WalkTrace.h"
-#include "sprites/calls/VtrCalls.h"
+#include "calls/VtrCalls.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "sprites/calls/VtrCalls.h"
+#include "calls/VtrCalls.h"
 
 class RouteTrail;
 class WalkGame;

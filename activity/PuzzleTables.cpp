@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "sprites/calls/VtrCalls.h"
+#include "calls/VtrCalls.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "activity/IntTable.h"
 #include "activity/WalkTrace.h"
 #include "activity/Walker.h"
-#include "sprites/calls/VtrCalls.h"
+#include "calls/VtrCalls.h"
 #include "sprites/core/AnimInstr.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <list>
 
 #include "activity/Field.h"
-#include "sprites/calls/VtrCalls.h"
+#include "calls/VtrCalls.h"
 
 struct RouteNode {
     Cell cell;

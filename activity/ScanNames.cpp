@@ -1,6 +1,6 @@
 #include "activity/ScanNames.h"
 
-#include "sprites/calls/VtrCalls.h"
+#include "calls/VtrCalls.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "activity/Speaking.h"
 
-#include "sprites/calls/VtrCalls.h"
+#include "calls/VtrCalls.h"
 
 bool Say(CVtrAnim* speaker, int16_t sound, bool interruptible) {
     const int16_t sounds[] = {sound, 0};

@@ -1,6 +1,6 @@
 #include "activity/Waits.h"
 
-#include "sprites/calls/VtrCalls.h"
+#include "calls/VtrCalls.h"
 
 void WaitForAnimations() {
     while (VtrAnimStatus(VtrAllAnims()) == 0) VtrWait(1);

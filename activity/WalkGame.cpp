@@ -6,8 +6,8 @@
 #include "activity/Waits.h"
 #include "activity/WalkTrace.h"
 #include "activity/Walker.h"
-#include "platform/Keys.h"
-#include "sprites/calls/VtrCalls.h"
+#include "calls/VtrCalls.h"
+#include "platform/events/Keys.h"
 
 namespace {
 

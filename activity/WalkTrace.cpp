@@ -1,6 +1,6 @@
 #include "activity/WalkTrace.h"
 
-#include "sprites/calls/VtrTrace.h"
+#include "calls/VtrTrace.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "activity/Field.h"
-#include "sprites/calls/VtrCalls.h"
+#include "calls/VtrCalls.h"
 
 class WalkerFigure {
 public:

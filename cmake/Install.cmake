@@ -8,7 +8,7 @@
 #   share/man/man1, man6/         the manual pages (man/)
 #
 # The installed program finds its data folder from its own folder
-# (platform/Installation.h), so no setting is needed.
+# (platform/files/Installation.h), so no setting is needed.
 install(TARGETS marbleknot launcher restool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/desktop/${MK_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/desktop/${MK_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -2,7 +2,7 @@
 
 #include "graphics/Colours.h"
 #include "graphics/DirtyList.h"
-#include "platform/Fonts.h"
+#include "platform/fonts/Fonts.h"
 #include "text/Text.h"
 #include "text/TextLayout.h"
 

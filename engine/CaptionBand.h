@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Types.h"
+#include "base/Types.h"
 
 class CDibG;
 class CText;

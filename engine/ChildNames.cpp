@@ -1,8 +1,8 @@
 #include "engine/ChildNames.h"
 
 #include "engine/VtrEngine.h"
-#include "platform/Files.h"
-#include "platform/ByteOrder.h"
+#include "platform/files/Files.h"
+#include "base/ByteOrder.h"
 #include "platform/Platform.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/Types.h"
+#include "base/Types.h"
 
 class SpritePicture;
 

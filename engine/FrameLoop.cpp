@@ -5,8 +5,8 @@
 #include "engine/ModuleHandlers.h"
 #include "engine/VtrEngine.h"
 #include "graphics/PaletteEffects.h"
-#include "platform/Keys.h"
 #include "platform/Platform.h"
+#include "platform/events/Keys.h"
 
 namespace {
 // F1 to F10, the space bar and any game-controller button act as the switch.

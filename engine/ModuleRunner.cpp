@@ -1,6 +1,7 @@
 // Entering, leaving and going back between modules: the scene palette, origin,
 // backdrop, corner buttons, the module's handlers and its opening.
 
+#include "base/ByteOrder.h"
 #include "engine/CaptionBand.h"
 #include "engine/ModuleHandlers.h"
 #include "engine/Preferences.h"
@@ -8,7 +9,6 @@
 #include "engine/VtrEngine.h"
 #include "graphics/PaletteEffects.h"
 #include "graphics/PaletteItem.h"
-#include "platform/ByteOrder.h"
 #include "platform/Platform.h"
 #include "resources/TagCode.h"
 #include "sprites/core/SpriteCache.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/VtrEngine.h"
-#include "platform/Files.h"
+#include "platform/files/Files.h"
 #include "platform/Platform.h"
 #include "resources/PrefsFormat.h"
 #include "engine/ChildNames.h"

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "resources/PrefsFormat.h"
 
 class CVtrEngine;

@@ -2,7 +2,7 @@
 // An open trace file: lines of text for people and tests that follow a session
 // (marbleknot --trace FILE). The program opens it at start-up and gives it to the
 // engine (its call state's trace); the activity writes through the calls of
-// sprites/calls/VtrTrace.h, the engine's own parts (the scanner's spoken names)
+// calls/VtrTrace.h, the engine's own parts (the scanner's spoken names)
 // write here directly. Each line is written and flushed at once, so a session that
 // ends abruptly keeps everything up to its last event.
 

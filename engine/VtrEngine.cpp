@@ -16,7 +16,7 @@
 #include "graphics/DibG.h"
 #include "graphics/DirtyList.h"
 #include "graphics/PaletteItem.h"
-#include "platform/Files.h"
+#include "platform/files/Files.h"
 #include "platform/Platform.h"
 #include "sprites/core/AnimList.h"
 #include "sprites/core/SpriteCache.h"

@@ -11,12 +11,12 @@
 #include <functional>
 #include <string>
 
+#include "base/Types.h"
 #include "engine/CallState.h"
 #include "engine/EngineSoundHost.h"
 #include "engine/EngineSpriteHost.h"
 #include "engine/EngineState.h"
-#include "platform/Types.h"
-#include "platform/Windows.h"
+#include "platform/windows/Windows.h"
 #include "resources/ResidentItemList.h"
 
 namespace platform {

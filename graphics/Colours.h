@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "platform/Types.h"
+#include "base/Types.h"
 
 // Colour of a code 0..14; codes without a colour of their own are black.
 Rgb ColourOfCode(int code);

@@ -6,7 +6,7 @@
 #include <limits>
 #include <new>
 
-#include "platform/Exceptions.h"
+#include "graphics/Exceptions.h"
 #include "graphics/PalId.h"
 #include "graphics/PaletteEffects.h"
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "base/Types.h"
 #include "graphics/SpriteBits.h"
-#include "platform/Display.h"
-#include "platform/Types.h"
+#include "platform/display/Display.h"
 
 class CPalId;
 

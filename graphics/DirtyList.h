@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/Types.h"
+#include "base/Types.h"
 
 class DirtyList {
 public:

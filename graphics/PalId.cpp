@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/Exceptions.h"
+#include "graphics/Exceptions.h"
 #include "graphics/DibG.h"
-#include "platform/Files.h"
+#include "platform/files/Files.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <span>
 #include <string>
 
-#include "platform/Display.h"
-#include "platform/Types.h"
+#include "base/Types.h"
+#include "platform/display/Display.h"
 
 // Palette entry flags, as the platform's logical palettes carry them.
 enum PaletteFlags : uint8_t { kPcReserved = 0x01, kPcNoCollapse = 0x04 };

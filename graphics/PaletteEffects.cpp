@@ -4,7 +4,7 @@
 
 #include "graphics/DibG.h"
 #include "graphics/PaletteItem.h"
-#include "platform/Clock.h"
+#include "platform/clock/Clock.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "resources/ResMgr.h"
-#include "platform/ByteOrder.h"
+#include "base/ByteOrder.h"
 
 uint8_t PaletteItem::ApplyGamma(uint8_t component, double gamma) {
     double value = std::pow(component * std::pow(255.0, gamma - 1.0), 1.0 / gamma);

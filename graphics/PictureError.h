@@ -2,7 +2,7 @@
 // The resource error of the picture readers when they can say why a picture is
 // refused, for tools that tell a person.
 
-#include "platform/Exceptions.h"
+#include "graphics/Exceptions.h"
 
 class CPictureFormatError : public CVtrExceptionResource {
 public:

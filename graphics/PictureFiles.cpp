@@ -11,8 +11,8 @@
 #include "graphics/DibG.h"
 #include "graphics/PalId.h"
 #include "graphics/PictureError.h"
-#include "platform/Files.h"
-#include "platform/ByteOrder.h"
+#include "platform/files/Files.h"
+#include "base/ByteOrder.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/Types.h"
+#include "base/Types.h"
 
 // A sprite's pixels as the blits see them: rows top first, stride bytes apart, 0 the
 // transparent index. Empty pixels mean that they could not be made resident.

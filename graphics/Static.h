@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/Types.h"
 #include "graphics/SpriteBits.h"
-#include "platform/Types.h"
 
 class CDibG;
 

@@ -4,8 +4,8 @@
 // a frame that finds its deadline already passed widens the effect's steps by 2
 // pixels, so slow machines finish on time with coarser steps.
 
-#include "platform/Clock.h"
-#include "platform/Display.h"
+#include "platform/clock/Clock.h"
+#include "platform/display/Display.h"
 
 class CDibG;
 

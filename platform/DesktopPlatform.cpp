@@ -1,12 +1,12 @@
 #include "platform/Platform.h"
 
-#include "platform/SdlWaveOut.h"
-#include "platform/ThreadPumpTimer.h"
-#include "platform/FreeTypeFonts.h"
-#include "platform/SdlDisplay.h"
-#include "platform/SdlEvents.h"
-#include "platform/SdlMessageBox.h"
-#include "platform/SdlMainWindow.h"
+#include "platform/audio/SdlWaveOut.h"
+#include "platform/audio/ThreadPumpTimer.h"
+#include "platform/fonts/FreeTypeFonts.h"
+#include "platform/display/SdlDisplay.h"
+#include "platform/events/SdlEvents.h"
+#include "platform/windows/SdlMessageBox.h"
+#include "platform/windows/SdlMainWindow.h"
 
 namespace platform {
 

@@ -1,11 +1,20 @@
 #include "platform/Platform.h"
 
-#include "platform/HeadlessEvents.h"
-#include "platform/HeadlessDisplay.h"
-#include "platform/FreeTypeFonts.h"
-#include "platform/HeadlessMessageBox.h"
-#include "platform/HeadlessPumpTimer.h"
-#include "platform/HeadlessWaveOut.h"
+#include "platform/audio/HeadlessPumpTimer.h"
+#include "platform/audio/HeadlessWaveOut.h"
+#include "platform/clock/HeadlessClock.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/events/HeadlessEvents.h"
+#include "platform/files/HeadlessDrives.h"
+#include "platform/files/HeadlessFileSystem.h"
+#include "platform/files/HeadlessSettings.h"
+#include "platform/fonts/FreeTypeFonts.h"
+#include "platform/help/HeadlessHelpViewer.h"
+#include "platform/printers/HeadlessPrinters.h"
+#include "platform/windows/HeadlessInstanceLock.h"
+#include "platform/windows/HeadlessMainWindow.h"
+#include "platform/windows/HeadlessMessageBox.h"
+#include "platform/windows/HeadlessWindows.h"
 
 namespace platform {
 

@@ -6,21 +6,21 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/Clock.h"
-#include "platform/Events.h"
-#include "platform/MainWindow.h"
-#include "platform/Drives.h"
-#include "platform/FileSystem.h"
-#include "platform/InstanceLock.h"
-#include "platform/Display.h"
-#include "platform/Fonts.h"
-#include "platform/HelpViewer.h"
-#include "platform/MessageBox.h"
-#include "platform/Printers.h"
-#include "platform/Settings.h"
-#include "platform/Windows.h"
-#include "platform/PumpTimer.h"
-#include "platform/WaveOut.h"
+#include "platform/audio/PumpTimer.h"
+#include "platform/audio/WaveOut.h"
+#include "platform/clock/Clock.h"
+#include "platform/display/Display.h"
+#include "platform/events/Events.h"
+#include "platform/files/Drives.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/Settings.h"
+#include "platform/fonts/Fonts.h"
+#include "platform/help/HelpViewer.h"
+#include "platform/printers/Printers.h"
+#include "platform/windows/InstanceLock.h"
+#include "platform/windows/MainWindow.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/windows/Windows.h"
 
 namespace platform {
 
@@ -51,12 +51,20 @@ struct Platform {
 
 class HeadlessClock;
 class HeadlessMessageBox;
-class HeadlessWaveOut;
-class HeadlessPumpTimer;
 class HeadlessEventQueue;
 class HeadlessCursor;
+class HeadlessMainWindow;
+class HeadlessSettings;
+class HeadlessDrives;
+class HeadlessFileSystem;
+class HeadlessWindows;
+class HeadlessInstanceLock;
+class HeadlessWaveOut;
+class HeadlessPumpTimer;
 class HeadlessDisplay;
 class FreeTypeFontService;
+class HeadlessPrinters;
+class HeadlessHelpViewer;
 
 // The headless twin with direct access to its parts, for scripting.
 struct HeadlessPlatform {

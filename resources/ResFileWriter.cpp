@@ -1,7 +1,7 @@
 #include "resources/ResFileWriter.h"
 
-#include "platform/Files.h"
-#include "platform/ByteOrder.h"
+#include "platform/files/Files.h"
+#include "base/ByteOrder.h"
 #include "resources/ResMgr.h"
 #include "resources/TagCode.h"
 

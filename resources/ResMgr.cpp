@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/ByteOrder.h"
+#include "base/ByteOrder.h"
 #include "resources/TagCode.h"
 
 template <class Op>

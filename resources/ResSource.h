@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "platform/Files.h"
+#include "platform/files/Files.h"
 
 class ResSource {
 public:

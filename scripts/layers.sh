@@ -7,13 +7,25 @@
 # Without --graph: prints every include that reaches up (or sideways into another
 # layer of the same rank) and exits 1 when there is one; the test suite runs it.
 # With --graph: prints "layer -> layers it includes (number of includes)".
-# The layers, lowest first (sprites/calls is the activity call interface, above the
-# engine; tools/ and tests/ sit on top and are not checked; launcher/ includes only
-# itself):
-#   0 platform  1 resources  2 graphics, sound  3 text  4 sprites  5 engine
-#   6 sprites/calls  7 activity, shell/dialog  8 shell
-# (shell/dialog is the dialog toolkit, which the shell's dialogs are made with.)
+#
+# A layer is a top-level folder and its rank is its place in the list below, lowest
+# first; folders on one line share a rank and do not use each other. A folder's
+# sub-folders belong to it. tools/ and tests/ sit on top and are not checked;
+# launcher/ is a program of its own and includes only itself.
 set -euo pipefail
+
+ranks=(
+  "base"
+  "platform"
+  "resources"
+  "graphics sound"
+  "text"
+  "sprites"
+  "engine"
+  "calls"
+  "activity dialog"
+  "shell"
+)
 
 graph=0
 if [[ "${1:-}" == "--graph" ]]; then
@@ -23,22 +35,23 @@ fi
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 cd "$root"
 
+declare -A rank=([launcher]=99)
+for i in "${!ranks[@]}"; do
+  for dir in ${ranks[$i]}; do rank[$dir]=$i; done
+done
+
 # "from to file" for every quoted include of a header in another layer, in one
 # awk pass over the sources.
 edges() {
   local dirs=()
-  for dir in platform resources graphics sound text sprites engine activity shell launcher; do
+  for dir in "${!rank[@]}"; do
     if [[ -d "$dir" ]]; then dirs+=("$dir"); fi
   done
-  find "${dirs[@]}" \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z | xargs -0 awk '
+  find "${dirs[@]}" \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z | xargs -0 awk -v layers="${!rank[*]}" '
+    BEGIN { n = split(layers, names, " "); for (i = 1; i <= n; i++) isLayer[names[i]] = 1 }
     function layer(path) {
-      if (path ~ /^sprites\/calls\//) return "sprites/calls"
-      if (path ~ /^shell\/dialog\//) return "shell/dialog"
-      if (path ~ /^(platform|resources|graphics|sound|text|sprites|engine|activity|shell|launcher)\//) {
-        sub(/\/.*/, "", path)
-        return path
-      }
-      return ""
+      sub(/\/.*/, "", path)
+      return (path in isLayer) ? path : ""
     }
     /^[ \t]*#[ \t]*include[ \t]*"/ {
       inc = $0
@@ -48,21 +61,6 @@ edges() {
       to = layer(inc)
       if (to != "" && to != from) print from, to, FILENAME
     }'
-}
-
-rank_of() {
-  case "$1" in
-    platform) echo 0 ;;
-    resources) echo 1 ;;
-    graphics | sound) echo 2 ;;
-    text) echo 3 ;;
-    sprites) echo 4 ;;
-    engine) echo 5 ;;
-    sprites/calls) echo 6 ;;
-    activity | shell/dialog) echo 7 ;;
-    shell) echo 8 ;;
-    *) echo 99 ;;
-  esac
 }
 
 all=$(edges)
@@ -78,7 +76,7 @@ while read -r from to file; do
   if [[ "$from" == launcher ]]; then
     echo "$file: launcher includes $to (it shares no code with marbleknot)"
     bad=1
-  elif (( $(rank_of "$to") >= $(rank_of "$from") )); then
+  elif (( ${rank[$to]} >= ${rank[$from]} )); then
     echo "$file: $from includes $to, which is not below it"
     bad=1
   fi

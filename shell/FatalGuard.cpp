@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "platform/Exceptions.h"
+#include "graphics/Exceptions.h"
 #include "engine/Strings.h"
 #include "engine/VtrEngine.h"
 #include "platform/Platform.h"

@@ -5,8 +5,8 @@
 
 #include "engine/VtrEngine.h"
 #include "graphics/DibG.h"
-#include "platform/Keys.h"
 #include "platform/Platform.h"
+#include "platform/events/Keys.h"
 #include "shell/FatalGuard.h"
 #include "shell/MarginTile.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/Events.h"
+#include "platform/events/Events.h"
 #include "shell/VantorView.h"
 #include "shell/VtfDoc.h"
 

@@ -5,8 +5,8 @@
 #include "activity/ActivityModule.h"
 #include "activity/WalkTrace.h"
 #include "engine/ModuleHandlers.h"
-#include "platform/Cp1252.h"
-#include "platform/Exceptions.h"
+#include "base/Cp1252.h"
+#include "graphics/Exceptions.h"
 #include "engine/Preferences.h"
 #include "platform/Platform.h"
 #include "shell/options/AdultOptions.h"
@@ -16,7 +16,7 @@ namespace {
 
 // The "caption" event: the sound as the activity numbers it, and its words as UTF-8.
 void TraceCaption(int number, const std::string& text) {
-    const std::string words = platform::Cp1252ToUtf8(text);
+    const std::string words = base::Cp1252ToUtf8(text);
     TraceEvent("caption", {{"sound", number % 1000}, {"text", words.c_str()}});
 }
 

@@ -4,6 +4,6 @@
 
 #include <vector>
 
-#include "platform/Types.h"
+#include "base/Types.h"
 
 std::vector<Rgb> MarginTile();

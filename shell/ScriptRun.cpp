@@ -4,10 +4,11 @@
 #include <sstream>
 
 #include "engine/VtrEngine.h"
-#include "platform/HeadlessDisplay.h"
-#include "platform/HeadlessEvents.h"
-#include "platform/Keys.h"
 #include "platform/Platform.h"
+#include "platform/clock/HeadlessClock.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/events/HeadlessEvents.h"
+#include "platform/events/Keys.h"
 #include "shell/VtfApp.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Types.h"
+#include "base/Types.h"
 
 namespace platform {
 struct HeadlessPlatform;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/Exceptions.h"
+#include "graphics/Exceptions.h"
 #include "engine/VtrEngine.h"
-#include "platform/Drives.h"
+#include "platform/files/Drives.h"
 #include "engine/ResourceInstall.h"
 #include "engine/ChildNames.h"
 #include "engine/DamagedFile.h"

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "platform/Events.h"
-#include "platform/Types.h"
+#include "base/Types.h"
+#include "platform/events/Events.h"
 
 class CVtrEngine;
 

@@ -1,6 +1,6 @@
 #include "shell/VtfApp.h"
 
-#include "platform/Exceptions.h"
+#include "graphics/Exceptions.h"
 #include "engine/VtrEngine.h"
 #include "platform/Platform.h"
 #include "shell/Startup.h"

@@ -10,17 +10,19 @@
 #include <vector>
 
 #include "shell/MarbleknotTitle.h"
-#include "platform/FileSystem.h"
-#include "platform/Files.h"
-#include "platform/HeadlessMessageBox.h"
-#include "platform/HeadlessWaveOut.h"
-#include "platform/Installation.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/Files.h"
+#include "platform/windows/HeadlessMessageBox.h"
+#include "platform/audio/HeadlessWaveOut.h"
+#include "platform/files/Installation.h"
 #include "platform/Platform.h"
-#include "platform/SdlDisplay.h"
+#include "platform/display/SdlDisplay.h"
 #include "shell/Paths.h"
 #include "shell/ScriptRun.h"
 #include "shell/VtfApp.h"
-#include "sprites/calls/VtrTrace.h"
+#include "calls/VtrTrace.h"
+#include "platform/files/HeadlessFileSystem.h"
+#include "platform/help/HeadlessHelpViewer.h"
 
 namespace {
 

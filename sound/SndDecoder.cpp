@@ -7,8 +7,8 @@
 #include <cstring>
 #include <new>
 
-#include "platform/Files.h"
-#include "platform/ByteOrder.h"
+#include "platform/files/Files.h"
+#include "base/ByteOrder.h"
 #include "resources/ResMgr.h"
 
 namespace {

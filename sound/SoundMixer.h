@@ -19,9 +19,9 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/Clock.h"
-#include "platform/PumpTimer.h"
-#include "platform/WaveOut.h"
+#include "platform/audio/PumpTimer.h"
+#include "platform/audio/WaveOut.h"
+#include "platform/clock/Clock.h"
 
 inline constexpr int kMixerVoices = 8;
 inline constexpr int kMaxSegments = 32;

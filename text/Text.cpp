@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "graphics/DibG.h"
-#include "platform/Fonts.h"
+#include "platform/fonts/Fonts.h"
 #include "text/FontTable.h"
 #include "text/TextLayout.h"
 

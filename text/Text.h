@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Types.h"
 #include "graphics/Colours.h"
-#include "platform/Types.h"
 #include "text/TextDefaults.h"
 #include "text/TextImage.h"
 

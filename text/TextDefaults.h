@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
+#include "base/Types.h"
 #include "graphics/Colours.h"
-#include "platform/Types.h"
 
 // Font, colours and style that every new text object starts with. The engine
 // keeps the current ones; module entry resets colours and style.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/Fonts.h"
+#include "platform/fonts/Fonts.h"
 
 namespace {
 

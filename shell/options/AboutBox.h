@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "shell/dialog/DialogControls.h"
+#include "dialog/DialogControls.h"
 #include "shell/options/PrinterSetup.h"
 
 class CVtrEngine;

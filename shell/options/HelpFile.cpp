@@ -2,7 +2,7 @@
 
 #include "engine/VtrEngine.h"
 #include "platform/Platform.h"
-#include "platform/Files.h"
+#include "platform/files/Files.h"
 
 namespace {
 

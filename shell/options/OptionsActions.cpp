@@ -1,8 +1,8 @@
 #include "shell/options/OptionsActions.h"
 
+#include "dialog/ModalDialog.h"
 #include "engine/VtrEngine.h"
 #include "platform/Platform.h"
-#include "shell/dialog/ModalDialog.h"
 #include "shell/options/AboutBox.h"
 #include "shell/options/AdultOptions.h"
 #include "shell/options/HelpFile.h"

@@ -5,7 +5,7 @@
 // sub-dialog's run) goes to the dialog's actions.
 
 #include "shell/options/AdultOptionsModel.h"
-#include "shell/dialog/DialogControls.h"
+#include "dialog/DialogControls.h"
 
 // Control and command numbers of the dialogs.
 namespace options_id {

@@ -2,7 +2,7 @@
 // The adult options' dialogs as templates: "Adult Options" (206, with menu 230),
 // "Single Switch Input Options" (222) and the about box (239).
 
-#include "shell/dialog/DialogTemplate.h"
+#include "dialog/DialogTemplate.h"
 
 DialogTemplate AdultOptionsTemplate();
 DialogTemplate SwitchOptionsTemplate();

@@ -1,13 +1,13 @@
 #pragma once
 // Which printer the printer set-up starts from, and what a chosen printer leaves in
 // the preference fields. A device's entry is "driver,port" as the system's device
-// list gives it (platform/Printers.h).
+// list gives it (platform/printers/Printers.h).
 
 #include <optional>
 #include <span>
 #include <string>
 
-#include "platform/Printers.h"
+#include "platform/printers/Printers.h"
 #include "shell/options/AdultOptionsModel.h"
 
 // The port part of an entry: after the first comma, leading blanks skipped; empty

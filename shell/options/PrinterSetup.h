@@ -6,9 +6,9 @@
 
 #include <functional>
 
-#include "platform/Printers.h"
-#include "shell/dialog/DialogControls.h"
-#include "shell/dialog/DialogTemplate.h"
+#include "dialog/DialogControls.h"
+#include "dialog/DialogTemplate.h"
+#include "platform/printers/Printers.h"
 #include "shell/options/AdultOptionsModel.h"
 
 // Runs a dialog and answers the id it ended with.

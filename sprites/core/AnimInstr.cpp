@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/ByteOrder.h"
+#include "base/ByteOrder.h"
 #include "sprites/core/AnimList.h"
 #include "sprites/core/SpriteCache.h"
 #include "sprites/core/SpriteHost.h"

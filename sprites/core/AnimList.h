@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Types.h"
+#include "base/Types.h"
 #include "sprites/core/AnimSound.h"
 #include "sprites/core/VtrAnim.h"
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/Exceptions.h"
-#include "platform/ByteOrder.h"
+#include "graphics/Exceptions.h"
+#include "base/ByteOrder.h"
 #include "resources/ResMgr.h"
 #include "resources/ResidentItemList.h"
 #include "resources/ResourceHost.h"

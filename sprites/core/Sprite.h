@@ -8,8 +8,8 @@
 #include <memory>
 #include <span>
 
+#include "base/Types.h"
 #include "graphics/SpriteBits.h"
-#include "platform/Types.h"
 #include "resources/ResItem.h"
 
 class ResidentItemList;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/ByteOrder.h"
+#include "base/ByteOrder.h"
 #include "resources/ResMgr.h"
 #include "resources/ResidentItemList.h"
 #include "resources/TagCode.h"

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "platform/Types.h"
+#include "base/Types.h"
 #include "resources/ResourceHost.h"
 
 class CAnimList;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/ByteOrder.h"
 #include "graphics/DibG.h"
-#include "platform/ByteOrder.h"
 #include "resources/ResMgr.h"
 #include "resources/TagCode.h"
 #include "sprites/core/AnimList.h"

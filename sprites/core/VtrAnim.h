@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/Types.h"
+#include "base/Types.h"
 #include "sprites/core/AnimInstr.h"
 
 class CDibG;

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/Types.h"
+#include "base/Types.h"
 
 class CVtrAnim;
 class CSpot;

@@ -21,7 +21,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/Types.h"
+#include "base/Types.h"
 #include "sprites/scan/ScanTarget.h"
 #include "sprites/core/SlotTable.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Clock.h"
+#include "platform/clock/Clock.h"
 
 bool CIdleList::running_ = false;
 

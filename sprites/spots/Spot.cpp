@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "platform/ByteOrder.h"
+#include "base/ByteOrder.h"
 #include "resources/ResMgr.h"
 #include "resources/TagCode.h"
 #include "sprites/core/SpriteHost.h"

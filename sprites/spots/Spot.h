@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/Types.h"
+#include "base/Types.h"
 #include "resources/ResItem.h"
 #include "sprites/core/SpriteHost.h"
 

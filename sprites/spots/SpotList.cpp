@@ -1,6 +1,6 @@
 #include "sprites/spots/SpotList.h"
 
-#include "platform/ByteOrder.h"
+#include "base/ByteOrder.h"
 #include "resources/ResMgr.h"
 #include "resources/TagCode.h"
 #include "sprites/core/SpriteHost.h"

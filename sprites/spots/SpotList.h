@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/Types.h"
+#include "base/Types.h"
 #include "sprites/spots/Spot.h"
 
 class CSpotList {

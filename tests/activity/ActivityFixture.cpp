@@ -7,12 +7,14 @@
 #include "activity/ActivityModule.h"
 #include "activity/WalkGame.h"
 #include "engine/ModuleHandlers.h"
-#include "platform/HeadlessEvents.h"
-#include "platform/HeadlessMessageBox.h"
-#include "platform/ByteOrder.h"
+#include "platform/events/HeadlessEvents.h"
+#include "platform/windows/HeadlessMessageBox.h"
+#include "base/ByteOrder.h"
 #include "platform/Platform.h"
 #include "tests/sound/SoundFixtures.h"
 #include "tests/support/TitleData.h"
+#include "platform/clock/HeadlessClock.h"
+#include "platform/files/HeadlessFileSystem.h"
 
 namespace acttest {
 

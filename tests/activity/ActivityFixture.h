@@ -12,7 +12,7 @@
 #include "shell/MarbleknotTitle.h"
 #include "engine/ModuleHandlers.h"
 #include "platform/Platform.h"
-#include "sprites/calls/VtrTrace.h"
+#include "calls/VtrTrace.h"
 #include "tests/support/TestSupport.h"
 
 class WalkGame;

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 
-#include "platform/ByteOrder.h"
+#include "base/ByteOrder.h"
 #include "platform/Platform.h"
 #include "sprites/core/AnimInstr.h"
-#include "sprites/calls/VtrCalls.h"
+#include "calls/VtrCalls.h"
 #include "tests/sound/SoundFixtures.h"
 #include "tests/support/TitleData.h"
+#include "platform/clock/HeadlessClock.h"
+#include "platform/files/HeadlessFileSystem.h"
 
 namespace test {
 

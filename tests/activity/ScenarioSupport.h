@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Types.h"
+#include "base/Types.h"
 #include "tests/activity/ActivityFixture.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestSupport.h"

@@ -14,7 +14,7 @@
 #include "activity/RouteTrail.h"
 #include "activity/WalkTrace.h"
 #include "activity/Walker.h"
-#include "platform/ByteOrder.h"
+#include "base/ByteOrder.h"
 #include "sprites/core/AnimInstr.h"
 #include "sprites/core/VtrAnim.h"
 #include "tests/activity/FieldTitle.h"

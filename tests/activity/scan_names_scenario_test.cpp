@@ -15,7 +15,7 @@
 #include <optional>
 
 #include "activity/ScanNames.h"
-#include "platform/ByteOrder.h"
+#include "base/ByteOrder.h"
 #include "resources/PrefsFormat.h"
 #include "tests/activity/ActivityFixture.h"
 #include "tests/activity/ScenarioSupport.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "activity/WalkTrace.h"
-#include "sprites/calls/VtrTrace.h"
+#include "calls/VtrTrace.h"
 #include "tests/support/TitleData.h"
 
 namespace {

@@ -9,14 +9,15 @@
 #include "activity/WalkGame.h"
 #include "activity/Walker.h"
 #include "engine/VtrEngine.h"
-#include "platform/HeadlessEvents.h"
-#include "platform/Keys.h"
+#include "platform/events/HeadlessEvents.h"
+#include "platform/events/Keys.h"
 #include "platform/Platform.h"
 #include "sprites/scan/ScanTarget.h"
 #include "sprites/scan/SwitchScan.h"
 #include "sprites/core/VtrAnim.h"
-#include "sprites/calls/VtrCalls.h"
+#include "calls/VtrCalls.h"
 #include "tests/activity/ActivityFixture.h"
+#include "platform/clock/HeadlessClock.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "activity/Walker.h"
-#include "sprites/calls/VtrCalls.h"
+#include "calls/VtrCalls.h"
 #include "sprites/core/VtrAnim.h"
 #include "tests/activity/FieldTitle.h"
 

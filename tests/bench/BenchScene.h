@@ -9,8 +9,8 @@
 #include "graphics/DibG.h"
 #include "graphics/DirtyList.h"
 #include "graphics/PaletteItem.h"
-#include "platform/HeadlessDisplay.h"
 #include "platform/Platform.h"
+#include "platform/display/HeadlessDisplay.h"
 #include "shell/MarbleknotTitle.h"
 
 struct BenchScene {

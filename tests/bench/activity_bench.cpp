@@ -5,8 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include "activity/Walker.h"
+#include "calls/VtrCalls.h"
 #include "platform/Platform.h"
-#include "sprites/calls/VtrCalls.h"
+#include "platform/clock/HeadlessClock.h"
 #include "tests/activity/FieldTitle.h"
 
 namespace {

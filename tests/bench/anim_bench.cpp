@@ -5,11 +5,12 @@
 
 #include <cstring>
 
-#include "platform/Clock.h"
-#include "platform/HeadlessDisplay.h"
+#include "calls/VtrCalls.h"
 #include "platform/Platform.h"
+#include "platform/clock/Clock.h"
+#include "platform/clock/HeadlessClock.h"
+#include "platform/display/HeadlessDisplay.h"
 #include "shell/MarbleknotTitle.h"
-#include "sprites/calls/VtrCalls.h"
 #include "sprites/core/AnimList.h"
 #include "sprites/core/SpriteCache.h"
 #include "tests/bench/BenchScene.h"

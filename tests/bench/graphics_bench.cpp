@@ -8,10 +8,10 @@
 
 #include "shell/MarbleknotTitle.h"
 #include "graphics/PaletteEffects.h"
-#include "platform/HeadlessDisplay.h"
+#include "platform/display/HeadlessDisplay.h"
 #include "platform/Platform.h"
 #include "tests/bench/BenchScene.h"
-#include "platform/SdlDisplay.h"
+#include "platform/display/SdlDisplay.h"
 
 namespace {
 

@@ -6,9 +6,10 @@
 
 #include <vector>
 
-#include "platform/Clock.h"
-#include "platform/HeadlessPumpTimer.h"
-#include "platform/WaveQueue.h"
+#include "platform/audio/HeadlessPumpTimer.h"
+#include "platform/audio/WaveQueue.h"
+#include "platform/clock/Clock.h"
+#include "platform/clock/HeadlessClock.h"
 #include "sound/SoundMixer.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "graphics/DibG.h"
 #include "graphics/DirtyList.h"
 #include "graphics/PalId.h"
-#include "platform/Fonts.h"
-#include "platform/FreeTypeFonts.h"
 #include "platform/Platform.h"
+#include "platform/fonts/Fonts.h"
+#include "platform/fonts/FreeTypeFonts.h"
 #include "text/Text.h"
 #include "text/TextLayout.h"
 

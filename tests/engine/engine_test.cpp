@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "shell/MarbleknotTitle.h"
-#include "platform/HeadlessEvents.h"
-#include "platform/HeadlessMessageBox.h"
+#include "platform/events/HeadlessEvents.h"
+#include "platform/windows/HeadlessMessageBox.h"
 #include "platform/Platform.h"
 #include "resources/ResFileWriter.h"
 #include "resources/TagCode.h"

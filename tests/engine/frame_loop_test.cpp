@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Exceptions.h"
-#include "platform/HeadlessEvents.h"
-#include "platform/Keys.h"
+#include "graphics/Exceptions.h"
 #include "platform/Platform.h"
+#include "platform/clock/HeadlessClock.h"
+#include "platform/events/HeadlessEvents.h"
+#include "platform/events/Keys.h"
 #include "tests/support/RunningTitle.h"
 
 namespace {

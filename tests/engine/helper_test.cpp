@@ -6,11 +6,14 @@
 #include <filesystem>
 
 #include "shell/MarbleknotTitle.h"
-#include "platform/HeadlessMessageBox.h"
+#include "platform/windows/HeadlessMessageBox.h"
 #include "platform/Platform.h"
 #include "resources/ResFileWriter.h"
 #include "engine/Preferences.h"
 #include "tests/support/TestSupport.h"
+#include "platform/windows/HeadlessWindows.h"
+#include "platform/files/HeadlessDrives.h"
+#include "platform/files/HeadlessFileSystem.h"
 
 namespace {
 

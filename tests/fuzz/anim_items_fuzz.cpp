@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/ByteOrder.h"
+#include "base/ByteOrder.h"
 #include "sprites/spots/Spot.h"
 #include "sprites/spots/SpotList.h"
 #include "sprites/core/VtrAnim.h"

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/ByteOrder.h"
+#include "base/ByteOrder.h"
 #include "graphics/DibG.h"
 #include "graphics/PalId.h"
 

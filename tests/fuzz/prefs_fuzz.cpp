@@ -13,10 +13,11 @@
 #include <vector>
 
 #include "engine/Preferences.h"
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "shell/MarbleknotTitle.h"
 #include "platform/Platform.h"
 #include "resources/PrefsFormat.h"
+#include "platform/files/HeadlessFileSystem.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Drives.h"
-#include "platform/IniFile.h"
+#include "platform/files/Drives.h"
+#include "platform/files/IniFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);

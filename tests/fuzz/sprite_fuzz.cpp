@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "platform/ByteOrder.h"
+#include "base/ByteOrder.h"
 #include "sprites/core/Sprite.h"
 
 namespace {

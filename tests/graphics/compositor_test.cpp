@@ -4,8 +4,9 @@
 
 #include "graphics/DirtyList.h"
 #include "graphics/Transition.h"
-#include "platform/IndexScreen.h"
 #include "platform/Platform.h"
+#include "platform/clock/HeadlessClock.h"
+#include "platform/display/IndexScreen.h"
 #include "tests/graphics/GraphicsFixture.h"
 
 namespace {

@@ -5,11 +5,11 @@
 
 #include <numeric>
 
-#include "platform/Exceptions.h"
+#include "graphics/Exceptions.h"
 #include "graphics/DibG.h"
 #include "graphics/PalId.h"
 #include "graphics/PaletteEffects.h"
-#include "platform/HeadlessDisplay.h"
+#include "platform/display/HeadlessDisplay.h"
 #include "tests/graphics/GraphicsFixture.h"
 
 namespace {

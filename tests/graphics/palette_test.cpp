@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "graphics/DirtyList.h"
+#include "graphics/Exceptions.h"
 #include "graphics/PalId.h"
 #include "graphics/PaletteEffects.h"
 #include "graphics/PaletteItem.h"
-#include "platform/Exceptions.h"
-#include "platform/IndexScreen.h"
 #include "platform/Platform.h"
+#include "platform/display/IndexScreen.h"
 #include "tests/graphics/GraphicsFixture.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include <functional>
 
-#include "platform/Exceptions.h"
+#include "graphics/Exceptions.h"
 #include "graphics/DibG.h"
 #include "graphics/PalId.h"
-#include "platform/ByteOrder.h"
+#include "base/ByteOrder.h"
 #include "tests/graphics/GraphicsFixture.h"
 #include "tests/support/TestSupport.h"
 

@@ -6,9 +6,9 @@
 
 #include <cstdlib>
 
-#include "platform/HeadlessDisplay.h"
 #include "platform/Platform.h"
-#include "platform/SdlDisplay.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/display/SdlDisplay.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

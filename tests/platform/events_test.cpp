@@ -3,8 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/HeadlessEvents.h"
-#include "platform/Keys.h"
+#include "platform/clock/HeadlessClock.h"
+#include "platform/events/HeadlessEvents.h"
+#include "platform/events/Keys.h"
 
 namespace {
 

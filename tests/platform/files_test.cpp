@@ -13,11 +13,11 @@
 #include <future>
 #include <thread>
 
-#include "platform/Drives.h"
-#include "platform/FileSystem.h"
-#include "platform/Files.h"
-#include "platform/InstanceLock.h"
-#include "platform/Windows.h"
+#include "platform/files/Drives.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/Files.h"
+#include "platform/windows/InstanceLock.h"
+#include "platform/windows/Windows.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Cp1252.h"
-#include "platform/FreeTypeFonts.h"
-#include "platform/MonoBitmap.h"
 #include "platform/Platform.h"
+#include "platform/fonts/FreeTypeFonts.h"
+#include "platform/fonts/MonoBitmap.h"
 #include "tests/support/TestSupport.h"
 #include "text/FontTable.h"
 #include "tools/fonwriter/FntWriter.h"
@@ -240,17 +239,6 @@ TEST(HeadlessPlatform, HasTheSameFontService) {
     EXPECT_EQ(headless->platform.fonts.get(), headless->fonts);
     ASSERT_TRUE(headless->fonts->AddFontFile(MK_TITLE_FONT_FILE));
     EXPECT_EQ(headless->platform.fonts->MakeFont(Describe(kTitleFonts[1]))->FaceName(), "ZUMBLET");
-}
-
-TEST(CodePage, MapsTheTitlesBytesAndBack) {
-    EXPECT_EQ(platform::Cp1252ToUnicode('A'), U'A');
-    EXPECT_EQ(platform::Cp1252ToUnicode(0x80), U'\u20AC');
-    EXPECT_EQ(platform::Cp1252ToUnicode(0xE9), U'\u00E9');
-    EXPECT_EQ(platform::Utf8ToCp1252("caf\xC3\xA9 \xE2\x82\xAC"), std::string("caf\xE9 \x80"));
-    EXPECT_FALSE(platform::Utf8ToCp1252("\xE4\xB8\xAD").has_value());  // not in the code page
-    EXPECT_FALSE(platform::Utf8ToCp1252("\xC3").has_value());          // cut short
-    EXPECT_FALSE(platform::Utf8ToCp1252("\xFF").has_value());
-    EXPECT_EQ(platform::Cp1252ToUtf8("caf\xE9 \x80"), "caf\xC3\xA9 \xE2\x82\xAC");
 }
 
 }  // namespace

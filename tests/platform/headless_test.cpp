@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/HeadlessMessageBox.h"
 #include "platform/Platform.h"
+#include "platform/clock/HeadlessClock.h"
+#include "platform/windows/HeadlessMessageBox.h"
 
 namespace {
 

@@ -6,8 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/IniFile.h"
-#include "platform/Settings.h"
+#include "platform/files/HeadlessSettings.h"
+#include "platform/files/IniFile.h"
+#include "platform/files/Settings.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

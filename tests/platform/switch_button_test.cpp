@@ -4,8 +4,8 @@
 
 #include <SDL.h>
 
-#include "platform/Keys.h"
-#include "platform/SdlEvents.h"
+#include "platform/events/Keys.h"
+#include "platform/events/SdlEvents.h"
 
 namespace {
 

@@ -11,12 +11,13 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/HeadlessWaveOut.h"
-#include "platform/SdlWaveOut.h"
-#include "platform/ThreadPumpTimer.h"
-#include "platform/WavFile.h"
-#include "platform/ByteOrder.h"
+#include "platform/audio/HeadlessWaveOut.h"
+#include "platform/audio/SdlWaveOut.h"
+#include "platform/audio/ThreadPumpTimer.h"
+#include "base/WavFile.h"
+#include "base/ByteOrder.h"
 #include "tests/support/TestSupport.h"
+#include "platform/clock/HeadlessClock.h"
 
 namespace {
 

@@ -5,11 +5,12 @@
 #include <filesystem>
 
 #include "shell/MarbleknotTitle.h"
-#include "platform/HeadlessMessageBox.h"
+#include "platform/windows/HeadlessMessageBox.h"
 #include "engine/ResourceInstall.h"
 #include "platform/Platform.h"
 #include "tests/support/RunningTitle.h"
 #include "tests/support/TestSupport.h"
+#include "platform/files/HeadlessFileSystem.h"
 
 namespace {
 

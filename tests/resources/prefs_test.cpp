@@ -10,11 +10,13 @@
 #include <set>
 
 #include "shell/MarbleknotTitle.h"
-#include "platform/ByteOrder.h"
+#include "base/ByteOrder.h"
 #include "engine/Preferences.h"
 #include "platform/Platform.h"
 #include "resources/PrefsFormat.h"
 #include "tests/support/TestSupport.h"
+#include "platform/files/HeadlessFileSystem.h"
+#include "platform/files/HeadlessSettings.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/ByteOrder.h"
+#include "base/ByteOrder.h"
 #include "resources/ResFileWriter.h"
 #include "resources/ResMgr.h"
 #include "resources/TagCode.h"

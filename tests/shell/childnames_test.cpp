@@ -6,10 +6,12 @@
 #include <filesystem>
 
 #include "shell/MarbleknotTitle.h"
-#include "platform/ByteOrder.h"
+#include "base/ByteOrder.h"
 #include "engine/ChildNames.h"
 #include "platform/Platform.h"
 #include "tests/support/TestSupport.h"
+#include "platform/files/HeadlessDrives.h"
+#include "platform/files/HeadlessFileSystem.h"
 
 namespace {
 

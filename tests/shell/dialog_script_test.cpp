@@ -6,13 +6,15 @@
 
 #include <sstream>
 
-#include "platform/HeadlessDisplay.h"
-#include "platform/HeadlessEvents.h"
+#include "dialog/DialogServices.h"
+#include "dialog/ModalDialog.h"
 #include "platform/Platform.h"
+#include "platform/clock/HeadlessClock.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/events/HeadlessEvents.h"
+#include "platform/files/HeadlessFileSystem.h"
 #include "shell/ScriptRun.h"
 #include "shell/VtfApp.h"
-#include "shell/dialog/DialogServices.h"
-#include "shell/dialog/ModalDialog.h"
 #include "tests/shell/PngPicture.h"
 #include "tests/support/RunningTitle.h"
 

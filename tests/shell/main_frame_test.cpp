@@ -6,15 +6,19 @@
 
 #include <stdexcept>
 
-#include "platform/Exceptions.h"
+#include "graphics/Exceptions.h"
 #include "engine/ModuleHandlers.h"
 #include "engine/Strings.h"
 #include "graphics/DibG.h"
-#include "platform/HeadlessEvents.h"
+#include "platform/events/HeadlessEvents.h"
 #include "platform/Platform.h"
-#include "platform/Windows.h"
+#include "platform/windows/Windows.h"
 #include "tests/support/RunningTitle.h"
 #include "shell/VtfApp.h"
+#include "platform/windows/HeadlessMainWindow.h"
+#include "platform/files/HeadlessFileSystem.h"
+#include "platform/files/HeadlessSettings.h"
+#include "platform/windows/HeadlessWindows.h"
 
 namespace {
 

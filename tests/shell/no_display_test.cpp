@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/SdlWaveOut.h"
+#include "platform/audio/SdlWaveOut.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestSupport.h"
 

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/ByteOrder.h"
-#include "platform/Files.h"
+#include "base/ByteOrder.h"
+#include "platform/files/Files.h"
 #include "shell/ScriptRun.h"
 #include "tests/shell/PngPicture.h"
 #include "tests/support/RunProgram.h"

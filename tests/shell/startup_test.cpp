@@ -6,15 +6,20 @@
 
 #include <filesystem>
 
-#include "platform/Exceptions.h"
+#include "graphics/Exceptions.h"
 #include "platform/Platform.h"
 #include "shell/MarbleknotTitle.h"
 #include "graphics/DirtyList.h"
-#include "platform/HeadlessMessageBox.h"
+#include "platform/windows/HeadlessMessageBox.h"
 #include "resources/ResFileWriter.h"
 #include "shell/Startup.h"
 #include "tests/support/RunningTitle.h"
 #include "tests/support/TestSupport.h"
+#include "platform/files/HeadlessDrives.h"
+#include "platform/files/HeadlessFileSystem.h"
+#include "platform/windows/HeadlessInstanceLock.h"
+#include "platform/files/HeadlessSettings.h"
+#include "platform/windows/HeadlessWindows.h"
 
 namespace {
 

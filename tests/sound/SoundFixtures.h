@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Clock.h"
-#include "platform/HeadlessPumpTimer.h"
-#include "platform/HeadlessWaveOut.h"
-#include "platform/ByteOrder.h"
+#include "platform/clock/Clock.h"
+#include "platform/audio/HeadlessPumpTimer.h"
+#include "platform/audio/HeadlessWaveOut.h"
+#include "base/ByteOrder.h"
 #include "resources/ResMgr.h"
 #include "sound/SoundManager.h"
 

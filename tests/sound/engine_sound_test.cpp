@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "shell/MarbleknotTitle.h"
-#include "platform/HeadlessEvents.h"
-#include "platform/HeadlessPumpTimer.h"
-#include "platform/HeadlessWaveOut.h"
+#include "platform/events/HeadlessEvents.h"
+#include "platform/audio/HeadlessPumpTimer.h"
+#include "platform/audio/HeadlessWaveOut.h"
 #include "platform/Platform.h"
 #include "resources/ResFileWriter.h"
 #include "tests/sound/SoundFixtures.h"

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/clock/HeadlessClock.h"
 #include "resources/ResFileWriter.h"
 #include "sound/SoundManager.h"
 #include "tests/sound/SoundFixtures.h"

@@ -10,8 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/HeadlessWaveOut.h"
-#include "platform/ThreadPumpTimer.h"
+#include "platform/audio/HeadlessWaveOut.h"
+#include "platform/audio/ThreadPumpTimer.h"
+#include "platform/clock/HeadlessClock.h"
 #include "sound/SoundMixer.h"
 
 namespace {

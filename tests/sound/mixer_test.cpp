@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/clock/HeadlessClock.h"
 #include "sound/SoundMixer.h"
 #include "tests/sound/SoundFixtures.h"
 

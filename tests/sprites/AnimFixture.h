@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "base/ByteOrder.h"
 #include "engine/ModuleHandlers.h"
-#include "platform/ByteOrder.h"
 #include "sprites/core/AnimList.h"
 #include "sprites/core/SpriteCache.h"
 #include "sprites/spots/Idle.h"

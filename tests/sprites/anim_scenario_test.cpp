@@ -9,13 +9,15 @@
 
 #include "shell/MarbleknotTitle.h"
 #include "engine/ModuleHandlers.h"
-#include "platform/Clock.h"
-#include "platform/FileSystem.h"
-#include "platform/HeadlessDisplay.h"
+#include "platform/clock/Clock.h"
+#include "platform/files/FileSystem.h"
+#include "platform/display/HeadlessDisplay.h"
 #include "platform/Platform.h"
 #include "shell/ScriptRun.h"
 #include "shell/VtfApp.h"
 #include "tests/sprites/AnimFixture.h"
+#include "platform/clock/HeadlessClock.h"
+#include "platform/files/HeadlessFileSystem.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Clock.h"
+#include "platform/clock/Clock.h"
+#include "platform/clock/HeadlessClock.h"
 #include "sprites/spots/Idle.h"
 
 namespace {

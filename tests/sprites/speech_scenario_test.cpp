@@ -11,19 +11,21 @@
 
 #include "shell/MarbleknotTitle.h"
 #include "engine/ModuleHandlers.h"
-#include "platform/HeadlessDisplay.h"
-#include "platform/HeadlessEvents.h"
-#include "platform/HeadlessMessageBox.h"
-#include "platform/HeadlessWaveOut.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/events/HeadlessEvents.h"
+#include "platform/windows/HeadlessMessageBox.h"
+#include "platform/audio/HeadlessWaveOut.h"
 #include "platform/Platform.h"
-#include "platform/ByteOrder.h"
+#include "base/ByteOrder.h"
 #include "resources/PrefsFormat.h"
 #include "shell/ScriptRun.h"
 #include "shell/VtfApp.h"
-#include "sprites/calls/VtrCalls.h"
+#include "calls/VtrCalls.h"
 #include "tests/sound/SoundFixtures.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TitleData.h"
+#include "platform/clock/HeadlessClock.h"
+#include "platform/files/HeadlessFileSystem.h"
 
 namespace {
 

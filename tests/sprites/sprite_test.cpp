@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ByteOrder.h"
-#include "platform/Exceptions.h"
+#include "base/ByteOrder.h"
+#include "graphics/Exceptions.h"
 #include "sprites/core/Sprite.h"
 #include "sprites/core/SpriteCache.h"
 #include "tests/support/TitleData.h"

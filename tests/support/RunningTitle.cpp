@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "engine/ModuleHandlers.h"
-#include "platform/FileSystem.h"
 #include "platform/Platform.h"
+#include "platform/clock/HeadlessClock.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/HeadlessFileSystem.h"
 
 namespace test {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/HeadlessEvents.h"
-#include "platform/HeadlessMessageBox.h"
 #include "platform/Platform.h"
+#include "platform/events/HeadlessEvents.h"
+#include "platform/windows/HeadlessMessageBox.h"
 #include "shell/MarbleknotTitle.h"
 #include "shell/VtfApp.h"
 #include "tests/support/TitleData.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/Files.h"
+#include "platform/files/Files.h"
 
 namespace test {
 

@@ -2,7 +2,7 @@
 
 #include <zlib.h>
 
-#include "platform/ByteOrder.h"
+#include "base/ByteOrder.h"
 #include "platform/Platform.h"
 #include "sprites/core/Sprite.h"
 #include "sprites/core/SpriteCache.h"

@@ -12,7 +12,7 @@
 #include "engine/ModuleHandlers.h"
 #include "graphics/DibG.h"
 #include "graphics/PalId.h"
-#include "platform/FreeTypeFonts.h"
+#include "platform/fonts/FreeTypeFonts.h"
 #include "platform/Platform.h"
 #include "resources/ResFileWriter.h"
 #include "tests/graphics/GraphicsFixture.h"

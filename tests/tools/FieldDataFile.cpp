@@ -1,7 +1,7 @@
 #include "tests/tools/FieldDataFile.h"
 
+#include "base/ByteOrder.h"
 #include "graphics/PaletteItem.h"
-#include "platform/ByteOrder.h"
 #include "resources/TagCode.h"
 #include "sprites/core/Sprite.h"
 

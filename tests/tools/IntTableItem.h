@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/ByteOrder.h"
+#include "base/ByteOrder.h"
 
 inline std::vector<uint8_t> IntTableItem(const std::vector<int16_t>& values) {
     std::vector<uint8_t> out;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ByteOrder.h"
+#include "base/ByteOrder.h"
 #include "tests/support/TestSupport.h"
 #include "text/FontTable.h"
 #include "tools/fonwriter/FntWriter.h"

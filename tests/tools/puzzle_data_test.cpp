@@ -10,7 +10,7 @@
 #include <random>
 #include <set>
 
-#include "platform/ByteOrder.h"
+#include "base/ByteOrder.h"
 #include "resources/TagCode.h"
 #include "sprites/core/AnimInstr.h"
 #include "tests/tools/FieldDataFile.h"

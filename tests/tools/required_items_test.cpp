@@ -8,7 +8,7 @@
 #include <tuple>
 #include <utility>
 
-#include "platform/ByteOrder.h"
+#include "base/ByteOrder.h"
 #include "sprites/core/AnimInstr.h"
 #include "tests/tools/IntTableItem.h"
 #include "tools/restool/RequiredItems.h"

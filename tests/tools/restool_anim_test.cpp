@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ByteOrder.h"
+#include "base/ByteOrder.h"
 #include "resources/ResFileWriter.h"
 #include "sprites/core/AnimInstr.h"
 #include "tests/support/TestSupport.h"

@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "platform/ByteOrder.h"
+#include "base/ByteOrder.h"
 #include "resources/ResFileWriter.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestSupport.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/ByteOrder.h"
+#include "base/ByteOrder.h"
 #include "resources/ResFileWriter.h"
 #include "tests/sound/SoundFixtures.h"
 #include "tests/support/TestSupport.h"

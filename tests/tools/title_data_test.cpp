@@ -10,7 +10,7 @@
 #include <map>
 #include <sstream>
 
-#include "platform/ByteOrder.h"
+#include "base/ByteOrder.h"
 #include "resources/ResMgr.h"
 #include "resources/TagCode.h"
 #include "sprites/core/AnimInstr.h"

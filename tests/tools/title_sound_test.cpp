@@ -12,7 +12,7 @@
 #include "resources/ResMgr.h"
 #include "resources/TagCode.h"
 #include "sound/SndDecoder.h"
-#include "platform/Cp1252.h"
+#include "base/Cp1252.h"
 #include "sprites/speech/Speech.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestSupport.h"
@@ -75,7 +75,7 @@ TEST(TitleSounds, EverySpokenLineIsBlockCodedCaptionedAndCharacterBsCloseAtRest)
         // The caption holds the very words the line was synthesised from.
         auto caption = module4.Item("CAP", Absolute(line.module, line.number));
         ASSERT_TRUE(caption);
-        EXPECT_EQ(ParseCaptionItem(*caption), platform::Utf8ToCp1252(line.words));
+        EXPECT_EQ(ParseCaptionItem(*caption), base::Utf8ToCp1252(line.words));
         auto cue = module4.Item("CUE", Absolute(line.module, line.number));
         ASSERT_EQ(cue.has_value(), voices.at(line.speaker).lipSync);
         if (!cue) continue;

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/ByteOrder.h"
+#include "base/ByteOrder.h"
 
 namespace databuilder {
 

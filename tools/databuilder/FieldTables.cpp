@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/ByteOrder.h"
+#include "base/ByteOrder.h"
 
 namespace databuilder {
 namespace {

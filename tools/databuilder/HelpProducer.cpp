@@ -5,7 +5,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "platform/Files.h"
+#include "platform/files/Files.h"
 #include "tools/databuilder/HelpPictures.h"
 #include "tools/databuilder/Producers.h"
 #include "tools/databuilder/sound/SoundTables.h"

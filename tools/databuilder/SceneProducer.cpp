@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/ByteOrder.h"
+#include "base/ByteOrder.h"
 #include "tools/databuilder/PlacedArt.h"
 #include "tools/databuilder/Producers.h"
 #include "tools/databuilder/SceneLayout.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/ByteOrder.h"
+#include "base/ByteOrder.h"
 #include "tools/databuilder/FixedColours.h"
 
 namespace databuilder {

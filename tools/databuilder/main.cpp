@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Files.h"
-#include "platform/PngFile.h"
+#include "base/PngFile.h"
+#include "platform/files/Files.h"
 #include "tools/databuilder/AppIcons.h"
 #include "tools/databuilder/ModuleWriter.h"
 #include "tools/databuilder/Producers.h"
@@ -50,7 +50,7 @@ void WritePictures(const std::string& dir, const ModuleData& module, const Title
     for (const Rgba& c : palette.Entries()) colours.push_back(Rgb{c.r, c.g, c.b});
     for (const ModuleData::Picture& p : module.Pictures()) {
         std::string path = dir + "/" + std::to_string(module.Module() * 1000 + p.number) + ".png";
-        if (!platform::WriteIndexedPng(path, p.image.width, p.image.height, palette.Remap(p.image, p.options), colours)) {
+        if (!base::WriteIndexedPng(path, p.image.width, p.image.height, palette.Remap(p.image, p.options), colours)) {
             throw std::runtime_error("cannot write " + path);
         }
     }

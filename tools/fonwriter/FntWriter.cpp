@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "platform/ByteOrder.h"
+#include "base/ByteOrder.h"
 
 namespace fonwriter {
 namespace {

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/Cp1252.h"
+#include "base/Cp1252.h"
 
 namespace fonwriter {
 namespace {
@@ -23,8 +23,8 @@ using Library = std::unique_ptr<FT_LibraryRec_, LibraryDeleter>;
 using Face = std::unique_ptr<FT_FaceRec_, FaceDeleter>;
 
 FT_UInt GlyphIndexOf(FT_Face face, uint8_t c) {
-    if (platform::Cp1252Undefined(c) || c == 0x7F) return 0;
-    return FT_Get_Char_Index(face, platform::Cp1252ToUnicode(c));
+    if (base::Cp1252Undefined(c) || c == 0x7F) return 0;
+    return FT_Get_Char_Index(face, base::Cp1252ToUnicode(c));
 }
 
 // Highest and lowest point, in font units, over the characters the face will hold,

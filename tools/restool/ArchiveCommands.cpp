@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Files.h"
+#include "platform/files/Files.h"
 #include "resources/ResFileWriter.h"
 #include "resources/ResMgr.h"
 #include "resources/TagCode.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/ByteOrder.h"
 #include "graphics/PaletteItem.h"
-#include "platform/ByteOrder.h"
 #include "resources/ResMgr.h"
 #include "resources/TagCode.h"
 #include "sprites/core/Sprite.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Types.h"
+#include "base/Types.h"
 
 class CResMgr;
 

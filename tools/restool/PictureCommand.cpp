@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/Exceptions.h"
+#include "graphics/Exceptions.h"
 #include "graphics/DibG.h"
 #include "graphics/PalId.h"
 #include "graphics/PictureError.h"
-#include "platform/Files.h"
-#include "platform/PngFile.h"
+#include "platform/files/Files.h"
+#include "base/PngFile.h"
 #include "tools/restool/Commands.h"
 
 namespace restool {
@@ -58,7 +58,7 @@ int Picture(Args args) {
         std::copy(row, row + width, indices.begin() + static_cast<std::ptrdiff_t>(y) * width);
     }
     platform::HardwarePalette colours = palette.Colours();
-    if (!platform::WriteIndexedPng(out, width, height, indices, colours)) {
+    if (!base::WriteIndexedPng(out, width, height, indices, colours)) {
         std::fprintf(stderr, "restool: %s: cannot write the PNG file\n", out.c_str());
         return 1;
     }

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "platform/Types.h"
+#include "base/Types.h"
 
 namespace restool {
 

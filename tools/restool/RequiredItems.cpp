@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/ByteOrder.h"
+#include "base/ByteOrder.h"
 #include "sprites/core/AnimInstr.h"
 #include "sprites/speech/Speech.h"
 

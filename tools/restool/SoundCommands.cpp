@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/WavFile.h"
+#include "base/WavFile.h"
+#include "platform/files/Files.h"
 #include "resources/ResMgr.h"
 #include "resources/TagCode.h"
 #include "sound/SndDecoder.h"
@@ -44,7 +45,7 @@ int Sound(Args args) {
     }
     if (number < 0) ReverseSamples(*blocks);
     auto samples = Flatten(*blocks);
-    if (!platform::WriteWav8Mono(args[2], samples, 11025)) {
+    if (!platform::WriteWholeFile(args[2], base::MakeWav8Mono(samples, 11025))) {
         std::fprintf(stderr, "restool: %s: cannot write\n", args[2].c_str());
         return 1;
     }

@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/Cp1252.h"
 #include "graphics/Colours.h"
-#include "platform/Cp1252.h"
-#include "platform/Files.h"
-#include "platform/Installation.h"
 #include "platform/Platform.h"
+#include "platform/files/Files.h"
+#include "platform/files/Installation.h"
 #include "text/FontTable.h"
 #include "text/Text.h"
 #include "tools/restool/Commands.h"
@@ -69,7 +69,7 @@ struct TextOptions {
 bool ParseOptions(Args args, TextOptions* o) {
     if (args.size() < 5) return false;
     // Typed in UTF-8, kept in the title's code page; other bytes pass as they are.
-    o->text = platform::Utf8ToCp1252(args[0]).value_or(args[0]);
+    o->text = base::Utf8ToCp1252(args[0]).value_or(args[0]);
     if (!ParseInt(args[1], -32768, 32767, &o->font) || !ParseInt(args[2], 0, 4096, &o->width) ||
         !ParseInt(args[3], 0, 4096, &o->height))
         return false;
@@ -129,7 +129,7 @@ int Text(Args args) {
     for (size_t i = 0; i < text.lines.size(); ++i) {
         const CText::Line& line = text.lines[i];
         std::printf("line %zu at (%d, %d) width %d: \"%s\"\n", i + 1, line.x, line.y, line.width,
-                    platform::Cp1252ToUtf8(line.text).c_str());
+                    base::Cp1252ToUtf8(line.text).c_str());
     }
     std::printf("words %d\n", text.CountWords());
     if (!WritePalettePng(o.out, text.image.width, text.image.height, text.image.stride, text.image.pixels, palette,

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/dialog/DialogControls.h"
-#include "shell/dialog/DialogTemplate.h"
+#include "dialog/DialogControls.h"
+#include "dialog/DialogTemplate.h"
 #include "shell/options/PrinterSetup.h"
 
 namespace test {

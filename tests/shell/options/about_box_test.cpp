@@ -7,6 +7,7 @@
 #include <set>
 
 #include "graphics/PaletteItem.h"
+#include "platform/files/HeadlessFileSystem.h"
 #include "shell/options/AboutBox.h"
 #include "shell/options/OptionsTemplates.h"
 #include "sprites/core/Sprite.h"

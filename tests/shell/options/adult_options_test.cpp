@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/Preferences.h"
-#include "platform/Files.h"
-#include "platform/HeadlessEvents.h"
-#include "platform/HeadlessWaveOut.h"
-#include "platform/Keys.h"
+#include "platform/audio/HeadlessWaveOut.h"
+#include "platform/clock/HeadlessClock.h"
+#include "platform/events/HeadlessEvents.h"
+#include "platform/events/Keys.h"
+#include "platform/files/Files.h"
+#include "platform/files/HeadlessFileSystem.h"
+#include "platform/windows/HeadlessWindows.h"
 #include "shell/options/AdultOptions.h"
 #include "sprites/scan/SwitchScan.h"
 #include "tests/support/RunningTitle.h"

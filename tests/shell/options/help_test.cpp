@@ -13,7 +13,8 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/HeadlessMessageBox.h"
+#include "platform/help/HeadlessHelpViewer.h"
+#include "platform/windows/HeadlessMessageBox.h"
 #include "shell/options/HelpFile.h"
 #include "tests/support/RunningTitle.h"
 

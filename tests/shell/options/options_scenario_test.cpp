@@ -14,17 +14,18 @@
 
 #include "activity/PanelButton.h"
 #include "engine/Preferences.h"
-#include "platform/Files.h"
-#include "platform/WaveOut.h"
+#include "platform/files/Files.h"
+#include "platform/audio/WaveOut.h"
 #include "resources/ResMgr.h"
 #include "resources/TagCode.h"
 #include "sound/SndDecoder.h"
 #include "sound/SoundManager.h"
-#include "shell/dialog/ModalDialog.h"
+#include "dialog/ModalDialog.h"
 #include "shell/options/OptionsDialog.h"
 #include "shell/options/OptionsTemplates.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/RunningTitle.h"
+#include "platform/files/HeadlessFileSystem.h"
 
 namespace {
 

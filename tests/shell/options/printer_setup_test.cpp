@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/printers/HeadlessPrinters.h"
 #include "shell/options/PrinterSetup.h"
 #include "tests/shell/options/DialogRecord.h"
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/ByteOrder.h"
+#include "base/ByteOrder.h"
 
 namespace databuilder {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/Cp1252.h"
+#include "base/Cp1252.h"
 #include "text/CaptionItem.h"
 #include "tools/databuilder/sound/AudioConvert.h"
 #include "tools/databuilder/sound/EffectSynth.h"
@@ -43,7 +43,7 @@ constexpr int kGoalLines = 800;
 // The caption of a line: the very words the line is synthesised from, in the
 // title's code page.
 std::vector<uint8_t> CaptionOf(const SpeechLine& line) {
-    auto text = platform::Utf8ToCp1252(line.words);
+    auto text = base::Utf8ToCp1252(line.words);
     if (!text || text->empty() || text->size() > kMaxCaptionBytes) {
         throw std::runtime_error("speech.tsv: the words of sound " + std::to_string(line.number) +
                                  " cannot be a caption (empty, too long, or a character the title's fonts lack)");

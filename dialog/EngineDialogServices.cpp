@@ -1,0 +1,12 @@
+#include "dialog/DialogServices.h"
+#include "engine/VtrEngine.h"
+#include "platform/Platform.h"
+
+DialogServices EngineDialogServices(CVtrEngine& engine) {
+    platform::Platform& p = engine.Platform();
+    DialogServices services{*p.events, *p.display, *p.fonts, p.cursor.get(), &engine.spriteHost, nullptr};
+    services.dispatch = [&engine](const platform::Event& event) {
+        if (engine.dispatchMessage) engine.dispatchMessage(event);
+    };
+    return services;
+}

@@ -24,6 +24,7 @@ namespace launcher {
 namespace {
 
 constexpr uint32_t kSlice = 50;  // longest time between looks at the window and the process
+constexpr uint32_t kKillWaitMs = 1000;  // for a killed step's processes to be gone
 
 // The stop signal that came, 0 while none: the one thing a signal handler may set.
 volatile sig_atomic_t stopSignal = 0;
@@ -48,6 +49,59 @@ bool SameFile(const std::string& a, const std::string& b) {
 void SleepMs(uint32_t ms) {
     timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
     ::nanosleep(&ts, nullptr);
+}
+
+uint64_t MonotonicMs() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec) / 1000000;
+}
+
+// Whether the process whose /proc stat file is `statPath` is in `group` and
+// has not ended.
+bool RunsInGroup(const std::string& statPath, pid_t group) {
+    FILE* file = std::fopen(statPath.c_str(), "re");
+    if (!file) return false;  // ended and reaped meanwhile
+    char line[512];
+    const size_t n = std::fread(line, 1, sizeof line - 1, file);
+    std::fclose(file);
+    line[n] = '\0';
+    // "pid (name) state ppid pgrp ...": the name may hold anything but ends at the last ')'.
+    const char* afterName = std::strrchr(line, ')');
+    char state = 0;
+    long parent = 0;
+    long processGroup = 0;
+    if (!afterName || std::sscanf(afterName + 1, " %c %ld %ld", &state, &parent, &processGroup) != 3) return false;
+    return processGroup == group && state != 'Z' && state != 'X';
+}
+
+// Whether a process of `group` still runs. Ended ones that wait for their
+// parent to reap them do not count: an orphan's new parent may be slow to.
+bool GroupRuns(pid_t group) {
+    DIR* proc = ::opendir("/proc");
+    if (!proc) return ::kill(-group, 0) == 0;  // without /proc, ended ones count too
+    bool runs = false;
+    while (const dirent* e = ::readdir(proc)) {
+        if (e->d_name[0] < '1' || e->d_name[0] > '9') continue;
+        runs = RunsInGroup(std::string("/proc/") + e->d_name + "/stat", group);
+        if (runs) break;
+    }
+    ::closedir(proc);
+    return runs;
+}
+
+// Waits up to `ms` for every process of the group that `leader` (our child)
+// leads to end, and reaps the leader. The other members are not our children:
+// they have ended when none of the group runs.
+bool WaitForGroupEnd(pid_t leader, uint64_t ms) {
+    const uint64_t end = MonotonicMs() + ms;
+    for (;;) {
+        int status = 0;
+        ::waitpid(leader, &status, WNOHANG);
+        if (!GroupRuns(leader)) return true;
+        if (MonotonicMs() >= end) return false;
+        SleepMs(kSlice);
+    }
 }
 
 }  // namespace
@@ -156,9 +210,11 @@ void PosixStepHost::EndIfSignalled(ProcessId running) {
     if (running > 0) {
         ::kill(-running, sig);  // the step leads its own process group
         ::kill(-running, SIGCONT);  // a stopped step could not act on it
-        const uint64_t end = NowMs() + kStopGraceMs;
-        int status = 0;
-        while (::waitpid(running, &status, WNOHANG) == 0 && NowMs() < end) SleepMs(kSlice);
+        // Whatever of the group ignores or outlasts the signal is not left behind.
+        if (!WaitForGroupEnd(running, kStopGraceMs)) {
+            ::kill(-running, SIGKILL);
+            WaitForGroupEnd(running, kKillWaitMs);
+        }
     }
     TakeBackTerminal();
     x_.Close();
@@ -186,10 +242,6 @@ void PosixStepHost::Sleep(uint32_t ms) {
     }
 }
 
-uint64_t PosixStepHost::NowMs() {
-    timespec ts{};
-    ::clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec) / 1000000;
-}
+uint64_t PosixStepHost::NowMs() { return MonotonicMs(); }
 
 }  // namespace launcher

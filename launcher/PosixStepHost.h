@@ -4,8 +4,9 @@
 // through every wait.
 //
 // SIGTERM, SIGINT and SIGHUP end the launcher: the signal is passed on to the
-// running step, which is given kStopGraceMs to end, and then the launcher ends
-// by the same signal. When the launcher runs in the foreground of a terminal, a
+// running step's process group, which is given kStopGraceMs to end; what is left
+// of the group then is killed (SIGKILL), and the launcher ends by the signal it
+// got. A last step that the launcher has already left running is not touched. When the launcher runs in the foreground of a terminal, a
 // step gets the terminal while it runs (it may read it), and the launcher takes
 // it back afterwards.
 
@@ -36,8 +37,9 @@ public:
     uint64_t NowMs() override;
 
 private:
-    // When a stop signal has come: passes it on to `running` (when >0), waits for
-    // it up to kStopGraceMs, and ends the launcher by that signal.
+    // When a stop signal has come: passes it on to the group of `running` (when
+    // >0), waits up to kStopGraceMs for the group to end, kills what is left, and
+    // ends the launcher by that signal.
     void EndIfSignalled(ProcessId running);
     void TakeBackTerminal();
 

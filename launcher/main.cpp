@@ -48,9 +48,11 @@ the launcher's folder with its trailing '/', and "//" becomes "/". Programs run
 in a process group of their own, which holds the terminal while it runs when
 the launcher was started in the foreground of one. A step that is the launcher
 itself is skipped, and a launcher started by a step runs nothing. SIGTERM,
-SIGINT or SIGHUP is passed on to the running program, which is given 2 seconds
-to end before the launcher ends. Without an X display the steps run without
-the window, and no window caption is ever found.
+SIGINT or SIGHUP is passed on to the running program's process group, which
+is given 2 seconds to end; what is still running then is killed (SIGKILL), and
+the launcher ends. A last program already left running is not touched. Without
+an X display the steps run without the window, and no window caption is ever
+found.
 
 Example:
   [Launcher]

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <filesystem>
@@ -29,6 +30,21 @@ std::string NoSlash(std::string dir) {
     return dir;
 }
 
+bool ProcessGone(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string pidText, name, state;
+    if (!(stat >> pidText >> name >> state)) return true;
+    return state == "Z";  // ended, waiting to be reaped by its new parent
+}
+
+// Looks for up to `ms` until every one of `pids` is gone.
+bool AllGoneWithin(const std::vector<pid_t>& pids, int ms) {
+    for (int waited = 0;; waited += 20, ::usleep(20000)) {
+        if (std::all_of(pids.begin(), pids.end(), ProcessGone)) return true;
+        if (waited >= ms) return false;
+    }
+}
+
 void ExpectCleanExit(const LaunchResult& r) {
     EXPECT_TRUE(r.exited) << "the launcher was still running after the guard time";
     EXPECT_EQ(r.status, 0);
@@ -41,6 +57,20 @@ protected:
     void MarkerScript(const std::string& relative, const std::string& marker) {
         folder.WriteScript(relative, "echo ran > '" + folder.File(marker) + "'");
     }
+    // Runs `script` as the first of two steps; the script writes its pid to
+    // pid.txt when set. Then, `settleMs` later, sends `sig` to the launcher and
+    // waits for it. The second step would leave the file "later".
+    LaunchResult StopDuringFirstStep(const std::string& script, int sig, int settleMs = 0) {
+        folder.WriteScript("first.sh", script);
+        MarkerScript("later.sh", "later");
+        folder.WriteSettings("[Launcher]\nApp0=<SRCDIR>first.sh\nApp1=<SRCDIR>later.sh\n");
+        pid_t launcher = folder.Start();
+        if (!folder.WaitForText("pid.txt", 20000)) ADD_FAILURE() << "the step did not start";
+        ::usleep(static_cast<useconds_t>(settleMs) * 1000);
+        EXPECT_EQ(::kill(launcher, sig), 0);
+        return LauncherFolder::Wait(launcher, 20000);
+    }
+    pid_t PidFrom(const std::string& relative) { return std::atoi(folder.ReadText(relative).c_str()); }
 };
 
 // --- Where programs run ---
@@ -90,6 +120,7 @@ TEST_F(LauncherRun, LastProgramIsWaitedForAboutTwoSecondsOnly) {
     folder.WriteSettings("[Launcher]\nApp0=<SRCDIR>last.sh\n");
     LaunchResult r = folder.Run();
     EXPECT_TRUE(folder.Exists("pid.txt"));
+    EXPECT_FALSE(ProcessGone(std::atoi(folder.ReadText("pid.txt").c_str()))) << "the last step was not left running";
     folder.KillGroupFrom("pid.txt");
     ExpectCleanExit(r);
     EXPECT_GE(r.elapsedMs, 1900);
@@ -150,26 +181,12 @@ TEST_F(LauncherRun, LauncherStartedThroughAScriptStepRunsNothing) {
 
 // --- Signals and the terminal ---
 
-bool ProcessGone(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string pidText, name, state;
-    if (!(stat >> pidText >> name >> state)) return true;
-    return state == "Z";  // ended, waiting to be reaped by its new parent
-}
-
 class LauncherSignal : public LauncherRun, public ::testing::WithParamInterface<int> {};
 
 TEST_P(LauncherSignal, IsPassedToTheRunningStepAndEndsTheLauncher) {
-    folder.WriteScript("long.sh", "echo $$ > pid.txt; exec sleep 60");
-    MarkerScript("later.sh", "later");
-    folder.WriteSettings("[Launcher]\nApp0=<SRCDIR>long.sh\nApp1=<SRCDIR>later.sh\n");
-    pid_t launcher = folder.Start();
-    ASSERT_TRUE(folder.WaitForText("pid.txt", 20000)) << "the step did not start";
-    pid_t step = std::atoi(folder.ReadText("pid.txt").c_str());
-    ASSERT_EQ(::kill(launcher, GetParam()), 0);
-    LaunchResult r = LauncherFolder::Wait(launcher, 20000);
-    bool stepGone = false;
-    for (int look = 0; look < 200 && !stepGone; ++look, ::usleep(20000)) stepGone = ProcessGone(step);
+    LaunchResult r = StopDuringFirstStep("echo $$ > pid.txt; exec sleep 60", GetParam());
+    pid_t step = PidFrom("pid.txt");
+    const bool stepGone = AllGoneWithin({step}, 4000);
     if (!stepGone) ::kill(step, SIGKILL);
     EXPECT_TRUE(stepGone) << "the running step was left behind as an orphan";
     EXPECT_EQ(r.signal, GetParam()) << "the launcher did not end by the signal it was sent";
@@ -180,6 +197,33 @@ INSTANTIATE_TEST_SUITE_P(Stops, LauncherSignal, ::testing::Values(SIGTERM, SIGIN
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(info.param == SIGTERM ? "Term" : "Int");
                          });
+
+TEST_F(LauncherRun, StepGroupThatIgnoresTheSignalIsKilledAfterTheGrace) {
+    // The script and the program it leaves running in its group both ignore SIGTERM.
+    LaunchResult r =
+        StopDuringFirstStep("trap '' TERM\nsleep 60 &\necho $! > child.txt\necho $$ > pid.txt\nwait", SIGTERM);
+    pid_t step = PidFrom("pid.txt");
+    pid_t child = PidFrom("child.txt");
+    ASSERT_GT(child, 1);
+    const bool gone = AllGoneWithin({step, child}, 3000);
+    if (!gone) ::kill(-step, SIGKILL);
+    EXPECT_TRUE(gone) << "a step that ignores SIGTERM was left running after the grace";
+    EXPECT_EQ(r.signal, SIGTERM);
+    EXPECT_GE(r.elapsedMs, 1900) << "the step was not given its grace";
+    EXPECT_FALSE(folder.Exists("later"));
+}
+
+TEST_F(LauncherRun, ProgramThatOutlivesItsScriptGetsTheGraceToFinish) {
+    // The script ends on SIGTERM at once; the program it started takes a second
+    // to put its work away, as the title saving its preferences does. 300 ms
+    // after the start its trap is set.
+    LaunchResult r = StopDuringFirstStep("sh -c \"trap 'sleep 1; echo saved > saved.txt; exit 0' TERM; "
+                                         "while :; do sleep 0.1; done\" &\necho $$ > pid.txt\nwait",
+                                         SIGTERM, 300);
+    EXPECT_EQ(r.signal, SIGTERM);
+    EXPECT_EQ(folder.ReadText("saved.txt"), "saved") << "the launcher ended before the program had finished";
+    folder.KillGroupFrom("pid.txt");
+}
 
 TEST_F(LauncherRun, StepReadsTheTerminalTheLauncherRunsOn) {
     folder.WriteScript("ask.sh", "read answer; echo \"$answer\" > '" + folder.File("answer.txt") + "'");

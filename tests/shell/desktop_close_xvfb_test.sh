@@ -33,6 +33,7 @@ trap cleanup EXIT
 case_name=""
 fail() {
   echo "FAIL${case_name:+ ($case_name)}: $*"
+  [ -s "$work/wm.log" ] && sed 's/^/  openbox: /' "$work/wm.log"
   [ -f "$work/app.err" ] && sed 's/^/  app: /' "$work/app.err"
   [ -f "$work/trace.jsonl" ] && grep -v '"lay"' "$work/trace.jsonl" | sed 's/^/  trace: /'
   exit 1
@@ -44,9 +45,11 @@ for file in MrblKnt0.res MrblKnt4.res QORNFNT1.FON; do cp "$data/$file" "$work/"
 
 start_xvfb 1024x768x24 "$work/xvfb.log" fail
 export DISPLAY=$display
-openbox --sm-disable >"$work/wm.log" 2>&1 &
+# Its own home: nothing of the user's openbox settings or cache, and no second
+# openbox of another test writing the same files.
+HOME=$work openbox --sm-disable >"$work/wm.log" 2>&1 &
 wm_pid=$!
-for _ in $(seq 1 150); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+for _ in $(seq 1 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
 
 export QUORIN_REGISTRY=$work/registry.ini QUORIN_CONFIG_DIR=$work/config XDG_RUNTIME_DIR=$work

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/clock/Clock.h"
+#include "platform/clock/HeadlessClock.h"
 #include "platform/events/Events.h"
 
 namespace platform {

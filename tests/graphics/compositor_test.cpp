@@ -210,6 +210,43 @@ TEST_F(ComposeTest, FlushRecomposesOnlyTheDirtyRectangles) {
     EXPECT_TRUE(engine->display.dirtyList->Empty());
 }
 
+struct DirtySet {
+    const char* name;
+    int count;
+    Rect first;   // then moved on by `step` for each further rectangle
+    Point step;
+    bool wholeScreen;  // composing them one by one would cost more
+};
+
+void PrintTo(const DirtySet& set, std::ostream* out) { *out << set.name; }
+
+class ComposeManyTest : public ComposeTest, public ::testing::WithParamInterface<DirtySet> {};
+
+TEST_P(ComposeManyTest, ManySmallOrTallRectanglesComposeTheWholeScreenInstead) {
+    const DirtySet& set = GetParam();
+    for (int i = 0; i < set.count; ++i) {
+        Rect r = set.first.Offset(i % 10 * set.step.x, i / 10 * set.step.y);
+        engine->Invalidate(&r);
+    }
+    engine->Flush(0);
+    if (set.wholeScreen) {
+        EXPECT_EQ(View().Presented(), (std::vector<Rect>{{0, 0, 640, 480}}));
+        EXPECT_TRUE(ViewMatchesWork({0, 0, 640, 480}));
+    } else {
+        EXPECT_EQ(View().Presented().size(), static_cast<size_t>(set.count));
+        EXPECT_EQ(View().Index(639, 479), 250);  // outside every rectangle
+    }
+    EXPECT_TRUE(engine->display.dirtyList->Empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, ComposeManyTest,
+    ::testing::Values(DirtySet{"HundredSmall", 100, {20, 20, 46, 44}, {60, 45}, true},
+                      DirtySet{"TenSmall", 10, {20, 20, 46, 44}, {60, 45}, false},
+                      DirtySet{"TallNarrowColumns", 10, {5, 0, 7, 480}, {60, 0}, true},
+                      DirtySet{"TwoLarge", 2, {0, 0, 300, 200}, {320, 0}, false}),
+    [](const ::testing::TestParamInfo<DirtySet>& info) { return std::string(info.param.name); });
+
 TEST_F(ComposeTest, GivenRectanglesReplaceTheDirtyList) {
     Rect stale{0, 0, 5, 5};
     engine->Invalidate(&stale);

@@ -60,16 +60,11 @@ bool LoadTitlePart(CVtrEngine& engine, const std::string& path) {
     files.MakeWritable(path);
     if (bytes->size() < kGeneralPrefsSize + size) return false;
     if (size) std::memcpy(block, bytes->data() + kGeneralPrefsSize, size);
+    engine.OnTitlePrefsLoaded();
     return true;
 }
 
 }  // namespace
-
-GeneralPrefs ClampGeneralPrefs(GeneralPrefs prefs) {
-    prefs.volume = std::clamp<int32_t>(prefs.volume, 0, kMaxVolume);
-    prefs.scanRate = std::clamp<int16_t>(prefs.scanRate, 0, kMaxScanRate);
-    return prefs;
-}
 
 void ResetGeneralPrefs(CVtrEngine& engine) {
     engine.preferences.prefs = GeneralPrefs{};

@@ -13,18 +13,12 @@
 
 #include "platform/FileSystem.h"
 #include "resources/PrefsFormat.h"
+#include "resources/StoredOptions.h"
 
 class CVtrEngine;
 
 inline constexpr const char* kLauncherIni = "qnlaunch.ini";
 inline constexpr const char* kNetworkLauncherKey = "Software\\Quorin\\Network Launcher";
-
-// The ranges the adult options give the settings: a file written elsewhere may
-// hold anything.
-inline constexpr int32_t kMaxVolume = 100;
-inline constexpr int16_t kMaxScanRate = 28;
-// The prefs with volume in 0..kMaxVolume and scanRate in 0..kMaxScanRate.
-GeneralPrefs ClampGeneralPrefs(GeneralPrefs prefs);
 
 // GeneralPrefs to the defaults, then the title's OnPrefsDefaulted hook.
 void ResetGeneralPrefs(CVtrEngine& engine);
@@ -43,7 +37,9 @@ bool MakeDirectories(platform::IFileSystem& files, std::string path);
 std::optional<std::string> PrefsFilePath(CVtrEngine& engine);
 
 // Both parts; true only when both were read. A missing or unreadable file gives
-// the defaults. Values read are clamped to their ranges (ClampGeneralPrefs).
+// the defaults. A file written elsewhere may hold anything: the general part's
+// values read are kept in their ranges (ClampGeneralPrefs), and the title is told
+// to do the same with its block (OnTitlePrefsLoaded).
 bool LoadPreferences(CVtrEngine& engine);
 // The title part alone (entering the home module reads it again).
 bool LoadTitlePreferences(CVtrEngine& engine);

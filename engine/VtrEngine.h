@@ -54,6 +54,9 @@ public:
     virtual void OnStarting() {}
     virtual void* GetTitlePrefs(size_t* /*size*/) { return nullptr; }
     virtual void OnPrefsDefaulted() {}
+    // The title block was read from the preference file into GetTitlePrefs: the
+    // title keeps its values in their ranges, as the general part's are.
+    virtual void OnTitlePrefsLoaded() {}
     virtual Rgb GetBackgroundColour();
     virtual int16_t GetIntroRepeatCount() { return 1; }
     virtual int16_t GetMixerRate() { return 11025; }

@@ -83,6 +83,8 @@ void* CMarbleknotTitle::GetTitlePrefs(size_t* size) {
     return titlePrefs.bytes.data();
 }
 
+void CMarbleknotTitle::OnTitlePrefsLoaded() { titlePrefs = ClampTitlePrefs(titlePrefs); }
+
 void CMarbleknotTitle::GetScreenSize(int32_t* width, int32_t* height) {
     if (width) *width = 640;
     if (height) *height = 480;

@@ -24,6 +24,7 @@ public:
     int16_t RunAdultOptions() override;
     int32_t GetHomeModule() override { return 4; }
     void* GetTitlePrefs(size_t* size) override;
+    void OnTitlePrefsLoaded() override;
     int16_t GetIntroRepeatCount() override { return 0; }
     const char* GetGradeCode() override { return "Zozoziv"; }
     double GetPaletteGamma(int /*palette*/) override { return 1.0; }

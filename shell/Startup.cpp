@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "platform/Exceptions.h"
 #include "engine/VtrEngine.h"
@@ -126,11 +127,17 @@ std::string TitleRegistryKey(CVtrEngine& engine) {
 
 bool ApplicationStart(CVtrEngine& engine, int bitsPerPixel) {
     platform::Platform& platform = engine.Platform();
+    // The first copy's window comes to the front; one line on standard error tells a
+    // terminal or a session's log why this copy ended.
     if (platform::WindowId earlier = platform.windows->FindByCaption(engine.captionText)) {
         platform.windows->BringToFront(earlier);
+        std::fprintf(stderr, "marbleknot: already running; its window was brought to the front\n");
         return false;
     }
-    if (!platform.instanceLock->Acquire(kInstanceLockName)) return false;
+    if (!platform.instanceLock->Acquire(kInstanceLockName)) {
+        std::fprintf(stderr, "marbleknot: already running (another copy holds the instance lock)\n");
+        return false;
+    }
     if (bitsPerPixel < 8) {
         platform.messageBox->Show(engine.GetTitleText(), kTooFewColoursText, platform::MbButtons::Ok,
                                   platform::MbIcon::Information);

@@ -26,8 +26,8 @@ inline constexpr const char* kCdPromptText =
 std::string TitleRegistryKey(CVtrEngine& engine);
 
 // Refuses a second copy (a window with the engine's caption, which is brought to the
-// front, or the instance lock held elsewhere) and a display below 8 bits per pixel.
-// False ends the program at once. The main frame and view are made by the caller.
+// front, or the instance lock held elsewhere), saying so in one line on standard
+// error, and a display below 8 bits per pixel. False ends the program at once. The main frame and view are made by the caller.
 bool ApplicationStart(CVtrEngine& engine, int bitsPerPixel);
 
 // The media check and retry prompt, installed into the resource files with

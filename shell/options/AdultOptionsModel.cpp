@@ -73,6 +73,6 @@ void WriteBack(const AdultOptionsValues& values, GeneralPrefs& prefs, TitlePrefs
     prefs.printerPort = values.printer.port;
 }
 
-int VolumeToSliderPosition(int volume) { return RoundedQuotient(volume * kVolumeSteps, 100); }
+int VolumeToSliderPosition(int volume) { return RoundedQuotient(volume * kVolumeSteps, kVolumeMaximum); }
 
-int SliderPositionToVolume(int position) { return RoundedQuotient(position * 100, kVolumeSteps); }
+int SliderPositionToVolume(int position) { return RoundedQuotient(position * kVolumeMaximum, kVolumeSteps); }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "resources/PrefsFormat.h"
+#include "resources/StoredOptions.h"
 
 // The printer the printer set-up chose, as the preference file keeps it.
 struct PrinterFields {
@@ -39,9 +40,11 @@ struct AdultOptionsValues {
 
 inline constexpr int16_t kOptionsGoOn = 1;
 inline constexpr int16_t kOptionsQuit = 2;
-// The volume slider's positions and the scan-rate slider's.
+// The volume slider's positions; the scan-rate slider's ends and the volume's
+// are the stored options' ranges.
 inline constexpr int kVolumeSteps = 7;
-inline constexpr int kScanRateMaximum = 28;
+inline constexpr int kScanRateMaximum = StoredOptionNamed("scan-rate").high;
+inline constexpr int kVolumeMaximum = StoredOptionNamed("volume").high;
 
 // gradeCode picks the about box's picture: 100 for the pre-school grade "RirEzid".
 // The captions and speak-each-choice switches come from the title block.

@@ -17,6 +17,7 @@
 #include "shell/MarbleknotTitle.h"
 #include "platform/Platform.h"
 #include "resources/PrefsFormat.h"
+#include "resources/StoredOptions.h"
 
 namespace {
 
@@ -92,6 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     files[path].assign(data, data + size);
     bool loaded = LoadPreferences(title);
     if (loaded != (size >= kGeneralPrefsSize + TitlePrefs::kSize)) std::abort();
+    // Whatever the file held, every stored option reads in its range.
+    const PrefsBlocks blocks{&title.preferences.prefs, &title.titlePrefs};
+    for (const StoredOption& option : kStoredOptions) {
+        if (option.InRange(option.get(blocks)) != option.get(blocks)) std::abort();
+    }
     // The access switches reach the engine as their bits say; turning one over and
     // back leaves the whole block as it was.
     title.ApplyStartupPrefs();

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <set>
 
@@ -199,6 +200,7 @@ TEST_F(PrefsTest, SaveThenLoadReproducesEveryField) {
     title.preferences.prefs = Unusual();
     title.titlePrefs.bytes = {};
     for (size_t i = 0; i < TitlePrefs::kSize; ++i) title.titlePrefs.bytes[i] = static_cast<uint8_t>(200 - i);
+    title.titlePrefs.SetPrintMode(1);  // one the options write: others are brought into range
     ASSERT_TRUE(SavePreferences(title));
     std::vector<uint8_t> file = test::ReadBytes(PrefsFile());
     ASSERT_EQ(file.size(), kGeneralPrefsSize + TitlePrefs::kSize);
@@ -412,6 +414,93 @@ INSTANTIATE_TEST_SUITE_P(Values, PrefsClampTest,
                          ::testing::Values(ClampCase{-5, -3, 0, 0}, ClampCase{250, 999, 100, 28},
                                            ClampCase{-32768, 32767, 0, 28}, ClampCase{100, 28, 100, 28},
                                            ClampCase{0, 0, 0, 0}, ClampCase{57, 12, 57, 12}));
+
+// A file written elsewhere (another program, a hand edit, a damaged disk): every
+// stored option read is kept in its range and saved back so; a flag holding
+// anything but 0 was "on" and stays on as 1. The reserved values, whose ranges
+// this title does not know, are kept as they are.
+struct StoredField {
+    const char* name;
+    size_t offset;  // in the file
+    int width;      // bytes
+    int32_t stored;
+    int32_t kept;
+};
+
+const StoredField kStoredFields[] = {
+    {"custom volume", 0, 4, -1, 1},
+    {"custom volume", 0, 4, INT32_MIN, 1},
+    {"volume", 4, 2, -5, 0},
+    {"volume", 4, 2, 250, 100},
+    {"volume", 4, 2, 32767, 100},
+    {"volume", 4, 2, -32768, 0},
+    {"volume", 4, 2, 57, 57},
+    {"print button", 8, 4, -1, 1},
+    {"print button", 8, 4, 2, 1},
+    {"print button", 8, 4, 0, 0},
+    {"exit button", 12, 4, INT32_MAX, 1},
+    {"exit button", 12, 4, 0, 0},
+    {"intro", 16, 4, 5, 1},
+    {"extra button", 20, 4, -1, 1},
+    {"switch input", 24, 4, -1, 1},
+    {"switch input", 24, 4, 2, 1},
+    {"switch input", 24, 4, 0, 0},
+    {"scan rate", 28, 2, -3, 0},
+    {"scan rate", 28, 2, 999, 28},
+    {"scan rate", 28, 2, 32767, 28},
+    {"scan rate", 28, 2, 12, 12},
+    {"auto progression", 32, 4, -1, 1},
+    {"auto progression", 32, 4, 0, 0},
+    {"colour print", 40, 4, 32767, 1},
+    {"colour print", 40, 4, -2, 1},
+    {"print mode", kGeneralPrefsSize + TitlePrefs::kPrintModeOffset, 2, 32767, 2},
+    {"print mode", kGeneralPrefsSize + TitlePrefs::kPrintModeOffset, 2, 3, 2},
+    {"print mode", kGeneralPrefsSize + TitlePrefs::kPrintModeOffset, 2, -1, 0},
+    {"print mode", kGeneralPrefsSize + TitlePrefs::kPrintModeOffset, 2, -32768, 0},
+    {"print mode", kGeneralPrefsSize + TitlePrefs::kPrintModeOffset, 2, 0, 0},
+    {"print mode", kGeneralPrefsSize + TitlePrefs::kPrintModeOffset, 2, 1, 1},
+    {"reserved 36", 36, 4, -7, -7},
+    {"reserved 44", 44, 2, -2, -2},
+    {"reserved 48", 48, 4, 0x12345678, 0x12345678},
+};
+
+int32_t FieldAt(std::span<const uint8_t> file, const StoredField& f) {
+    return f.width == 4 ? le::S32(file, f.offset) : le::S16(file, f.offset);
+}
+
+TEST_F(PrefsTest, EveryStoredValueIsKeptInItsRangeWhenLoadedAndSavedBack) {
+    for (const StoredField& f : kStoredFields) {
+        const std::string what = std::string(f.name) + " stored as " + std::to_string(f.stored);
+        auto general = EncodeGeneralPrefs(GeneralPrefs{});
+        std::vector<uint8_t> bytes(general.begin(), general.end());
+        bytes.resize(kGeneralPrefsSize + TitlePrefs::kSize);
+        if (f.width == 4) {
+            le::PutU32(bytes, f.offset, static_cast<uint32_t>(f.stored));
+        } else {
+            le::PutU16(bytes, f.offset, static_cast<uint16_t>(f.stored));
+        }
+        test::WriteBytes(PrefsFile(), bytes);
+        ASSERT_TRUE(LoadPreferences(title)) << what;
+        ASSERT_TRUE(SavePreferences(title)) << what;
+        const std::vector<uint8_t> file = test::ReadBytes(PrefsFile());
+        ASSERT_EQ(file.size(), bytes.size()) << what;
+        EXPECT_EQ(FieldAt(file, f), f.kept) << what;
+        // Nothing else of the file moved.
+        for (size_t i = 0; i < file.size(); ++i) {
+            if (i >= f.offset && i < f.offset + static_cast<size_t>(f.width)) continue;
+            EXPECT_EQ(file[i], bytes[i]) << what << ": byte " << i;
+        }
+    }
+}
+
+// Entering the home module reads the title block again: it is kept in range too.
+TEST_F(PrefsTest, TitleBlockReadAgainIsKeptInRange) {
+    std::vector<uint8_t> bytes(kGeneralPrefsSize + TitlePrefs::kSize, 0);
+    le::PutU16(bytes, kGeneralPrefsSize + TitlePrefs::kPrintModeOffset, 32767);
+    test::WriteBytes(PrefsFile(), bytes);
+    ASSERT_TRUE(LoadTitlePreferences(title));
+    EXPECT_EQ(title.titlePrefs.PrintMode(), 2);
+}
 
 TEST_F(PrefsTest, SymlinkedFileIsWrittenThroughToItsTarget) {
     test::TempDir elsewhere;

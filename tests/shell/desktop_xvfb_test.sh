@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The desktop build under Xvfb: a window appears, a picture of the screen is not
-# black, and Ctrl+Q ends the program with status 0. Skipped (status 77) when Xvfb
+# black, a second copy brings the first one's window back and ends with status 1
+# and one line, and Ctrl+Q ends the program with status 0. Skipped (status 77) when Xvfb
 # or the X tools are not installed.
 #   desktop_xvfb_test.sh MARBLEKNOT MK_SMALL_TITLE
 set -u
@@ -50,6 +51,29 @@ mean=$(convert "$work/screen.png" -colorspace Gray -format '%[fx:mean]' info:)
 echo "screen brightness: $mean"
 awk -v m="$mean" 'BEGIN { exit !(m > 0.05) }' || fail "the screen is black (mean $mean)"
 
+# A second copy while the first runs: the first one's window comes back (hidden
+# here, as a minimised window is without a window manager), the second says so
+# in one line on standard error and ends with status 1; the first plays on.
+xdotool windowunmap --sync "$window" || fail "cannot hide the first window"
+second_status=0
+(cd "$work" && exec timeout 30 ./marbleknot) >"$work/second.out" 2>"$work/second.err" || second_status=$?
+[ "$second_status" -eq 1 ] || fail "the second copy ended with status $second_status: $(cat "$work/second.err")"
+second_said=$(cat "$work/second.err")
+[ "$(wc -l <"$work/second.err")" -eq 1 ] && [[ "$second_said" == "marbleknot: already running"* ]] ||
+  fail "the second copy said: '$second_said'"
+for _ in $(seq 1 50); do
+  xwininfo -id "$window" | grep -q "Map State: IsViewable" && break
+  sleep 0.1
+done
+xwininfo -id "$window" | grep -q "Map State: IsViewable" || fail "the first copy's window was not brought back"
+kill -0 "$app_pid" 2>/dev/null || fail "the first copy ended"
+echo "second copy: $second_said"
+# The window lost the keyboard focus while hidden. SDL takes a focus it gets back
+# a moment later (200 ms) and then reads which keys are down, which would drop the
+# Ctrl of a Ctrl+Q sent before: give the focus back and let it settle first.
+xdotool windowfocus --sync "$window" 2>/dev/null
+sleep 1
+
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" 2>/dev/null
 xdotool key --window "$window" ctrl+q
 status=""
@@ -65,4 +89,4 @@ app_pid_done=$app_pid
 [ -n "$status" ] || { app_pid=$app_pid_done; fail "Ctrl+Q did not end the program"; }
 app_pid=""
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
-echo "ok: window, picture and Ctrl+Q"
+echo "ok: window, picture, second copy and Ctrl+Q"

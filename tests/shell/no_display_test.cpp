@@ -15,13 +15,7 @@ namespace {
 class NoDisplay : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        // Nothing of the machine's own: settings and the instance lock stay here.
-        ::setenv("QUORIN_REGISTRY", dir.File("registry.ini").c_str(), 1);
-        ::setenv("QUORIN_CONFIG_DIR", dir.File("config").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", dir.Path().c_str(), 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ::unsetenv("DISPLAY");
-        ::unsetenv("WAYLAND_DISPLAY");
+        test::UseNoDisplayAndOwnSettings(dir.Path());
         if (*GetParam()) {
             ::setenv("SDL_VIDEODRIVER", GetParam(), 1);
         } else {

@@ -333,19 +333,34 @@ TEST_F(StartupTest, UserPrefsLocationNeedsADesktopOrNetworkUser) {
     EXPECT_EQ(folder, "/home/ada");
 }
 
+// What ApplicationStart wrote on standard error.
+std::string StartSays(CMarbleknotTitle& title, int bitsPerPixel, bool* started) {
+    ::testing::internal::CaptureStderr();
+    *started = ApplicationStart(title, bitsPerPixel);
+    return ::testing::internal::GetCapturedStderr();
+}
+
+// A second copy is refused without a message box, and says why in one line.
 TEST_F(StartupTest, SecondCopyIsRefusedByCaptionOrLock) {
+    bool started = true;
     platform::WindowId first = headless->windows->Add("SDL_app", "Tansel and Orrick Zuzodidovido Marbleknot");
-    EXPECT_FALSE(ApplicationStart(*title, 8));
+    std::string said = StartSays(*title, 8, &started);
+    EXPECT_FALSE(started);
     EXPECT_EQ(headless->windows->Raised(), std::vector<platform::WindowId>{first});
     EXPECT_TRUE(headless->messageBox->Log().empty());
+    EXPECT_EQ(said, "marbleknot: already running; its window was brought to the front\n");
 
     Make("");
     headless->instanceLock->heldElsewhere = "marbleknot";
-    EXPECT_FALSE(ApplicationStart(*title, 8));
+    said = StartSays(*title, 8, &started);
+    EXPECT_FALSE(started);
     EXPECT_TRUE(headless->messageBox->Log().empty());
+    EXPECT_EQ(said, "marbleknot: already running (another copy holds the instance lock)\n");
 
     Make("");
-    EXPECT_TRUE(ApplicationStart(*title, headless->platform.display->BitsPerPixel()));
+    said = StartSays(*title, headless->platform.display->BitsPerPixel(), &started);
+    EXPECT_TRUE(started);
+    EXPECT_EQ(said, "") << "the first copy says nothing";
 }
 
 TEST_F(StartupTest, FewerThan256ColoursIsRefusedWithAMessage) {

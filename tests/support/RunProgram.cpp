@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -61,6 +62,15 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     result.out = Slurp(outPath);
     result.err = Slurp(errPath);
     return result;
+}
+
+void UseNoDisplayAndOwnSettings(const std::string& folder) {
+    ::setenv("QUORIN_REGISTRY", (folder + "registry.ini").c_str(), 1);
+    ::setenv("QUORIN_CONFIG_DIR", (folder + "config").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
 }
 
 }  // namespace test

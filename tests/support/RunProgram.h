@@ -16,4 +16,10 @@ struct RunResult {
 // running after a minute is killed and reported as status -1.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args);
 
+// For desktop programs run by this process: no display to open (DISPLAY and
+// WAYLAND_DISPLAY unset), no sound device (SDL's dummy driver), and the settings
+// and the instance lock in folder, so that nothing of the machine's own is read
+// or held.
+void UseNoDisplayAndOwnSettings(const std::string& folder);
+
 }  // namespace test

@@ -124,6 +124,30 @@ TEST(AdultOptionsValuesTest, PrintingChoicesBothWays) {
     EXPECT_EQ(FillWorkingValues(offInColour, "").printChoice, 2);
 }
 
+// Whatever the dialog can be set to is inside the stored options' ranges, so that
+// the next load never changes a value an adult chose.
+TEST(AdultOptionsValuesTest, EveryChoiceTheDialogWritesIsInTheStoredRanges) {
+    for (int16_t choice = 0; choice <= 2; ++choice) {
+        for (int position = 0; position <= kVolumeSteps; ++position) {
+            for (int16_t scanRate = 0; scanRate <= kScanRateMaximum; ++scanRate) {
+                AdultOptionsValues values;
+                values.printChoice = choice;
+                values.exitChoice = values.switchChoice = values.progressionChoice = choice % 2;
+                values.volumeChoice = values.captionsChoice = values.speakChoice = (choice + 1) % 2;
+                values.volume = static_cast<int16_t>(SliderPositionToVolume(position));
+                values.scanRate = scanRate;
+                GeneralPrefs prefs;
+                TitlePrefs titlePrefs;
+                WriteBack(values, prefs, titlePrefs);
+                EXPECT_EQ(ClampGeneralPrefs(prefs), prefs) << choice << " " << position << " " << scanRate;
+                EXPECT_EQ(ClampTitlePrefs(titlePrefs), titlePrefs) << choice << " " << position << " " << scanRate;
+            }
+        }
+    }
+    EXPECT_EQ(SliderPositionToVolume(kVolumeSteps), 100);
+    EXPECT_EQ(kScanRateMaximum, 28);
+}
+
 TEST(AdultOptionsValuesTest, WritingBackUnchangedValuesOnlySetsTheIntro) {
     GeneralPrefs prefs;
     prefs.customVolume = 1;

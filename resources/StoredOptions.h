@@ -1,0 +1,96 @@
+#pragma once
+// The adult options the preference file keeps, one row each: a name, the block of
+// the file that holds it, its range and how to read and write it. Whoever needs an
+// option's range asks this table: the preference load keeps every value read in
+// its range, and the options dialog's sliders take their ends from it.
+//
+// A row whose range is 0..1 is an on/off flag: any value other than 0 stored
+// for it reads as 1, so a flag keeps the meaning it had ("not off") and is written
+// back as 1. Every other value is clamped to its range. The four reserved values of
+// the general part and the title block's other bytes have no range known to this
+// title; they are stored and restored as they are.
+
+#include <array>
+#include <stdexcept>
+#include <cstdint>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "resources/PrefsFormat.h"
+
+// The two blocks of the preference file; a row reads and writes only its own, and
+// a null block is left out.
+struct PrefsBlocks {
+    GeneralPrefs* general = nullptr;
+    TitlePrefs* title = nullptr;
+};
+
+struct StoredOption {
+    enum class Block { General, Title };
+
+    std::string_view name;
+    Block block;
+    int32_t low;
+    int32_t high;
+    int32_t (*get)(const PrefsBlocks&);
+    void (*set)(const PrefsBlocks&, int32_t);
+
+    constexpr bool IsFlag() const { return low == 0 && high == 1; }
+    // value as this option keeps it: a flag 0 or 1, else clamped to low..high.
+    constexpr int32_t InRange(int32_t value) const {
+        if (IsFlag()) return value != 0 ? 1 : 0;
+        return value < low ? low : value > high ? high : value;
+    }
+};
+
+namespace stored_options_detail {
+
+// A row for a whole-number field of GeneralPrefs.
+template <auto Field>
+constexpr StoredOption General(std::string_view name, int32_t low, int32_t high) {
+    using Value = std::remove_reference_t<decltype(std::declval<GeneralPrefs&>().*Field)>;
+    return {name, StoredOption::Block::General, low, high,
+            [](const PrefsBlocks& b) -> int32_t { return b.general->*Field; },
+            [](const PrefsBlocks& b, int32_t v) { b.general->*Field = static_cast<Value>(v); }};
+}
+
+}  // namespace stored_options_detail
+
+inline constexpr std::array kStoredOptions = {
+    stored_options_detail::General<&GeneralPrefs::customVolume>("custom-volume", 0, 1),
+    stored_options_detail::General<&GeneralPrefs::volume>("volume", 0, 100),
+    stored_options_detail::General<&GeneralPrefs::showPrintButton>("print-button", 0, 1),
+    stored_options_detail::General<&GeneralPrefs::showExitButton>("exit", 0, 1),
+    stored_options_detail::General<&GeneralPrefs::playIntro>("intro", 0, 1),
+    stored_options_detail::General<&GeneralPrefs::showExtraButton>("extra-button", 0, 1),
+    stored_options_detail::General<&GeneralPrefs::switchInput>("switch-input", 0, 1),
+    stored_options_detail::General<&GeneralPrefs::scanRate>("scan-rate", 0, 28),
+    stored_options_detail::General<&GeneralPrefs::autoProgression>("auto-progression", 0, 1),
+    stored_options_detail::General<&GeneralPrefs::colourPrint>("colour-print", 0, 1),
+    // 0 in a block no options dialog has written yet, then 1 colour, 2 colouring
+    // page or printing off.
+    StoredOption{"print-mode", StoredOption::Block::Title, 0, 2,
+                 [](const PrefsBlocks& b) -> int32_t { return b.title->PrintMode(); },
+                 [](const PrefsBlocks& b, int32_t v) { b.title->SetPrintMode(static_cast<int16_t>(v)); }},
+    StoredOption{"captions", StoredOption::Block::Title, 0, 1,
+                 [](const PrefsBlocks& b) -> int32_t { return b.title->Captions(); },
+                 [](const PrefsBlocks& b, int32_t v) { b.title->SetCaptions(v != 0); }},
+    StoredOption{"speak-choices", StoredOption::Block::Title, 0, 1,
+                 [](const PrefsBlocks& b) -> int32_t { return b.title->SpeakEachChoice(); },
+                 [](const PrefsBlocks& b, int32_t v) { b.title->SetSpeakEachChoice(v != 0); }},
+};
+
+// The row called name. For the program's own names: where a constant is asked
+// for, a name not in the table does not compile.
+constexpr const StoredOption& StoredOptionNamed(std::string_view name) {
+    for (const StoredOption& option : kStoredOptions) {
+        if (option.name == name) return option;
+    }
+    throw std::out_of_range("no stored option of that name");
+}
+
+// Every option of the blocks given kept in its range.
+void KeepInRange(const PrefsBlocks& blocks);
+GeneralPrefs ClampGeneralPrefs(GeneralPrefs prefs);
+TitlePrefs ClampTitlePrefs(TitlePrefs prefs);

@@ -1,0 +1,44 @@
+#pragma once
+// The program's command line: its own "--" options are read here; every other
+// argument (the title's "/X" switches, "--captions") is kept, in order, as the
+// text the engine searches for its switches. An argument that starts with "--" and
+// is none of the program's options is refused: a typo such as "--windowd" must not
+// start the title full screen as if nothing had been asked.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct CommandLine {
+    enum class Action {
+        Run,
+        Help,     // print HelpText() and end with status 0
+        Version,  // print the version and end with status 0
+        Refused,  // print refusal on standard error and end with status 2
+    };
+    Action action = Action::Run;
+    std::string refusal;  // one line, ending in '\n'
+
+    std::string commandLine;  // what the engine's HasSwitch searches
+    bool paths = false;
+    bool windowed = false;
+    bool headless = false;
+    std::string script;
+    std::string data;
+    std::string recordAudio;
+    std::string trace;
+    std::optional<uint32_t> seed;
+};
+
+// args: the arguments after the program's name. "--help" and "--version" act as
+// soon as they are met; the first refused argument ends the reading.
+CommandLine ParseCommandLine(std::span<const char* const> args);
+
+// The text of "marbleknot --help".
+std::string_view HelpText();
+
+// The program's own "--" options, as the help text and the manual page list them.
+std::vector<std::string_view> ProgramOptionNames();

@@ -6,8 +6,12 @@ namespace {
 bool IsVoice(int voice) { return voice >= 1 && voice <= 8; }
 }  // namespace
 
-// Numbers arrive resolved (the instructions resolve them when appended).
-int EngineAnimSound::Play(int number, int voice) { return e_.audio.sound.Play(number, IsVoice(voice) ? voice : 0); }
+// Numbers arrive resolved (the instructions resolve them when appended). A program
+// that is closing starts no sound, as for the engine's own sound calls.
+int EngineAnimSound::Play(int number, int voice) {
+    if (e_.closeRequested) return -1;
+    return e_.audio.sound.Play(number, IsVoice(voice) ? voice : 0);
+}
 
 void EngineAnimSound::Stop(int voice) {
     if (voice == -1) e_.audio.sound.StopAll();

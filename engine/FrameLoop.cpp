@@ -35,7 +35,8 @@ void CVtrEngine::FrameStep() {
         auto message = platform_.events->Remove(platform::KindOf(kind));
         if (message && dispatchMessage) dispatchMessage(*message);
     }
-    if (module.handlers && !module.leaving && !input.backRequested && !module.inEnter && !inAdultOptions) {
+    if (module.handlers && !module.leaving && !input.backRequested && !module.inEnter && !inAdultOptions &&
+        !closeRequested) {
         RunTickHandler();
         if (ScanningOn()) ScannerTick(EngineTicks());
         RunIdleTasks();
@@ -47,6 +48,11 @@ void CVtrEngine::FrameStep() {
         ServiceSound();
         AnimateAndFlush();
     }
+}
+
+void CVtrEngine::RequestClose() {
+    closeRequested = true;
+    StopAllSounds();
 }
 
 void CVtrEngine::AnimateAndFlush() {
@@ -93,6 +99,11 @@ void CVtrEngine::RunAdultOptionsFromKey() {
     inAdultOptions = false;
     module.currentModule = m;
     module.previousModule = p;
+    if (closeRequested) {
+        // The dialog ended by a close request: the program ends without the module.
+        inAdultOptions = true;
+        return;
+    }
     if (answer == 2) {
         inAdultOptions = true;
         Quit();
@@ -126,6 +137,7 @@ void CVtrEngine::Rest() { platform_.clock->Sleep(1); }
 
 // The module's Tick handler, once per engine tick at most and never re-entered.
 void CVtrEngine::RunTickHandler() {
+    if (closeRequested) return;
     const uint32_t now = EngineTicks();
     if (module.inTick || !(module.lastTick < now)) return;
     module.lastTick = now;

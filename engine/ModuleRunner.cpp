@@ -88,7 +88,7 @@ void CVtrEngine::EnterModule(int m) {
     if (display.palette) FadeIn(*display.palette, *platform_.clock, kFadeTicks, 0, -1, 0);
     if (intro.queueAfterFade) QueueIntroSound(m);
     WaitForIntro();
-    if (module.handlers && module.handlers->Run) module.handlers->Run();
+    if (module.handlers && module.handlers->Run && !closeRequested) module.handlers->Run();
     EndBusy();
 }
 
@@ -144,7 +144,7 @@ void CVtrEngine::PlaceCornerButtons(bool home) {
 }
 
 void CVtrEngine::WaitForIntro() {
-    while (IsSoundPlaying(-1)) {
+    while (IsSoundPlaying(-1) && !closeRequested) {
         FrameStep();
         using platform::EventType;
         using platform::KindOf;

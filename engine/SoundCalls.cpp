@@ -17,9 +17,13 @@ void CVtrEngine::OpenSoundOutput() {
     audio.sound.OutputHasVolumeControl();
 }
 
-int CVtrEngine::PlaySound(int number) { return audio.sound.Play(ResolveSoundNumber(number), 0); }
+// A program that is closing starts no sound: a wait for one would hold the close up.
+int CVtrEngine::PlaySound(int number) { return PlaySoundOnVoice(number, 0); }
 
-int CVtrEngine::PlaySoundOnVoice(int number, int voice) { return audio.sound.Play(ResolveSoundNumber(number), voice); }
+int CVtrEngine::PlaySoundOnVoice(int number, int voice) {
+    if (closeRequested) return -1;
+    return audio.sound.Play(ResolveSoundNumber(number), voice);
+}
 
 void CVtrEngine::PreloadSound(int number) {
     if (audio.sound.Enabled()) audio.sound.Load(ResolveSoundNumber(number));
@@ -33,7 +37,9 @@ void CVtrEngine::StopAllSounds() { audio.sound.StopAll(); }
 
 void CVtrEngine::FreeAllSounds() { audio.sound.StopAndFreeAll(); }
 
-void CVtrEngine::PlaySoundAndWait(int number, int percent) { audio.sound.PlayAndWait(number, percent); }
+void CVtrEngine::PlaySoundAndWait(int number, int percent) {
+    if (!closeRequested) audio.sound.PlayAndWait(number, percent);
+}
 
 bool CVtrEngine::OutputHasVolumeControl() { return audio.sound.OutputHasVolumeControl(); }
 

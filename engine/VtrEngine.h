@@ -232,8 +232,16 @@ public:
     bool helperNotified = false;
     bool helperQuitFlag = false;
     std::string commandLine;
-    // Set by Quit: the close request for the main window.
+    // The program is to close: set by Quit, and by RequestClose when a close request
+    // came while a handler of the module was running. While it is set the engine's
+    // waits end early (VtrWait, the intro, speech, play-and-wait), no sound starts and
+    // no module code starts anew (Tick, idle tasks, the scanner, Run); the shell
+    // closes the main window once the handler running has returned.
     bool closeRequested = false;
+    // A close request (the window's close button, SIGTERM) taken from the queue by a
+    // loop inside a handler: closing there would pull the module from under the
+    // handler, so it is remembered and the sounds stop (a wait for them ends at once).
+    void RequestClose();
 
 protected:
     // Start-up's search for the resource folder; false ends EngineInit.

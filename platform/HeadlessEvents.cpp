@@ -22,6 +22,25 @@ void HeadlessEventQueue::TimerDue() {
     if (!pending) events_.push_back(Event{EventType::Timer});
 }
 
+void HeadlessEventQueue::PostAt(uint32_t due, const Event& event) {
+    const auto later = std::find_if(timed_.begin(), timed_.end(), [due](const TimedEvent& t) {
+        return static_cast<int32_t>(t.due - due) > 0;
+    });
+    timed_.insert(later, TimedEvent{due, event});
+    Arrivals();
+}
+
+void HeadlessEventQueue::Arrivals() {
+    if (timed_.empty()) return;
+    const uint32_t now = clock_.Peek();
+    size_t arrived = 0;
+    while (arrived < timed_.size() && static_cast<int32_t>(now - timed_[arrived].due) >= 0) {
+        events_.push_back(timed_[arrived].event);
+        ++arrived;
+    }
+    timed_.erase(timed_.begin(), timed_.begin() + static_cast<std::ptrdiff_t>(arrived));
+}
+
 std::optional<Event> HeadlessEventQueue::Take(std::deque<Event>::iterator at) {
     Event e = *at;
     events_.erase(at);
@@ -35,6 +54,7 @@ std::optional<Event> HeadlessEventQueue::Take(std::deque<Event>::iterator at) {
 }
 
 std::optional<Event> HeadlessEventQueue::Wait(uint32_t timeoutMs) {
+    Arrivals();
     TimerDue();
     if (events_.empty()) {
         uint32_t now = clock_.Milliseconds();
@@ -42,7 +62,12 @@ std::optional<Event> HeadlessEventQueue::Wait(uint32_t timeoutMs) {
         if (timerPeriod_ != 0 && static_cast<int32_t>(timerDue_ - now) >= 0) {
             pause = std::min(pause, timerDue_ - now);
         }
+        if (!timed_.empty()) {
+            const int32_t untilArrival = static_cast<int32_t>(timed_.front().due - now);
+            pause = std::min(pause, static_cast<uint32_t>(std::max(0, untilArrival)));
+        }
         clock_.Sleep(pause);
+        Arrivals();
         TimerDue();
     }
     if (events_.empty()) return std::nullopt;
@@ -55,6 +80,7 @@ std::optional<Event> HeadlessEventQueue::WaitModal(uint32_t timeoutMs) {
 }
 
 std::optional<Event> HeadlessEventQueue::Peek(uint32_t kinds) {
+    Arrivals();
     TimerDue();
     for (const Event& e : events_) {
         if (KindOf(e.type) & kinds) return e;
@@ -63,6 +89,7 @@ std::optional<Event> HeadlessEventQueue::Peek(uint32_t kinds) {
 }
 
 std::optional<Event> HeadlessEventQueue::Remove(uint32_t kinds) {
+    Arrivals();
     TimerDue();
     for (auto it = events_.begin(); it != events_.end(); ++it) {
         if (KindOf(it->type) & kinds) return Take(it);
@@ -71,6 +98,7 @@ std::optional<Event> HeadlessEventQueue::Remove(uint32_t kinds) {
 }
 
 void HeadlessEventQueue::Discard(uint32_t kinds) {
+    Arrivals();
     std::erase_if(events_, [kinds](const Event& e) { return (KindOf(e.type) & kinds) != 0; });
 }
 

@@ -14,7 +14,8 @@ namespace platform {
 
 class HeadlessEventQueue final : public IEventQueue {
 public:
-    explicit HeadlessEventQueue(IClock& clock) : clock_(clock) {}
+    // The virtual clock: the queue looks at it for timed arrivals without moving it.
+    explicit HeadlessEventQueue(HeadlessClock& clock) : clock_(clock) {}
 
     std::optional<Event> Wait(uint32_t timeoutMs) override;
     // Asks the modal feeder for input first when none is pending.
@@ -23,6 +24,13 @@ public:
     std::optional<Event> Remove(uint32_t kinds) override;
     void Discard(uint32_t kinds) override;
     void Post(const Event& event) override { events_.push_back(event); }
+    // An event that arrives when the clock reaches `due` (at once when it has), as a
+    // user's action comes at its moment whatever the program is doing: every look
+    // at the queue (Wait, Peek, Remove, Discard) first takes in what has arrived, and
+    // Wait sleeps no further than the next arrival.
+    void PostAt(uint32_t due, const Event& event);
+    // Events posted with PostAt whose time has not come yet.
+    size_t NotArrived() const { return timed_.size(); }
     bool IsKeyHeld(uint32_t key) override;
     void StartTimer(uint32_t periodMs) override;
     void StopTimer() override { timerPeriod_ = 0; }
@@ -42,11 +50,17 @@ public:
     bool InputPending() const;
 
 private:
+    struct TimedEvent {
+        uint32_t due;
+        Event event;
+    };
     void TimerDue();
+    void Arrivals();
     std::optional<Event> Take(std::deque<Event>::iterator at);
 
-    IClock& clock_;
+    HeadlessClock& clock_;
     std::deque<Event> events_;
+    std::vector<TimedEvent> timed_;  // in the order of their times
     uint32_t timerPeriod_ = 0;
     uint32_t timerDue_ = 0;
     uint8_t held_ = 0;

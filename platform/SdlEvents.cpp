@@ -41,6 +41,10 @@ uint32_t VirtualKeyOf(SDL_Keycode key) {
 }
 
 SdlEventQueue::SdlEventQueue() {
+    // SIGTERM and SIGINT become SDL's quit event, a close request like the window's
+    // close button: a session manager or the launcher ends the program in order,
+    // whatever the environment asks of SDL.
+    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "0", SDL_HINT_OVERRIDE);
     ready_ = SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
     if (ready_) timerEventType_ = SDL_RegisterEvents(1);
     // Without controller support (no joystick devices, a dummy driver) the title

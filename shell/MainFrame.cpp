@@ -80,8 +80,25 @@ uint32_t CMainFrame::TranslateAccelerator(const platform::Event& event) {
 }
 
 void CMainFrame::Dispatch(const platform::Event& event) {
-    using platform::EventType;
     if (closed_) return;
+    if (event.type == platform::EventType::Close && dispatchDepth_ > 0) {
+        engine_.RequestClose();
+        return;
+    }
+    ++dispatchDepth_;
+    try {
+        Route(event);
+    } catch (...) {
+        --dispatchDepth_;
+        throw;
+    }
+    --dispatchDepth_;
+    // Quit, or a close request that came while this message's handler ran.
+    if (dispatchDepth_ == 0 && engine_.closeRequested) OnClose();
+}
+
+void CMainFrame::Route(const platform::Event& event) {
+    using platform::EventType;
     if (uint32_t command = TranslateAccelerator(event)) {
         OnCommand(command);
         return;

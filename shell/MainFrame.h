@@ -33,7 +33,10 @@ public:
 
     // Opens the window with its caption, margin tile and view.
     bool Create();
-    // One message from the queue, after the accelerators.
+    // One message from the queue, after the accelerators. A message that a loop
+    // inside a handler took from the queue (a step's frames, speech, a wait) comes
+    // back here nested: a close request then is only remembered by the engine
+    // (RequestClose), and the window closes when the outermost message is done.
     void Dispatch(const platform::Event& event);
     // The accelerator table: answers the command of a key event, or 0.
     uint32_t TranslateAccelerator(const platform::Event& event);
@@ -56,10 +59,12 @@ public:
 
 private:
     bool SwitchingAllowed();
+    void Route(const platform::Event& event);
 
     CVtrEngine& engine_;
     FrameOptions options_;
     CVtfDoc document_;
     CVantorView view_;
     bool closed_ = false;
+    int dispatchDepth_ = 0;  // messages being dispatched, the nested ones included
 };

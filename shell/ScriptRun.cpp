@@ -150,6 +150,13 @@ std::optional<ScriptCommand> ParseScriptLine(const std::string& line, std::strin
         command.kind = ScriptCommand::Kind::ShotAt;
         command.milliseconds = static_cast<uint32_t>(a);
         command.path = path;
+    } else if (verb == "close-at") {
+        if (words.size() != 1 || !ParseNumber(words[0], 0, 86'400'000, &a)) {
+            *error = "close-at needs a number of milliseconds";
+            return std::nullopt;
+        }
+        command.kind = ScriptCommand::Kind::CloseAt;
+        command.milliseconds = static_cast<uint32_t>(a);
     } else if (verb == "shot") {
         std::string rest = line.substr(line.find("shot") + 4);
         rest.erase(0, rest.find_first_not_of(" \t"));
@@ -203,6 +210,10 @@ public:
             timed_->TakeDue();
             if (!timed_->Report(name_) && status_ == 0) status_ = 2;
             timed_.reset();
+        }
+        if (events_.NotArrived() != 0) {
+            std::fprintf(stderr, "marbleknot: %s: the run ended before the time of a close-at\n", name_.c_str());
+            if (status_ == 0) status_ = 2;
         }
         events_.SetModalFeeder(nullptr);
         Close(app_, headless_);
@@ -268,6 +279,9 @@ private:
                     break;
                 }
                 timed_->Add(command.milliseconds, command.path);
+                break;
+            case ScriptCommand::Kind::CloseAt:
+                events_.PostAt(command.milliseconds, platform::Event{platform::EventType::Close});
                 break;
         }
     }

@@ -12,10 +12,14 @@
 //                      clock reads MS (virtual milliseconds since the program
 //                      started, the clock of the trace's "t") shows it, even while
 //                      the program is busy inside an earlier click or key
+//   close-at MS        a close request for the main window (the window's close
+//                      button, a session manager's SIGTERM) when the program's
+//                      clock reads MS, delivered like shot-at even while the program
+//                      is busy: the next time it looks at its message queue
 // While a dialog is open, clicks, keys, waits and pictures go to it in the same way:
 // the dialog's own event loop takes the script's next input. At the end the
 // program gets a close request and ends normally (a dialog still open ends as
-// Cancel first).
+// Cancel first). A shot-at or close-at whose time never came fails the run.
 
 #include <cstdint>
 #include <istream>
@@ -30,7 +34,7 @@ struct HeadlessPlatform;
 class CVtfApp;
 
 struct ScriptCommand {
-    enum class Kind { Wait, Click, Key, Shot, ShotAt };
+    enum class Kind { Wait, Click, Key, Shot, ShotAt, CloseAt };
     Kind kind = Kind::Wait;
     uint32_t milliseconds = 0;
     Point point{};

@@ -177,13 +177,21 @@ int ModalDialog::Run(IDialogOwner& owner) {
             auto event = services_.events.WaitModal(kWaitMs);
             changed = event && event->type != platform::EventType::Timer;
             if (event) Handle(*event);
+            // A close request taken by a wait inside one of the dialog's own handlers
+            // (the volume's sample) or by a dialog opened from it.
+            if (!endId_ && services_.closing && services_.closing()) CloseRequest();
         }
     } catch (...) {
         Restore();
         throw;
     }
     Restore();
-    if (closeRequested_) services_.events.Post(platform::Event{platform::EventType::Close});
+    if (closeRequested_) {
+        // Passed on to the program, which acts on it when the handler that opened
+        // the dialog has returned.
+        if (services_.requestClose) services_.requestClose();
+        else services_.events.Post(platform::Event{platform::EventType::Close});
+    }
     return *endId_;
 }
 
@@ -213,11 +221,7 @@ void ModalDialog::Handle(const platform::Event& event) {
             if (event.key == vk::Menu && altAlone_ && !menu_.Empty() && !menu_.Active()) menu_.Open(0);
             altAlone_ = false;
             break;
-        case EventType::Close:
-            closeRequested_ = true;
-            Command(2);
-            if (!endId_) End(2);
-            break;
+        case EventType::Close: CloseRequest(); break;
         case EventType::Paint:
         case EventType::FocusGained:
         case EventType::FocusLost:
@@ -229,6 +233,13 @@ void ModalDialog::Handle(const platform::Event& event) {
             // dialog; the main window's commands wait until the dialog has closed.
             break;
     }
+}
+
+// The close request ends the dialog as Cancel; it is passed on when the dialog has closed.
+void ModalDialog::CloseRequest() {
+    closeRequested_ = true;
+    Command(2);
+    if (!endId_) End(2);
 }
 
 void ModalDialog::Command(int id) {

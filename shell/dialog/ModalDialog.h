@@ -93,6 +93,7 @@ private:
     int TabTarget(int index) const;                // the control a tab stop focuses
     // Input.
     void Handle(const platform::Event& event);
+    void CloseRequest();
     void PointerDown(Point screen);
     void PointerMove(Point screen);
     void PointerUp(Point screen);

@@ -33,6 +33,9 @@ void VtrWait(uint32_t ticks) {
     while (e.EngineTicks() - start < ticks) {
         e.FrameStep();
         e.Rest();
+        // A close request ends the wait after this one frame: the handler goes on to
+        // its end at once, and its loops that wait a frame at a time still advance.
+        if (e.closeRequested) break;
     }
 }
 

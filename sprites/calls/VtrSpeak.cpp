@@ -51,6 +51,7 @@ public:
         }
         return false;
     }
+    bool Closing() override { return e_.closeRequested; }
     void SetSprite(CVtrAnim* anim, int number) override { VtrAnimSetSprite(anim, static_cast<int16_t>(number)); }
     void AnimateAndFlush() override { e_.AnimateAndFlush(); }
     void Tick() override { e_.RunTickHandler(); }

@@ -75,8 +75,9 @@ int16_t Speak(ISpeechHost& host, CVtrAnim* anim, bool interruptible, bool remove
         }
         const int voice = host.PlaySound(sound);
         if (channelOut) *channelOut = voice;
+        interrupted = host.Closing();
         // A sound that could not be played has no voice: its loop ends at once.
-        while (voice > 0 && host.IsPlaying(voice)) {
+        while (!interrupted && voice > 0 && host.IsPlaying(voice)) {
             if (interruptible && host.PeekClick(removeClick)) {
                 host.StopAllSounds();
                 interrupted = true;

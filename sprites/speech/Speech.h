@@ -54,6 +54,9 @@ public:
     // Takes one pending close request, focus change or activation message (in
     // that order of kinds) and dispatches it; false when none was pending.
     virtual bool DispatchWindowMessage() = 0;
+    // Whether the program is closing (a close request came earlier in the handler
+    // that speaks): every later speech is cut short at once, as by a click.
+    virtual bool Closing() { return false; }
     // Appends an AI_SET_SPRITE of the number to the animation.
     virtual void SetSprite(CVtrAnim* anim, int number) = 0;
     virtual void AnimateAndFlush() = 0;
@@ -69,7 +72,7 @@ public:
 };
 
 // Speaks the list (up to its 0 entry or its end). channelOut, when not null,
-// receives the voice of each sound as it starts. Answers 1 when a click or a
-// window message cut the speech short, else 0.
+// receives the voice of each sound as it starts. Answers 1 when a click, a
+// window message or the program closing cut the speech short, else 0.
 int16_t Speak(ISpeechHost& host, CVtrAnim* anim, bool interruptible, bool removeClick, int* channelOut,
               std::span<const int16_t> sounds);

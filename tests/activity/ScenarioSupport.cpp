@@ -11,6 +11,7 @@
 #include "resources/ResMgr.h"
 #include "resources/TagCode.h"
 #include "sound/SndDecoder.h"
+#include "activity/IntTable.h"
 #include "activity/PanelButton.h"
 #include "tests/activity/ActivityFixture.h"
 
@@ -125,6 +126,15 @@ ProgramRun RunScript(const std::string& folder, const std::string& name, const s
     std::ifstream in(folder + name + ".jsonl");
     for (std::string line; std::getline(in, line);) run.trace.push_back(line);
     return run;
+}
+
+std::optional<guidedplan::Puzzle> PuzzleOf(const std::string& folder, const ProgramRun& run) {
+    auto puzzle = guidedplan::LastPuzzle(run.trace);
+    if (!puzzle) return puzzle;
+    const IntTable set = IntTable::Parse(Item(folder, "IN#", puzzle->set == 0 ? 4790 : 4791));
+    const IntTable blockers = IntTable::Parse(Item(folder, "IN#", 4795));
+    guidedplan::CompleteFromTables(*puzzle, set.Values(), blockers.Values());
+    return puzzle;
 }
 
 uint32_t Time(const std::string& line) { return static_cast<uint32_t>(Number(line, "t")); }

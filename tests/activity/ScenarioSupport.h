@@ -10,6 +10,7 @@
 
 #include "platform/Types.h"
 #include "tests/activity/ActivityFixture.h"
+#include "tests/activity/GuidedPlanner.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestSupport.h"
 
@@ -45,6 +46,10 @@ struct ProgramRun {
 // trace (name.jsonl) and a recording (name.wav).
 ProgramRun RunScript(const std::string& folder, const std::string& name, const std::string& script, uint32_t seed,
                      const std::vector<std::string>& extraArguments = {});
+
+// The last puzzle a run's trace sets, completed from the tables of the data in
+// folder; nothing when the trace sets none.
+std::optional<guidedplan::Puzzle> PuzzleOf(const std::string& folder, const ProgramRun& run);
 
 using acttest::Number;
 // The time ("t") of a trace line.

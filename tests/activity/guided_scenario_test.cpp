@@ -19,7 +19,6 @@
 #include <set>
 #include <sstream>
 
-#include "activity/IntTable.h"
 #include "activity/PanelButton.h"
 #include "activity/PraiseReplies.h"
 #include "engine/CaptionBand.h"
@@ -133,15 +132,7 @@ protected:
         }
         return std::nullopt;
     }
-    // The trace's last puzzle, completed from the data's tables.
-    std::optional<guidedplan::Puzzle> PuzzleOf(const ProgramRun& run) const {
-        auto puzzle = guidedplan::LastPuzzle(run.trace);
-        if (!puzzle) return puzzle;
-        const IntTable set = IntTable::Parse(Item(D(), "IN#", puzzle->set == 0 ? 4790 : 4791));
-        const IntTable blockers = IntTable::Parse(Item(D(), "IN#", 4795));
-        guidedplan::CompleteFromTables(*puzzle, set.Values(), blockers.Values());
-        return puzzle;
-    }
+    std::optional<guidedplan::Puzzle> PuzzleOf(const ProgramRun& run) const { return scenario::PuzzleOf(D(), run); }
     Point Button(int index) const { return ButtonPoint(D(), index, true); }
 
     test::TempDir dir;

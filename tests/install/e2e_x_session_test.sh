@@ -169,14 +169,7 @@ xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 status=""
 for _ in 1 2 3; do
   xdotool key --window "$window" ctrl+q
-  for _ in $(seq 1 60); do
-    if ! kill -0 "$app_pid" 2>/dev/null; then
-      wait "$app_pid"
-      status=$?
-      break 2
-    fi
-    sleep 0.1
-  done
+  wait_for_exit "$app_pid" 60 && break
 done
 [ -n "$status" ] || report "Ctrl+Q did not end the program"
 app_pid=""

@@ -59,6 +59,33 @@ TEST_F(EventQueueTest, TimerWaitsOnTheVirtualClockAndNeverQueuesTwice) {
     EXPECT_EQ(clock.Peek(), 1575u);
 }
 
+// A timed event (a script's close-at) arrives at its moment however the queue is
+// looked at: a busy loop's Remove or Peek finds it once the clock has come, and a
+// Wait sleeps up to it and no further (the view's timer later than that).
+TEST_F(EventQueueTest, ATimedEventArrivesAtItsMomentWhicheverWayTheQueueIsLookedAt) {
+    queue.PostAt(1300, Event{EventType::Close});
+    queue.PostAt(1100, Event{EventType::FocusLost});
+    EXPECT_EQ(queue.NotArrived(), 2u);
+    EXPECT_FALSE(queue.Remove(KindOf(EventType::Close)));
+    clock.Advance(99);
+    EXPECT_FALSE(queue.Peek(KindOf(EventType::FocusLost))) << "a millisecond early";
+    clock.Advance(1);
+    EXPECT_TRUE(queue.Peek(KindOf(EventType::FocusLost)));
+    EXPECT_FALSE(queue.Peek(KindOf(EventType::Close)));
+    queue.Discard(platform::kAllEvents);
+
+    queue.StartTimer(1000);
+    auto close = queue.Wait(5000);
+    ASSERT_TRUE(close);
+    EXPECT_EQ(close->type, EventType::Close);
+    EXPECT_EQ(clock.Peek(), 1300u);
+    EXPECT_EQ(queue.NotArrived(), 0u);
+
+    queue.PostAt(1000, Event{EventType::Close});  // a moment already past: at once
+    EXPECT_EQ(queue.NotArrived(), 0u);
+    EXPECT_TRUE(queue.Remove(KindOf(EventType::Close)));
+}
+
 TEST_F(EventQueueTest, ScriptedModifiersAreHeldFromKeyDownToKeyUp) {
     queue.Press('A', platform::kModCtrl | platform::kModShift);
     EXPECT_FALSE(queue.IsKeyHeld(platform::vk::Control));

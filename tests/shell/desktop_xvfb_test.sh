@@ -76,17 +76,7 @@ sleep 1
 
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" 2>/dev/null
 xdotool key --window "$window" ctrl+q
-status=""
-for _ in $(seq 1 100); do
-  if ! kill -0 "$app_pid" 2>/dev/null; then
-    wait "$app_pid"
-    status=$?
-    break
-  fi
-  sleep 0.1
-done
-app_pid_done=$app_pid
-[ -n "$status" ] || { app_pid=$app_pid_done; fail "Ctrl+Q did not end the program"; }
+wait_for_exit "$app_pid" 100 || fail "Ctrl+Q did not end the program"
 app_pid=""
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 echo "ok: window, picture, second copy and Ctrl+Q"

@@ -9,6 +9,7 @@
 #include "platform/HeadlessDisplay.h"
 #include "platform/HeadlessEvents.h"
 #include "platform/Platform.h"
+#include "resources/PrefsFormat.h"
 #include "shell/ScriptRun.h"
 #include "shell/VtfApp.h"
 #include "shell/dialog/DialogServices.h"
@@ -120,6 +121,18 @@ TEST_F(DialogScriptTest, AScriptThatEndsWithTheDialogOpenClosesItAsCancelAndEnds
     ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(log[1], "Command 2");
     EXPECT_EQ(log[2], "Ended 2");
+}
+
+// The main window closed while the dialog is open: the dialog ends as Cancel and
+// the program ends at once, without entering the module again.
+TEST_F(DialogScriptTest, ClosingTheWindowWhileTheDialogIsOpenEndsTheProgramAtOnce) {
+    const uint32_t closeAt = headless->clock->Peek() + 2000;
+    EXPECT_EQ(Run("wait 300\nkey a ctrl shift\nclose-at " + std::to_string(closeAt) + "\nwait 10000\nkey escape\n"), 0);
+    EXPECT_TRUE(app->Ended());
+    EXPECT_EQ(app->ExitStatus(), 0);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Leave", "Command 2", "Ended 2"}));
+    EXPECT_LT(headless->clock->Peek(), closeAt + 1000) << "the program ran on after the close";
+    EXPECT_EQ(test::ReadBytes(dir.File("Zozoziv.PRF")).size(), kGeneralPrefsSize + TitlePrefs::kSize);
 }
 
 TEST_F(DialogScriptTest, AWaitInsideTheDialogLetsTheClockRunOn) {

@@ -94,7 +94,7 @@ protected:
 
     DialogServices Services() {
         platform::Platform& p = headless->platform;
-        return {*p.events, *p.display, *p.fonts, p.cursor.get(), nullptr, nullptr};
+        return {*p.events, *p.display, *p.fonts, p.cursor.get(), nullptr, nullptr, nullptr, nullptr};
     }
     platform::HeadlessEventQueue& events() { return *headless->events; }
     platform::HeadlessDisplay& display() { return *headless->display; }

@@ -13,6 +13,8 @@
 #include "platform/HeadlessEvents.h"
 #include "platform/Platform.h"
 #include "platform/Windows.h"
+#include "resources/PrefsFormat.h"
+#include "sprites/calls/VtrCalls.h"
 #include "tests/support/RunningTitle.h"
 #include "shell/VtfApp.h"
 
@@ -34,7 +36,7 @@ protected:
     // Starts the program: frame, view, EngineInit, and the first paint that enters
     // the home module.
     void Start(const std::string& commandLine = "", FrameOptions options = {}) {
-        title = std::make_unique<test::RecordingTitle>(headless->platform, commandLine);
+        if (!title) title = std::make_unique<test::RecordingTitle>(headless->platform, commandLine);
         app = std::make_unique<CVtfApp>(*title, options);
         ASSERT_TRUE(app->InitInstance());
         while (!title->running && app->PumpOne(0)) {
@@ -124,6 +126,47 @@ TEST_F(MainFrameTest, CtrlQQuitsThroughTheEngineAndTellsTheHelper0) {
     EXPECT_TRUE(app->Ended());
     ASSERT_FALSE(headless->windows->PostedMessages().empty());
     EXPECT_EQ(headless->windows->PostedMessages()[0].second, 0);
+}
+
+// A key handler that waits ten seconds a frame at a time, as the activity's steps
+// and speech do; it notes the clock when it is done.
+uint32_t keyHandlerEnd = 0;
+const ModuleHandlers& WaitingHandlers() {
+    static const ModuleHandlers table = [] {
+        ModuleHandlers h = test::RecordingHandlers();
+        h.KeyDown = [](uint32_t) {
+            HandlerLog().push_back("Key begins");
+            VtrWait(600);
+            keyHandlerEnd = theEngine->Platform().clock->Milliseconds();
+            HandlerLog().push_back("Key ends");
+        };
+        return h;
+    }();
+    return table;
+}
+class WaitingTitle : public test::RecordingTitle {
+public:
+    using RecordingTitle::RecordingTitle;
+    const ModuleHandlers* GetModuleHandlers(int module) override { return module == 4 ? &WaitingHandlers() : nullptr; }
+};
+
+// The window's close button pressed a second into the handler: the frame step inside
+// its wait takes the close request, which only ends the wait; the program leaves the
+// module once the handler has returned, and ends normally.
+TEST_F(MainFrameTest, ACloseRequestWhileAHandlerWaitsIsActedOnWhenTheHandlerHasReturned) {
+    title = std::make_unique<WaitingTitle>(headless->platform, "");
+    Start();
+    HandlerLog().clear();
+    const uint32_t closeAt = headless->clock->Peek() + 1000;
+    events().PostAt(closeAt, Event{EventType::Close});
+    Key('K', 0);
+    std::erase(HandlerLog(), "Tick");
+    EXPECT_EQ(HandlerLog(), (std::vector<std::string>{"Key begins", "Key ends", "Leave"}));
+    EXPECT_TRUE(app->Ended());
+    EXPECT_EQ(app->ExitStatus(), 0);
+    EXPECT_GE(keyHandlerEnd, closeAt);
+    EXPECT_LT(keyHandlerEnd, closeAt + 200) << "the wait went on after the close request";
+    EXPECT_EQ(test::ReadBytes(dir.File("Zozoziv.PRF")).size(), kGeneralPrefsSize + TitlePrefs::kSize);
 }
 
 TEST_F(MainFrameTest, ActivationSwitchesTheModeAndDeactivationRestoresIt) {

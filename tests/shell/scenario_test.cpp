@@ -77,6 +77,38 @@ TEST_F(ScenarioTest, UnreadableLineStopsTheRunWithItsNumber) {
     EXPECT_FALSE(platform::FileExists(dir.File("never.png")));
 }
 
+// close-at: a close request at a time of the program's clock. One that comes ends
+// the run normally, one the run never reaches and a line without a time fail it.
+struct CloseAtCase {
+    const char* name;
+    std::string script;
+    int status;
+    const char* message;  // on standard error; empty: none expected
+};
+
+class CloseAt : public ScenarioTest, public ::testing::WithParamInterface<CloseAtCase> {};
+
+TEST_P(CloseAt, EndsTheRunOrFailsIt) {
+    auto result = Run(GetParam().script + "shot " + dir.File("never.png") + "\n");
+    EXPECT_EQ(result.status, GetParam().status) << result.err;
+    EXPECT_FALSE(platform::FileExists(dir.File("never.png")));
+    if (*GetParam().message) {
+        EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
+    }
+    if (GetParam().status == 0) {
+        EXPECT_EQ(test::ReadBytes(dir.File("Zozoziv.PRF")).size(), 284u + 44u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, CloseAt,
+    ::testing::Values(CloseAtCase{"ComesWhileTheProgramWaits", "close-at 3000\nwait 6000\n", 0, ""},
+                      CloseAtCase{"NeverComes", "close-at 900000\nwait 1000\nkey q ctrl\n", 2,
+                                  "ended before the time of a close-at"},
+                      CloseAtCase{"WithoutATime", "close-at\nwait 1000\n", 2, "line 1: close-at needs"},
+                      CloseAtCase{"WithAPath", "close-at 100 /tmp/x.png\nwait 1000\n", 2, "line 1: close-at needs"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 size_t Count(const std::string& text, const std::string& what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;

@@ -67,6 +67,7 @@ public:
         log.push_back("close dispatched");
         return true;
     }
+    bool Closing() override { return closing; }
     void SetSprite(CVtrAnim*, int number) override {
         log.push_back("sprite " + std::to_string(number) + " at " + std::to_string(now - firstTick));
     }
@@ -92,6 +93,7 @@ public:
     bool clickSeen = false;
     bool clickRemoved = false;
     int64_t closeAt = -1;
+    bool closing = false;
     int ticks = 0;
     int scanTicks = 0;
 };
@@ -203,6 +205,21 @@ TEST(Speech, ACloseRequestEndsTheSpeechAndIsDispatched) {
     EXPECT_EQ(Speak(host, kAnim, false, true, nullptr, list), 1);
     EXPECT_EQ(host.log, (std::vector<std::string>{"busy", "discard", "cues 101", "play 101", "sprite 11 at 0",
                                                   "close dispatched", "skip", "cues 102", "done", "end busy"}));
+}
+
+// A speech that a handler starts after the program was asked to close (the close
+// came earlier in the same handler) ends at once, cut short, in its closing pose.
+TEST(Speech, WhileTheProgramClosesASpeechEndsAtOnceAsCutShort) {
+    ScriptedHost host;
+    host.cueTables[101] = {{0, 11}, {9, 12}};
+    host.cueTables[102] = {{0, 21}, {3, 29}};
+    host.lengths = {{101, 20}, {102, 20}};
+    host.closing = true;
+    const int16_t list[] = {101, 102, 0};
+    EXPECT_EQ(Speak(host, kAnim, true, false, nullptr, list), 1);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"discard", "cues 101", "play 101", "skip", "cues 102",
+                                                  "sprite 29 at 0", "done"}));
+    EXPECT_EQ(host.ticks, 0) << "no module code ran";
 }
 
 TEST(Speech, ItWaitsForOtherSoundsBeforeStarting) {

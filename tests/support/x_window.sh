@@ -1,12 +1,13 @@
 # Shared by the tests that run the desktop program under Xvfb (sourced, not run).
 
-# Sets $window to the X id of the title's window once it appears (up to 10 s). Calls
+# Sets $window to the X id of the title's window once it appears (up to 30 s, for a
+# machine busy with other builds and tests). Calls
 # the test's failure function $2 with a reason when the program (process $1) ends
 # first or no window comes.
 wait_for_title_window() {
   local pid=$1 on_fail=$2 caption="Tansel and Orrick Zuzodidovido Marbleknot"
   window=""
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     window=$(xdotool search --name "$caption" 2>/dev/null | head -n 1)
     [ -n "$window" ] && return 0
     kill -0 "$pid" 2>/dev/null || "$on_fail" "the program ended before its window appeared"
@@ -33,4 +34,20 @@ start_xvfb() {
   done
   rm -f "$number_file"
   [ -n "$display" ] && DISPLAY=$display xdpyinfo >/dev/null 2>&1 || "$on_fail" "Xvfb did not start"
+}
+
+# Waits up to $2 tenths of a second for the program (process $1, started by this
+# shell) to end. Sets $status to its exit status, or to "" when it still runs.
+wait_for_exit() {
+  local pid=$1 tenths=$2
+  status=""
+  for _ in $(seq 1 "$tenths"); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      status=$?
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
 }

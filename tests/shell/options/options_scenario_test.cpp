@@ -247,6 +247,25 @@ TEST_F(OptionsScenario, CancelAfterMovingTheVolumeSlider) {
     EXPECT_EQ(StoredPrefs().volume, 0);
 }
 
+// The window closed while the options are open (its close button, Alt+F4): the
+// dialog ends as Cancel and the program ends there, the module not entered again
+// (its welcome is not heard again), with its preferences saved.
+TEST_F(OptionsScenario, ClosingTheWindowWhileTheOptionsAreOpenEndsTheProgramAtOnce) {
+    ProgramRun open = RunScript("open", "wait 3000\nkey a ctrl shift\nwait 500\n");
+    ASSERT_EQ(open.result.status, 0) << open.result.err;
+    ASSERT_EQ(open.Events("leave").size(), 1u);
+    const uint32_t closeAt = static_cast<uint32_t>(std::stoul(open.Events("leave")[0].substr(5))) + 400;
+    fs::remove(dir.File("Zozoziv.PRF"));
+    ProgramRun run = RunScript("close", "wait 3000\nkey a ctrl shift\nclose-at " + std::to_string(closeAt) +
+                                             "\nwait 10000\nkey escape\nwait 3000\n");
+    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    EXPECT_EQ(run.Events("enter").size(), 1u) << "the module was entered again";
+    ASSERT_FALSE(run.trace.empty());
+    EXPECT_NE(run.trace.back().find("\"event\":\"leave\""), std::string::npos) << run.trace.back();
+    EXPECT_EQ(run.Events("leave").size(), 1u);
+    EXPECT_TRUE(fs::exists(dir.File("Zozoziv.PRF")));
+}
+
 TEST_F(OptionsScenario, ExitSavesAndEndsTheProgram) {
     std::ostringstream s;
     s << "wait 3000\nkey a ctrl shift\nwait 500\n";

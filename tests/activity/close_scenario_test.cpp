@@ -21,7 +21,7 @@
 #include "tests/activity/GuidedPlanner.h"
 #include "tests/activity/ScenarioSupport.h"
 
-namespace {
+namespace close_scenario {
 
 using acttest::Field;
 using namespace scenario;
@@ -143,4 +143,4 @@ TEST_F(CloseScenario, DuringTheReplyToAWrongPressAndDuringTheReward) {
     CloseDuring("reward", script + press(presses.back()), {Time(reward[0]), Time(praise[0])}, last);
 }
 
-}  // namespace
+}  // namespace close_scenario

@@ -7,28 +7,15 @@
 #include <cstdint>
 #include <vector>
 
-// One puzzle of a set's table ('IN#' 790 or 791): thirteen signed 16-bit values,
-// in this order.
-struct WalkRecord {
-    static constexpr size_t kValues = 13;
+#include "titledata/WalkRecord.h"
 
-    int16_t puzzle = 0;     // p: selects 'IN#' 800 + p and its blocker and decoy records
-    int16_t goalKind = 0;   // 0 a marble, any other value an object
-    int16_t goalValue = 0;  // the marble's colour or the object's number
-    int16_t goalX = 0, goalY = 0;
-    int16_t startX = 0, startY = 0;
-    int16_t facing = 0;
-    int16_t decoysWanted = 0;
-    int16_t blockersWanted = 0;
-    int16_t layout = 2;     // 2 the compass arrows, 3 forward and the turns
-    int16_t type = 0;       // 0 go to the goal, 1 follow the route
-    int16_t category = 1;   // 1..3: the level at which it is offered
-};
+// The puzzle record and its layouts and kinds are the title data's.
+using titledata::kLayoutCompass;
+using titledata::kLayoutTurning;
+using titledata::kPuzzleGoTo;
+using titledata::kPuzzleRoute;
+using titledata::WalkRecord;
 
-inline constexpr int16_t kLayoutCompass = 2;
-inline constexpr int16_t kLayoutTurning = 3;
-inline constexpr int16_t kPuzzleGoTo = 0;
-inline constexpr int16_t kPuzzleRoute = 1;
 // An expected direction that is not wanted (that coordinate already matches).
 inline constexpr int16_t kNoExpected = -100;
 

@@ -47,22 +47,9 @@ void StartRotation(RewardRotation& rotation, const RandomSource& random) {
 }  // namespace
 
 WalkRecord ReadWalkRecord(const IntTable& table, size_t r) {
-    auto v = [&](size_t k) { return table.At(r, WalkRecord::kValues, k); };
-    WalkRecord w;
-    w.puzzle = v(0);
-    w.goalKind = v(1);
-    w.goalValue = v(2);
-    w.goalX = v(3);
-    w.goalY = v(4);
-    w.startX = v(5);
-    w.startY = v(6);
-    w.facing = v(7);
-    w.decoysWanted = v(8);
-    w.blockersWanted = v(9);
-    w.layout = v(10);
-    w.type = v(11);
-    w.category = v(12);
-    return w;
+    std::array<int16_t, WalkRecord::kValues> values{};
+    for (size_t k = 0; k < values.size(); ++k) values[k] = table.At(r, WalkRecord::kValues, k);
+    return WalkRecord::FromValues(values);
 }
 
 void ShuffleRecords(std::vector<WalkRecord>& records, const RandomSource& random) {
@@ -84,17 +71,6 @@ std::vector<RewardRotation> ReadRotations(const IntTable& table) {
         out.push_back(rotation);
     }
     return out;
-}
-
-int16_t RewardIndexOf(int16_t goalKind, int16_t goalValue) {
-    if (goalKind == 0) return goalValue;
-    switch (goalValue) {
-        case 715: return 11;
-        case 620: return 12;
-        case 955: return 10;
-        case 975: return 13;
-        default: return -1;
-    }
 }
 
 bool RightCategory(const WalkRecord& record, const ChoiceContext& context) {
@@ -194,7 +170,7 @@ std::vector<Cell> PuzzleTables::DecoyPlaces(int16_t puzzle) const { return ReadP
 
 int16_t PuzzleTables::PickReward(int16_t set, int16_t goalKind, int16_t goalValue) {
     std::vector<RewardRotation>& rotations = set == 0 ? rewardsA_ : rewardsB_;
-    const int16_t k = RewardIndexOf(goalKind, goalValue);
+    const int16_t k = titledata::RewardIndexOf(goalKind, goalValue);
     if (k < 0 || static_cast<size_t>(k) >= rotations.size()) return kNoReward;
     RewardRotation& rotation = rotations[static_cast<size_t>(k)];
     if (rotation.count == 0) return kNoReward;

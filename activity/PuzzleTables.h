@@ -17,6 +17,7 @@
 #include "activity/Field.h"
 #include "activity/IntTable.h"
 #include "activity/PuzzleState.h"
+#include "titledata/Goals.h"
 
 // Record r of a table of WalkRecords (values past the table's end read as 0).
 WalkRecord ReadWalkRecord(const IntTable& table, size_t r);
@@ -37,9 +38,6 @@ struct RewardRotation {
     std::array<int16_t, 2> rewards{};
 };
 std::vector<RewardRotation> ReadRotations(const IntTable& table);
-// The reward index of a goal: the colour for a marble, 10..13 for the four
-// objects; -1 for an object without one.
-int16_t RewardIndexOf(int16_t goalKind, int16_t goalValue);
 
 // What the acceptance rule looks at besides the record.
 struct ChoiceContext {

@@ -16,6 +16,7 @@ set -euo pipefail
 
 ranks=(
   "base"
+  "titledata"
   "platform"
   "resources"
   "graphics sound"

@@ -376,13 +376,4 @@ TEST(Tables, RewardRotationsStartAtRandomAndTakeTurns) {
     EXPECT_EQ(tables.PickReward(0, 1, 500), PuzzleTables::kNoReward);  // no such object
 }
 
-TEST(Tables, ObjectGoalsHaveTheirOwnRewardIndexes) {
-    EXPECT_EQ(RewardIndexOf(0, 4), 4);
-    EXPECT_EQ(RewardIndexOf(1, 715), 11);
-    EXPECT_EQ(RewardIndexOf(1, 620), 12);
-    EXPECT_EQ(RewardIndexOf(1, 955), 10);
-    EXPECT_EQ(RewardIndexOf(1, 975), 13);
-    EXPECT_EQ(RewardIndexOf(1, 4), -1);
-}
-
 }  // namespace

@@ -14,6 +14,7 @@
 #include "resources/TagCode.h"
 #include "sprites/core/AnimInstr.h"
 #include "tests/tools/FieldDataFile.h"
+#include "titledata/Goals.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ constexpr int kNone = -100;
 struct Record {
     std::array<int, kRecord> v{};
     int Puzzle() const { return v[0]; }
+    int GoalKind() const { return v[1]; }
     int GoalValue() const { return v[2]; }
     int GoalX() const { return v[3]; }
     int GoalY() const { return v[4]; }
@@ -279,23 +281,13 @@ TEST_F(PuzzleData, GoToGoalsCanBeReachedRoundTheRocks) {
     }
 }
 
-int RewardIndex(int goalValue) {
-    if (goalValue >= 0 && goalValue <= 8) return goalValue;
-    switch (goalValue) {
-        case 955: return 10;
-        case 715: return 11;
-        case 620: return 12;
-        case 975: return 13;
-        default: return -1;
-    }
-}
-
 TEST_F(PuzzleData, EveryGoalHasRewardScenesWhosePicturesExist) {
     std::vector<int16_t> rotations[2] = {file.Table(797), file.Table(798)};
     ASSERT_EQ(rotations[0].size(), rotations[1].size());
     std::set<int> scenes;
     for (const Record& r : All()) {
-        int k = RewardIndex(r.GoalValue());
+        // The index the title looks the goal up at.
+        int k = titledata::RewardIndexOf(static_cast<int16_t>(r.GoalKind()), static_cast<int16_t>(r.GoalValue()));
         ASSERT_GE(k, 0) << "puzzle " << r.Puzzle();
         for (const auto& table : rotations) {
             ASSERT_LT(static_cast<size_t>(k * 4 + 3), table.size());

@@ -25,7 +25,7 @@ TEST(PuzzleTables, ReadsALineIntoItsRecordPlacesAndDirections) {
     EXPECT_EQ(route.directions, (std::vector<int>{803, 806}));
     EXPECT_EQ(route.blockers, (std::vector<FieldCell>{{0, 0}, {7, 7}}));
     const Puzzle& goTo = puzzles[1];
-    std::array<int16_t, 13> expectedGoTo = {2, 0, static_cast<int16_t>(GoalValueOf("blue")), 1, 1, 3, 3, 1, 0, 0, 3, 0, 1};
+    std::array<int16_t, 13> expectedGoTo = {2, 0, static_cast<int16_t>(titledata::GoalValueOf("blue")), 1, 1, 3, 3, 1, 0, 0, 3, 0, 1};
     EXPECT_EQ(goTo.record.Values(), expectedGoTo);
 }
 

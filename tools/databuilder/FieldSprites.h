@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "titledata/Goals.h"
 #include "tools/databuilder/ItemArt.h"
 
 namespace databuilder {
@@ -11,25 +12,22 @@ namespace databuilder {
 inline constexpr int kNoSprite = 2;
 
 // Items: marbles show 66 + size step in the view, goal objects their number + size
-// step, blockers 845 + size step; size steps run 2..13.
+// step (titledata/Goals.h), blockers 845 + size step; size steps run 2..13.
 inline constexpr int kSmallestSizeStep = 2;
 inline constexpr int kLargestSizeStep = 13;
 inline constexpr int kMarbleIcon = 67;
 inline constexpr int kBlockerIcon = 844;
 inline constexpr int kBlockerViewBase = 845;
 
-struct GoalObject {
-    int value;  // its number: the map icon is value + 1, its spoken name sound `value`
-    ItemKind kind;
-    const char* name;
-};
-inline constexpr std::array<GoalObject, 4> kGoalObjects = {{
-    {620, ItemKind::kTeddy, "teddy"},
-    {715, ItemKind::kKite, "kite"},
-    {955, ItemKind::kDrum, "drum"},
-    {975, ItemKind::kDuck, "duck"},
-}};
-inline const std::array<GoalObject, 4>& GoalObjects() { return kGoalObjects; }
+// How each goal object of the title data (titledata/Goals.h) is drawn.
+inline ItemKind GoalItemKind(const titledata::GoalObject& goal) {
+    switch (goal.number) {
+        case titledata::kGoalTeddy: return ItemKind::kTeddy;
+        case titledata::kGoalKite: return ItemKind::kKite;
+        case titledata::kGoalDrum: return ItemKind::kDrum;
+        default: return ItemKind::kDuck;
+    }
+}
 
 // The walker.
 inline constexpr int kMarkerBase = 40;  // + angle 0..15

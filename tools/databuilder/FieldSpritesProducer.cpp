@@ -46,9 +46,9 @@ void AddViewSizes(ModuleData& module, int first, ItemKind kind) {
 void AddItems(ModuleData& module) {
     AddIcon(module, kMarbleIcon, ItemKind::kMarble, 16, -6, -3);
     AddViewSizes(module, kMarbleIcon - 1, ItemKind::kMarble);
-    for (const GoalObject& goal : GoalObjects()) {
-        AddIcon(module, goal.value + 1, goal.kind, 18, -6, -3);
-        AddViewSizes(module, goal.value, goal.kind);
+    for (const titledata::GoalObject& goal : titledata::kGoalObjects) {
+        AddIcon(module, goal.number + 1, GoalItemKind(goal), 18, -6, -3);
+        AddViewSizes(module, goal.number, GoalItemKind(goal));
     }
     AddIcon(module, kBlockerIcon, ItemKind::kRock, 20, -8, -8);
     AddViewSizes(module, kBlockerViewBase, ItemKind::kRock);

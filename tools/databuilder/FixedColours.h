@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "titledata/Goals.h"
 #include "tools/databuilder/ModuleData.h"
 
 namespace databuilder {
@@ -24,7 +25,7 @@ inline constexpr int kLastTitleEntry = 245;
 // the pictures are painted in colour 0 and remapped.
 inline constexpr int kMarbleMain = 26;
 inline constexpr int kMarbleLight = 27;
-inline constexpr int kMarbleColourCount = 9;
+inline constexpr int kMarbleColourCount = titledata::kMarbleColours;
 // Footprints and arrows of the route trail, and the same once walked.
 inline constexpr int kTrailMain = 46;
 inline constexpr int kTrailLight = 47;
@@ -41,10 +42,9 @@ struct FixedColour {
     std::string_view name;
 };
 
-// Marble colours 0..8 in order: red, orange, yellow, green, blue, purple, pink,
-// white, brown. Spoken and written names of marble colour c follow this order.
-inline constexpr std::array<std::string_view, kMarbleColourCount> kMarbleColourNames = {
-    "red", "orange", "yellow", "green", "blue", "purple", "pink", "white", "brown"};
+// The marble colours' names, in the order of their numbers (titledata/Goals.h);
+// spoken and written names of marble colour c follow this order.
+using titledata::kMarbleColourNames;
 
 Rgba MarbleMainColour(int colour);
 Rgba MarbleLightColour(int colour);

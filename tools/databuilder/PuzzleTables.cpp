@@ -6,8 +6,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "tools/databuilder/FieldSprites.h"
-#include "tools/databuilder/FixedColours.h"
 
 namespace databuilder {
 namespace {
@@ -125,26 +123,27 @@ Puzzle ParsePuzzle(const Line& at, const std::vector<std::string>& f) {
     Puzzle p;
     p.set = Choice(at, f[0], {"A", "B"}, "set");
     WalkRecord& r = p.record;
-    r.puzzle = Number(at, f[1], 1, kMaxPuzzleNumber, "puzzle number");
-    r.goalValue = GoalValueOf(f[2]);
-    if (r.goalValue < 0) at.Fail("unknown goal '" + f[2] + "'");
-    r.goalKind = r.goalValue < kMarbleColourCount ? 0 : 1;
-    FieldCell goal = Cell(at, f[3]);
+    r.puzzle = static_cast<int16_t>(Number(at, f[1], 1, kMaxPuzzleNumber, "puzzle number"));
+    const int goal = titledata::GoalValueOf(f[2]);
+    if (goal < 0) at.Fail("unknown goal '" + f[2] + "'");
+    r.goalValue = static_cast<int16_t>(goal);
+    r.goalKind = titledata::GoalKindOf(goal);
+    FieldCell goalCell = Cell(at, f[3]);
     FieldCell start = Cell(at, f[4]);
-    r.goalX = goal.x;
-    r.goalY = goal.y;
-    r.startX = start.x;
-    r.startY = start.y;
-    r.facing = Facing(at, f[5]);
-    r.layout = 2 + Choice(at, f[6], {"compass", "turns"}, "buttons");
-    r.type = Choice(at, f[7], {"goto", "route"}, "kind");
-    r.category = Number(at, f[8], 1, 3, "level");
+    r.goalX = static_cast<int16_t>(goalCell.x);
+    r.goalY = static_cast<int16_t>(goalCell.y);
+    r.startX = static_cast<int16_t>(start.x);
+    r.startY = static_cast<int16_t>(start.y);
+    r.facing = static_cast<int16_t>(Facing(at, f[5]));
+    r.layout = static_cast<int16_t>(titledata::kLayoutCompass + Choice(at, f[6], {"compass", "turns"}, "buttons"));
+    r.type = static_cast<int16_t>(Choice(at, f[7], {"goto", "route"}, "kind"));
+    r.category = static_cast<int16_t>(Number(at, f[8], 1, 3, "level"));
     p.blockers = Cells(at, f[9]);
     p.decoys = Cells(at, f[10]);
     r.blockersWanted = p.blockers.empty() ? 0 : 1;
     r.decoysWanted = p.decoys.empty() ? 0 : 1;
     p.directions = Directions(at, f[11]);
-    if (r.type == 1 && p.directions.empty()) at.Fail("a route puzzle needs its directions");
+    if (r.type == titledata::kPuzzleRoute && p.directions.empty()) at.Fail("a route puzzle needs its directions");
     return p;
 }
 
@@ -174,7 +173,7 @@ std::vector<int16_t> PlacesTable(const std::vector<Puzzle>& puzzles, int records
 }
 
 std::vector<int16_t> RotationTable(const std::vector<RewardRotation>& rewards, bool setB) {
-    std::vector<int16_t> out(static_cast<size_t>(kRewardIndexes) * 4, 0);
+    std::vector<int16_t> out(static_cast<size_t>(titledata::kRewardIndexes) * 4, 0);
     for (const RewardRotation& r : rewards) {
         const std::vector<int>& list = setB ? r.setB : r.setA;
         size_t at = static_cast<size_t>(r.index) * 4;
@@ -184,36 +183,13 @@ std::vector<int16_t> RotationTable(const std::vector<RewardRotation>& rewards, b
     return out;
 }
 
+// The reward index of a goal value as the tables name it; -1 for none.
+int RewardIndexOfValue(int goalValue) {
+    if (goalValue < 0) return -1;
+    return titledata::RewardIndexOf(titledata::GoalKindOf(goalValue), static_cast<int16_t>(goalValue));
+}
+
 }  // namespace
-
-std::array<int16_t, 13> WalkRecord::Values() const {
-    int v[13] = {puzzle, goalKind, goalValue, goalX, goalY, startX, startY, facing,
-                 decoysWanted, blockersWanted, layout, type, category};
-    std::array<int16_t, 13> out{};
-    for (int i = 0; i < 13; ++i) out[static_cast<size_t>(i)] = static_cast<int16_t>(v[i]);
-    return out;
-}
-
-int GoalValueOf(std::string_view name) {
-    for (int c = 0; c < kMarbleColourCount; ++c) {
-        if (kMarbleColourNames[static_cast<size_t>(c)] == name) return c;
-    }
-    for (const GoalObject& goal : GoalObjects()) {
-        if (name == goal.name) return goal.value;
-    }
-    return -1;
-}
-
-int RewardIndexOf(int goalValue) {
-    if (goalValue >= 0 && goalValue < kMarbleColourCount) return goalValue;
-    switch (goalValue) {
-        case 955: return 10;
-        case 715: return 11;
-        case 620: return 12;
-        case 975: return 13;
-        default: return -1;
-    }
-}
 
 std::vector<Puzzle> ParsePuzzles(std::string_view text, const std::string& source) {
     std::vector<Puzzle> puzzles;
@@ -234,7 +210,7 @@ std::vector<RewardRotation> ParseRewardRotations(std::string_view text, const st
         std::vector<std::string> f = Split(line, '\t');
         if (f.size() != 3) at.Fail("3 columns expected: goal, set A rewards, set B rewards");
         RewardRotation r;
-        r.index = RewardIndexOf(GoalValueOf(f[0]));
+        r.index = RewardIndexOfValue(titledata::GoalValueOf(f[0]));
         if (r.index < 0) at.Fail("unknown goal '" + f[0] + "'");
         for (int set = 0; set < 2; ++set) {
             std::vector<int>& list = set == 0 ? r.setA : r.setB;
@@ -252,13 +228,13 @@ PuzzleTables MakePuzzleTables(const std::vector<Puzzle>& puzzles, const std::vec
     PuzzleTables t;
     int records = 0;
     for (const Puzzle& p : puzzles) {
-        std::array<int16_t, 13> values = p.record.Values();
+        const auto values = p.record.Values();
         std::vector<int16_t>& table = p.set == 0 ? t.setA : t.setB;
         table.insert(table.end(), values.begin(), values.end());
         records = std::max(records, p.record.puzzle + 1);
         std::vector<int16_t>& directions = t.directions[p.record.puzzle];
         for (int s : p.directions) directions.push_back(static_cast<int16_t>(s));
-        int index = RewardIndexOf(p.record.goalValue);
+        int index = RewardIndexOfValue(p.record.goalValue);
         bool rewarded = std::any_of(rewards.begin(), rewards.end(), [index](const RewardRotation& r) { return r.index == index; });
         if (!rewarded) throw std::runtime_error("puzzle " + std::to_string(p.record.puzzle) + ": its goal has no reward");
     }

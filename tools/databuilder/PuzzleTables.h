@@ -5,8 +5,7 @@
 //   795 / 796  blocker / decoy places, 6 values each (three x, y pairs, x = -100 ends);
 //              puzzle p's are record (p - 88) mod n of 795 and record p mod n of 796;
 //   797 / 798  set A / set B reward rotations, 4 values each (cursor, count, rewards),
-//              one record per reward index (marble colour c: c; objects 955: 10,
-//              715: 11, 620: 12, 975: 13);
+//              one record per reward index (titledata/Goals.h);
 //   800 + p    puzzle p's spoken directions (sound numbers), in order.
 
 #include <array>
@@ -16,24 +15,12 @@
 #include <string_view>
 #include <vector>
 
+#include "titledata/Goals.h"
+#include "titledata/WalkRecord.h"
+
 namespace databuilder {
 
-// The record of one puzzle, value by value as the activity reads it.
-struct WalkRecord {
-    int puzzle = 0;
-    int goalKind = 0;  // 0 a marble, 1 an object
-    int goalValue = 0;  // the marble's colour or the object's number
-    int goalX = 0, goalY = 0;
-    int startX = 0, startY = 0;
-    int facing = 0;  // 0 north, 1 east, 2 south, 3 west
-    int decoysWanted = 0;
-    int blockersWanted = 0;
-    int layout = 2;  // 2 compass arrows, 3 forward and turns
-    int type = 0;    // 0 go to the goal, 1 follow the route
-    int category = 1;
-
-    std::array<int16_t, 13> Values() const;
-};
+using titledata::WalkRecord;
 
 struct FieldCell {
     int x = 0;
@@ -59,16 +46,9 @@ inline constexpr int kTurnRightSound = 822;
 inline constexpr int kTurnLeftSound = 823;
 inline constexpr int kMaxPuzzleNumber = 199;  // 800 + p stays below 1000
 inline constexpr int kMaxPlaces = 3;
-inline constexpr int kRewardIndexes = 14;
 
 // Throws std::runtime_error naming `source` and the line on any fault.
 std::vector<Puzzle> ParsePuzzles(std::string_view text, const std::string& source);
-
-// The reward index of a goal value (a marble colour or an object number); -1 for
-// none.
-int RewardIndexOf(int goalValue);
-// A goal's value from its name in the tables; -1 for none.
-int GoalValueOf(std::string_view name);
 
 struct RewardRotation {
     int index = 0;

@@ -11,6 +11,7 @@
 #include "base/ByteOrder.h"
 #include "sprites/core/AnimInstr.h"
 #include "sprites/speech/Speech.h"
+#include "titledata/Goals.h"
 
 namespace restool {
 
@@ -219,7 +220,8 @@ void SoundItems(Collector& c) {
         c.Local("SND", s, Owner::kSound, "a sound of the activity");
     }
     c.LocalRange("SND", 10, 16, Owner::kSound, "a direction button's spoken name");
-    std::vector<int> spoken = {25, 877, 830, 831, 832, 833, 840, 620, 715, 955, 975};
+    std::vector<int> spoken = {25, 877, 830, 831, 832, 833, 840};
+    for (const titledata::GoalObject& goal : titledata::kGoalObjects) spoken.push_back(goal.number);
     for (int s = 802; s <= 823; ++s) spoken.push_back(s);
     for (int s = 841; s <= 849; ++s) spoken.push_back(s);
     for (int s = 860; s <= 865; ++s) spoken.push_back(s);
@@ -239,7 +241,7 @@ void FieldItems(Collector& c) {
     c.LocalRange("SPR", 67, 79, Owner::kField, "a marble");
     c.LocalRange("SPR", 80, 127, Owner::kField, "the view's ground, walls and horizon");
     for (int s : {844, 898, 899, 951, 952, 953, 954}) c.Local("SPR", s, Owner::kField, "a field picture");
-    for (int goal : {620, 715, 955, 975}) c.Local("SPR", goal + 1, Owner::kField, "a goal object's map icon");
+    for (const titledata::GoalObject& goal : titledata::kGoalObjects) c.Local("SPR", goal.number + 1, Owner::kField, "a goal object's map icon");
     c.Local("ANI", 453, Owner::kField, "the collect flash");
     c.Local("ANI", 780, Owner::kField, "the walker's collect animation");
 }
@@ -251,7 +253,9 @@ void ViewTableItems(Collector& c) {
         int step = marbles[i];
         if (step == kNone) continue;
         c.Local("SPR", 66 + step, Owner::kField, "a marble size in table 220");
-        for (int goal : {620, 715, 955, 975}) c.Local("SPR", goal + step, Owner::kField, "a goal object size in table 220");
+        for (const titledata::GoalObject& goal : titledata::kGoalObjects) {
+            c.Local("SPR", goal.number + step, Owner::kField, "a goal object size in table 220");
+        }
     }
     const TableView blockers = c.TableValues(250);
     for (size_t i = 2; i < blockers.size(); i += 3) {

@@ -13,13 +13,13 @@
 #include "sprites/speech/Speech.h"
 #include "tests/support/TestSupport.h"
 #include "text/ListString.h"
+#include "titledata/SndEncoders.h"
 #include "tools/databuilder/sound/AudioConvert.h"
 #include "tools/databuilder/sound/ChildProcess.h"
 #include "tools/databuilder/sound/EffectSynth.h"
 #include "tools/databuilder/sound/LipSync.h"
 #include "tools/databuilder/sound/MusicRenderer.h"
 #include "tools/databuilder/sound/MusicScore.h"
-#include "tools/databuilder/sound/SndEncoders.h"
 #include "tools/databuilder/sound/SoundBuilder.h"
 #include "tools/databuilder/sound/SoundTables.h"
 
@@ -93,12 +93,12 @@ class BlockCoderTest : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(BlockCoderTest, EngineDecodesWithinTheTolerance) {
     const auto samples = GetParam().make();
-    const auto item = db::EncodeBlockCodedSnd(samples);
+    const auto item = titledata::EncodeBlockCodedSnd(samples);
     const Decoded d = DecodeWithEngine(item);
     EXPECT_EQ(d.encoding, SndEncoding::BlockCoded);
     ASSERT_EQ(d.samples.size(), samples.size());
     EXPECT_EQ(d.blocks, (samples.size() + 10239) / 10240);
-    EXPECT_LE(MaxDifference(d.samples, samples), db::kBlockCoderTolerance);
+    EXPECT_LE(MaxDifference(d.samples, samples), titledata::kBlockCoderTolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, BlockCoderTest,
@@ -110,34 +110,34 @@ INSTANTIATE_TEST_SUITE_P(Signals, BlockCoderTest,
 TEST(BlockCoder, SmoothSoundIsSmallerThanItsSamples) {
     std::vector<uint8_t> samples(11025);
     for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<uint8_t>(128 + 50 * std::sin(i / 6.0));
-    EXPECT_LT(db::EncodeBlockCodedSnd(samples).size(), samples.size() / 2);
-    EXPECT_LT(db::EncodeBlockCodedSnd(Silence()).size(), 200u);
+    EXPECT_LT(titledata::EncodeBlockCodedSnd(samples).size(), samples.size() / 2);
+    EXPECT_LT(titledata::EncodeBlockCodedSnd(Silence()).size(), 200u);
 }
 
 TEST(BlockCoder, RefusesWhatTheTableCannotHold) {
-    EXPECT_THROW(db::EncodeBlockCodedSnd({}), std::invalid_argument);
+    EXPECT_THROW(titledata::EncodeBlockCodedSnd({}), std::invalid_argument);
     std::vector<uint8_t> tooLong(1001 * 10240, 128);
-    EXPECT_THROW(db::EncodeBlockCodedSnd(tooLong), std::invalid_argument);
+    EXPECT_THROW(titledata::EncodeBlockCodedSnd(tooLong), std::invalid_argument);
 }
 
 // ---- raw and zlib --------------------------------------------------------------
 
 TEST(RawAndZlib, ZlibIsExact) {
     const auto samples = Sweep();
-    const Decoded d = DecodeWithEngine(db::EncodeZlibSnd(samples));
+    const Decoded d = DecodeWithEngine(titledata::EncodeZlibSnd(samples));
     EXPECT_EQ(d.encoding, SndEncoding::Zlib);
     EXPECT_EQ(d.samples, samples);
 }
 
 TEST(RawAndZlib, RawKeepsTheSamples) {
     const auto samples = Sweep();
-    const Decoded d = DecodeWithEngine(db::EncodeRawSnd(samples));
+    const Decoded d = DecodeWithEngine(titledata::EncodeRawSnd(samples));
     EXPECT_EQ(d.encoding, SndEncoding::Raw);
     EXPECT_EQ(d.samples, samples);
 }
 
 TEST(RawAndZlib, ShortRawIsFilledToTheHeadersLength) {
-    const Decoded d = DecodeWithEngine(db::EncodeRawSnd(std::vector<uint8_t>{200, 60, 128}));
+    const Decoded d = DecodeWithEngine(titledata::EncodeRawSnd(std::vector<uint8_t>{200, 60, 128}));
     EXPECT_EQ(d.encoding, SndEncoding::Raw);
     EXPECT_EQ(d.samples, (std::vector<uint8_t>{200, 60, 128, 128, 128, 128, 128, 128, 128, 128}));
 }
@@ -146,7 +146,7 @@ TEST(RawAndZlib, RawThatLooksLikeAHeaderIsLedBySilence) {
     // Read as it stands, these would be a block table of one block, or an external file.
     for (std::vector<uint8_t> samples : {std::vector<uint8_t>{1, 0, 9, 0, 0, 0, 0, 4, 0, 0, 130, 126},
                                          std::vector<uint8_t>{'F', 'E', 0, 0, 'x', 0, 128, 128, 128, 128}}) {
-        const Decoded d = DecodeWithEngine(db::EncodeRawSnd(samples));
+        const Decoded d = DecodeWithEngine(titledata::EncodeRawSnd(samples));
         EXPECT_EQ(d.encoding, SndEncoding::Raw);
         ASSERT_EQ(d.samples.size(), samples.size() + 2);
         EXPECT_EQ(d.samples[0], 128);
@@ -250,10 +250,10 @@ TEST(TitleSpeech, LinesDecodeCloseToTheSynthesisAndCloseAtRest) {
         const auto sound = db::MakeSpokenSound(synth, line->words, voices.at(line->speaker));
         SCOPED_TRACE(line->words);
 
-        const Decoded d = DecodeWithEngine(db::EncodeBlockCodedSnd(sound.samples));
+        const Decoded d = DecodeWithEngine(titledata::EncodeBlockCodedSnd(sound.samples));
         EXPECT_EQ(d.encoding, SndEncoding::BlockCoded);
         ASSERT_EQ(d.samples.size(), sound.samples.size());
-        EXPECT_LE(MaxDifference(d.samples, sound.samples), db::kBlockCoderTolerance);
+        EXPECT_LE(MaxDifference(d.samples, sound.samples), titledata::kBlockCoderTolerance);
         EXPECT_LT(RmsDifference(d.samples, sound.samples), 1.5);
 
         const int lengthMs = static_cast<int>(sound.samples.size() * 1000 / db::kMixerRate);

@@ -7,9 +7,9 @@
 
 #include "base/Cp1252.h"
 #include "text/CaptionItem.h"
+#include "titledata/SoundCodecs.h"
 #include "tools/databuilder/sound/AudioConvert.h"
 #include "tools/databuilder/sound/EffectSynth.h"
-#include "tools/databuilder/sound/SndEncoders.h"
 
 namespace databuilder {
 
@@ -21,6 +21,17 @@ constexpr int kRenderRate = 22050;  // twice the mixer rate: little to resample
 // and nothing waits in silence.
 constexpr double kTailSeconds = 0.06;
 constexpr int kEdgeFade = 24;
+
+// How each kind of sound is stored: speech block-coded (small, lossy within a few
+// steps), music exact and compressed, short effects as they are.
+constexpr titledata::SndEncoding kSpeechEncoding = titledata::SndEncoding::BlockCoded;
+titledata::SndEncoding EncodingOf(SoundKind kind) {
+    return kind == SoundKind::Music ? titledata::SndEncoding::Zlib : titledata::SndEncoding::Raw;
+}
+
+std::vector<uint8_t> EncodeSound(titledata::SndEncoding encoding, std::span<const uint8_t> samples) {
+    return titledata::CodecOf(encoding).encode(samples);
+}
 
 std::vector<uint8_t> Finish(std::vector<float> samples, int rate, float peak, float quiet) {
     auto out = Resample(samples, rate, kMixerRate);
@@ -62,7 +73,7 @@ void AddSpeech(const SoundBuildOptions& options, const std::vector<SpeechLine>& 
         }
         auto caption = CaptionOf(line);
         SpokenSound sound = MakeSpokenSound(synth, line.words, speaker->second);
-        items.push_back({line.module, "SND", line.number, EncodeBlockCodedSnd(sound.samples)});
+        items.push_back({line.module, "SND", line.number, EncodeSound(kSpeechEncoding, sound.samples)});
         if (speaker->second.lipSync) items.push_back({line.module, "CUE", line.number, EncodeCueTable(sound.cues)});
         items.push_back({line.module, "CAP", line.number, std::move(caption)});
     }
@@ -79,8 +90,7 @@ void AddMusicAndEffects(const SoundBuildOptions& options, std::vector<BuiltItem>
             auto path = options.contentDir / "music" / s.source;
             samples = MakeMusic(*renderer, ParseScore(ReadTextFile(path), path.string()), s.peak);
         }
-        items.push_back({s.module, "SND", s.number,
-                         s.kind == SoundKind::Music ? EncodeZlibSnd(samples) : EncodeRawSnd(samples)});
+        items.push_back({s.module, "SND", s.number, EncodeSound(EncodingOf(s.kind), samples)});
     }
 }
 

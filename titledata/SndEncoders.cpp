@@ -1,4 +1,4 @@
-#include "tools/databuilder/sound/SndEncoders.h"
+#include "titledata/SndEncoders.h"
 
 #include <zlib.h>
 
@@ -9,19 +9,19 @@
 #include <stdexcept>
 
 #include "base/ByteOrder.h"
+#include "titledata/SoundCodecs.h"
 
-namespace databuilder {
+namespace titledata {
 
 namespace {
 
-constexpr char kZlibMagic[] = "ZLIB COMMPRESSED DATA FILE";  // written with its NUL
-constexpr size_t kBlockSize = 10240;
-constexpr size_t kMaxBlocks = 1000;
+constexpr size_t kBlockSize = kSoundBlockSize;
+constexpr size_t kMaxBlocks = kMaxCodedBlocks;
 constexpr size_t kBlockHeader = 9;
 constexpr int kLongestRun = 63;
 constexpr int kShortestRun = 3;
 // The player reads a 10-byte header before it decides that an item is raw.
-constexpr size_t kShortestRaw = 10;
+constexpr size_t kShortestRaw = kRawHeadBytes;
 
 // The delta group modes of the block coder, cheapest first: each sample moves the
 // current value by a multiple of the group's step.
@@ -36,13 +36,15 @@ int CodesPerByte(GroupMode mode) {
     return 2;
 }
 
-// The multiple of the step a code adds: bits ±1; pairs -2, -1, +1, +2; nibbles
-// -8..-1 and +1..+8 (step 16 with the largest nibble adds 127, not 128).
+// What a code adds, as the player decodes it: bits ±1 step; pairs -2, -1, +1, +2
+// steps; nibbles -8..-1 and +1..+8 steps (step 16 with the largest nibble adds 127).
 int DeltaOf(GroupMode mode, int step, int code) {
+    constexpr int kPlusOneStep = 8;  // the nibble of one step up
+    constexpr int kFirstPair = 6;    // the nibble of the first pair code
     switch (mode) {
-        case GroupMode::Bits: return code ? step : -step;
-        case GroupMode::Pairs: return std::array{-2, -1, 1, 2}[static_cast<size_t>(code)] * step;
-        case GroupMode::Nibbles: return std::min(code < 8 ? step * (code - 8) : step * (code - 7), 127);
+        case GroupMode::Bits: return code ? BlockCodedDelta(step, kPlusOneStep) : -BlockCodedDelta(step, kPlusOneStep);
+        case GroupMode::Pairs: return BlockCodedDelta(step, kFirstPair + code);
+        case GroupMode::Nibbles: return BlockCodedDelta(step, code);
     }
     return 0;
 }
@@ -117,20 +119,10 @@ int RunLength(std::span<const uint8_t> samples, size_t at, int current) {
     return run;
 }
 
-bool LooksLikeOtherEncoding(std::span<const uint8_t> item) {
-    if (item.size() >= 4 && item[0] == 'F' && item[1] == 'E' && item[2] == 0 && item[3] == 0) return true;
-    if (item.size() >= sizeof(kZlibMagic) && std::memcmp(item.data(), kZlibMagic, sizeof(kZlibMagic)) == 0) {
-        return true;
-    }
-    if (item.size() < 10) return false;
-    const uint16_t count = le::U16(item, 0);
-    return count >= 1 && count <= kMaxBlocks && le::S32(item, 2) >= 1 && le::U16(item, 6) <= kBlockSize;
-}
-
 }  // namespace
 
 std::vector<uint8_t> EncodeRawSnd(std::span<const uint8_t> samples) {
-    const size_t lead = LooksLikeOtherEncoding(samples) ? 2 : 0;
+    const size_t lead = OtherEncodingOf(samples) ? 2 : 0;
     std::vector<uint8_t> out(std::max(lead + samples.size(), kShortestRaw), 128);
     std::copy(samples.begin(), samples.end(), out.begin() + static_cast<std::ptrdiff_t>(lead));
     return out;
@@ -142,7 +134,7 @@ std::vector<uint8_t> EncodeZlibSnd(std::span<const uint8_t> samples) {
     if (compress2(packed.data(), &packedSize, samples.data(), static_cast<uLong>(samples.size()), 9) != Z_OK) {
         throw std::runtime_error("zlib could not compress a sound");
     }
-    std::vector<uint8_t> out(kZlibMagic, kZlibMagic + sizeof(kZlibMagic));
+    std::vector<uint8_t> out(kZlibMagic, kZlibMagic + kZlibMagicSize);
     le::AppendU32(out, static_cast<uint32_t>(samples.size()));
     le::AppendU32(out, static_cast<uint32_t>(packedSize));
     out.insert(out.end(), packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(packedSize));
@@ -205,4 +197,4 @@ std::vector<uint8_t> EncodeBlockCodedSnd(std::span<const uint8_t> samples) {
     return out;
 }
 
-}  // namespace databuilder
+}  // namespace titledata

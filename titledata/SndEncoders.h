@@ -1,19 +1,14 @@
 #pragma once
-// The three encodings of "SND" items the title's data uses (8-bit unsigned mono
-// samples, 11025 Hz, silence 128):
-//   raw          the samples themselves (short effects);
-//   zlib         "ZLIB COMMPRESSED DATA FILE", a NUL, u32 sample count, u32 stream
-//                size, then the zlib stream (music);
-//   block-coded  a block table and delta-coded blocks of at most 10240 samples
-//                (speech): runs, literal samples and groups of small steps.
-// The block coder is lossy within a small error (see kBlockCoderTolerance); the
-// other two are exact.
+// The encoders of the three "SND" encodings the title's data uses (their layouts
+// are in SoundCodecs.h): raw, zlib, and block-coded with its delta coder (runs,
+// literal samples and groups of small steps). The block coder is lossy within a
+// small error (see kBlockCoderTolerance); the other two are exact.
 
 #include <cstdint>
 #include <span>
 #include <vector>
 
-namespace databuilder {
+namespace titledata {
 
 // Largest difference the block coder allows between a sample and its decoded
 // value when it chooses a delta group; literal samples are off by at most 1.
@@ -35,4 +30,4 @@ std::vector<uint8_t> EncodeBlockCodedSnd(std::span<const uint8_t> samples);
 // One coded block (header and code stream) for at most 10240 samples.
 std::vector<uint8_t> EncodeDeltaBlock(std::span<const uint8_t> samples);
 
-}  // namespace databuilder
+}  // namespace titledata

@@ -1,6 +1,6 @@
 #pragma once
 // The caption band: while captions are on, the words of a spoken line (its "CAP"
-// item, text/CaptionItem.h) stand in a band in the sky at the top of the screen
+// item, titledata/CaptionItem.h) stand in a band in the sky at the top of the screen
 // for as long as the line plays and at least as long as it takes to read them.
 // The next captioned line replaces them; a stop that cuts the line short clears
 // them. Sounds without a caption (music, effects, data made before captions)

@@ -96,14 +96,3 @@ GeneralPrefs DecodeGeneralPrefs(std::span<const uint8_t> b) {
     p.printerPort = GetText(b, kPrinterPort, GeneralPrefs::kPrinterPortSize);
     return p;
 }
-
-int16_t TitlePrefs::PrintMode() const { return le::S16(bytes, kPrintModeOffset); }
-
-void TitlePrefs::SetPrintMode(int16_t mode) { le::PutU16(bytes, kPrintModeOffset, static_cast<uint16_t>(mode)); }
-
-uint16_t TitlePrefs::AccessWord() const { return le::U16(bytes, kAccessOffset); }
-
-void TitlePrefs::SetAccessBit(uint16_t bit, bool on) {
-    const uint16_t word = AccessWord();
-    le::PutU16(bytes, kAccessOffset, static_cast<uint16_t>(on ? word | bit : word & ~bit));
-}

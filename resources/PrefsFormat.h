@@ -9,6 +9,8 @@
 #include <span>
 #include <string>
 
+#include "titledata/TitlePrefs.h"
+
 inline constexpr size_t kGeneralPrefsSize = 284;
 
 struct GeneralPrefs {
@@ -46,31 +48,5 @@ std::array<uint8_t, kGeneralPrefsSize> EncodeGeneralPrefs(const GeneralPrefs& pr
 // its field is cut so that it still fits its field with one.
 GeneralPrefs DecodeGeneralPrefs(std::span<const uint8_t> bytes);
 
-// The Marbleknot title's own block: 44 bytes kept as they are in memory. The adult
-// options write an int16 print mode at offset 10 (1 colour, 2 colouring page or off)
-// and a 16-bit word of access switches at offset 12: bit 0 captions, bit 1 speak
-// each choice. Every earlier version of the title left the block zero apart from
-// the print mode, so an older file reads with both switches off; a reader that knows
-// only the print mode keeps the word as it is and writes it back unchanged. The
-// word's other bits are kept for later switches.
-struct TitlePrefs {
-    static constexpr size_t kSize = 44;
-    static constexpr size_t kPrintModeOffset = 10;
-    static constexpr size_t kAccessOffset = 12;
-    static constexpr uint16_t kCaptionsBit = 1u << 0;
-    static constexpr uint16_t kSpeakEachChoiceBit = 1u << 1;
-
-    std::array<uint8_t, kSize> bytes{};
-
-    int16_t PrintMode() const;
-    void SetPrintMode(int16_t mode);
-    bool Captions() const { return (AccessWord() & kCaptionsBit) != 0; }
-    void SetCaptions(bool on) { SetAccessBit(kCaptionsBit, on); }
-    bool SpeakEachChoice() const { return (AccessWord() & kSpeakEachChoiceBit) != 0; }
-    void SetSpeakEachChoice(bool on) { SetAccessBit(kSpeakEachChoiceBit, on); }
-    bool operator==(const TitlePrefs&) const = default;
-
-private:
-    uint16_t AccessWord() const;
-    void SetAccessBit(uint16_t bit, bool on);
-};
+// The Marbleknot title's own block is the title data's (titledata/TitlePrefs.h).
+using titledata::TitlePrefs;

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <span>
 
-#include "text/CaptionItem.h"
+#include "titledata/CaptionItem.h"
+
+using namespace titledata;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto text = ParseCaptionItem(std::span<const uint8_t>(data, size));

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "base/Cp1252.h"
-#include "text/CaptionItem.h"
+#include "titledata/CaptionItem.h"
 #include "titledata/SoundCodecs.h"
 #include "tools/databuilder/sound/AudioConvert.h"
 #include "tools/databuilder/sound/EffectSynth.h"
@@ -55,11 +55,11 @@ constexpr int kGoalLines = 800;
 // title's code page.
 std::vector<uint8_t> CaptionOf(const SpeechLine& line) {
     auto text = base::Utf8ToCp1252(line.words);
-    if (!text || text->empty() || text->size() > kMaxCaptionBytes) {
+    if (!text || text->empty() || text->size() > titledata::kMaxCaptionBytes) {
         throw std::runtime_error("speech.tsv: the words of sound " + std::to_string(line.number) +
                                  " cannot be a caption (empty, too long, or a character the title's fonts lack)");
     }
-    return EncodeCaptionItem(*text);
+    return titledata::EncodeCaptionItem(*text);
 }
 
 void AddSpeech(const SoundBuildOptions& options, const std::vector<SpeechLine>& lines, std::vector<BuiltItem>& items) {

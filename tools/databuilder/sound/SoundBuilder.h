@@ -1,7 +1,7 @@
 #pragma once
 // Makes every sound item of the title, the lip-sync tables of character B's lines
 // and the written clue lines from the tables in content/ (see SoundTables.h):
-// speech block-coded with a "CUE" table and a "CAP" caption (text/CaptionItem.h),
+// speech block-coded with a "CUE" table and a "CAP" caption (titledata/CaptionItem.h),
 // music zlib-coded, chimes and effects raw.
 
 #include <cstdint>

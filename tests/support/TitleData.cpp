@@ -65,6 +65,19 @@ std::vector<uint8_t> OriginTable(const std::vector<Origin>& origins) {
     return out;
 }
 
+std::vector<uint8_t> SpotListRecord(std::initializer_list<int> ids) {
+    std::vector<uint8_t> out;
+    le::AppendU16(out, 0);
+    for (int id : ids) le::AppendU16(out, static_cast<uint16_t>(id));
+    return out;
+}
+
+std::vector<uint8_t> SpotRecord(const Rect& r) {
+    std::vector<uint8_t> out;
+    for (int v : {r.left, r.top, r.right, r.bottom}) le::AppendS16(out, static_cast<int16_t>(v));
+    return out;
+}
+
 std::vector<uint8_t> PaletteRecord(const std::vector<Rgb>& colours) {
     std::vector<uint8_t> out;
     le::AppendS16(out, static_cast<int16_t>(colours.size()));

@@ -3,12 +3,14 @@
 // scene origins, and an engine fixture over module files in a temporary folder.
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "shell/MarbleknotTitle.h"
 #include "platform/Platform.h"
+#include "platform/Types.h"
 #include "resources/ResFileWriter.h"
 #include "tests/support/TestSupport.h"
 
@@ -31,6 +33,10 @@ std::vector<uint8_t> OriginTable(const std::vector<Origin>& origins);
 
 // "PAL" record: count, then red, green, blue of each colour.
 std::vector<uint8_t> PaletteRecord(const std::vector<Rgb>& colours);
+// "SP#" record: a count word (which readers skip) and the hot spots' numbers.
+std::vector<uint8_t> SpotListRecord(std::initializer_list<int> ids);
+// "SPT" record of a rectangle, without a mask.
+std::vector<uint8_t> SpotRecord(const Rect& r);
 
 // The colours and places of the small title that WriteSmallTitle makes.
 struct SmallTitle {

@@ -1,9 +1,13 @@
 #include "activity/DataCheck.h"
 
 #include <algorithm>
+#include <deque>
+#include <memory>
 
 #include "graphics/PaletteItem.h"
 #include "platform/ByteOrder.h"
+#include "resources/TagCode.h"
+#include "sprites/calls/VtrCalls.h"
 #include "sprites/spots/Spot.h"
 #include "sprites/spots/SpotList.h"
 
@@ -126,3 +130,39 @@ std::vector<DataFault> FindDataFaults(const RequiredItemList& items, const ItemR
 }
 
 }  // namespace titledata
+
+namespace {
+
+// Item buffers of the activity calls, kept until the check is over (the list of
+// required items views them) and then given back.
+struct CallBuffer {
+    void operator()(uint8_t* buffer) const { VtrFreeData(buffer); }
+};
+using HeldItems = std::deque<std::unique_ptr<uint8_t[], CallBuffer>>;
+
+}  // namespace
+
+int CheckActivityData() {
+    // The check reads module 4's items and asks for numbers of 1000 and more only,
+    // which the calls take as absolute numbers.
+    HeldItems held;
+    const titledata::ItemReader read = [&held](const std::string& tag,
+                                               int number) -> std::optional<std::span<const uint8_t>> {
+        uint32_t size = 0;
+        uint8_t* buffer = VtrLoadData(TagCode(tag), static_cast<int16_t>(number), &size);
+        if (!buffer) return std::nullopt;
+        held.emplace_back(buffer);
+        return std::span<const uint8_t>(buffer, size);
+    };
+    const titledata::RequiredItemList items = titledata::RequiredItems(read);
+    const std::vector<titledata::DataFault> faults =
+        titledata::FindDataFaults(items, read, [](const std::string& tag, int number) {
+            return VtrItemExists(TagCode(tag), static_cast<int16_t>(number)) != 0;
+        });
+    if (faults.empty()) return 1;
+    const titledata::DataFault& first = faults.front();
+    std::string what = first.Text();
+    if (faults.size() > 1) what += "; " + std::to_string(faults.size() - 1) + " more items are damaged";
+    VtrReportDamagedItem(static_cast<int16_t>(first.number), what);
+    return first.essential ? 0 : 1;
+}

@@ -47,3 +47,10 @@ std::optional<std::string> EssentialItemFault(const RequiredItem& item, std::spa
                                               const RequiredItemList& items);
 
 }  // namespace titledata
+
+// The activity's CheckData handler: the check over the title's files through the
+// activity calls. 1 when the activity can run (no damage, or only damage it plays
+// on without), 0 when an item it cannot run without is missing or damaged. Damage
+// is told in one damaged-file message: the first fault (an essential one when there
+// is one) and how many more.
+int CheckActivityData();

@@ -258,6 +258,9 @@ private:
     enum class AskAgain { Never, Always, UnlessNotFound };
     bool OpenModuleFile(int module, AskAgain ask);
     // Module runner steps.
+    // Asks the module's CheckData handler, on the module's first entry with its
+    // file open, whether its data let it run.
+    bool ModuleDataUsable(int module);
     void PlaceScene(int module);
     void PlaceCornerButtons(bool home);
     void WaitForIntro();

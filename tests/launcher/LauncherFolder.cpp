@@ -217,7 +217,7 @@ bool XvfbServer::Start(int width, int height) {
     if (::pipe2(fds, O_CLOEXEC) != 0) return false;
     // -displayfd: Xvfb picks a free display number and writes it once it is ready.
     std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    pid_ = Spawn({xvfb, "-displayfd", "3", "-nolisten", "tcp", "-wr", "-screen", "0", screen},
+    pid_ = Spawn({xvfb, "-displayfd", "3", "-nolisten", "tcp", "-noreset", "-wr", "-screen", "0", screen},
                  Environment({}, {}), "", "/dev/null", fds[1]);
     ::close(fds[1]);
     std::string number;

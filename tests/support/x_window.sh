@@ -21,10 +21,12 @@ wait_for_title_window() {
 # free number under the lock-file rules, so two suites running at once never share
 # a server). Sets $display (":N") and $xvfb_pid once the server accepts clients;
 # calls the test's failure function $3 with a reason when it does not start.
+# -noreset: the server does not start over when its last client (the readiness
+# check) leaves; a program connecting during such a restart could be refused.
 start_xvfb() {
   local geometry=$1 log=$2 on_fail=$3 number_file
   number_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp 3>"$number_file" >"$log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp -noreset 3>"$number_file" >"$log" 2>&1 &
   xvfb_pid=$!
   display=""
   for _ in $(seq 1 100); do

@@ -60,16 +60,17 @@ private:
     size_t used_ = 0;
 };
 
-// Why an item is required: a fixed text, or one with a number in it ("reward 7's
-// scene"), made into text only when an item is found for it. Damaged tables name
-// hundreds of rewards and puzzles, most of whose items are out of range or found
-// already: text for each would be strings made and thrown away.
 // The item of the data that names another: its tag and absolute number.
 struct Namer {
     const char* tag = "";
     int number = 0;
 };
 
+// Why an item is required: a fixed text, or one with a number in it ("reward 7's
+// scene"), made into text only when an item is found for it, and the item of the
+// data that names it, if any. Damaged tables name hundreds of rewards and puzzles,
+// most of whose items are out of range or found already: text for each would be
+// strings made and thrown away.
 struct Reason {
     static constexpr int kNoNumber = INT_MIN;
     Reason(const char* text) : before(text) {}  // implicit: a fixed text is a reason as it stands

@@ -2,10 +2,12 @@
 // damage is told once in the damaged-file message, naming the file and the item,
 // never as a missing CD. Without an item the activity cannot run the program ends
 // before the activity starts; with an item that names another module's picture it
-// plays on, guided walk and its lip-synchronised clue included.
+// plays on, guided walk and its lip-synchronised clue included. Either way the
+// preferences are saved.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "platform/ByteOrder.h"
+#include "resources/PrefsFormat.h"
 #include "resources/ResFileWriter.h"
 #include "resources/ResMgr.h"
 #include "resources/TagCode.h"
@@ -94,7 +97,9 @@ TEST_P(DamagedItem, IsToldOnceAsDamagedNamingTheFileAndTheItemAndNeverAsAMissing
     const DamagedItemCase& c = GetParam();
     const std::string file = dir.File("MrblKnt4.res");
     const Point spot = SpotCentre(dir.Path(), 1);
+    const std::string prefs = dir.File("Zozoziv.PRF");
     ASSERT_TRUE(DamageItem(file, c.tag, c.number, c.damage));
+    std::filesystem::remove(prefs);
     const std::string script = "wait 4000\nclick " + std::to_string(spot.x) + " " + std::to_string(spot.y) +
                                "\nwait 15000\n";
     const ProgramRun run = RunScript(dir.Path(), "damaged", script, 1);
@@ -103,6 +108,7 @@ TEST_P(DamagedItem, IsToldOnceAsDamagedNamingTheFileAndTheItemAndNeverAsAMissing
     EXPECT_EQ(test::Occurrences(err, "The file " + file + " is damaged (" + c.tag + " " + std::to_string(c.number)), 1u) << err;
     EXPECT_EQ(err.find("insert CD"), std::string::npos) << err;
     EXPECT_EQ(err.find("could not be opened"), std::string::npos) << err;
+    EXPECT_EQ(test::ReadBytes(prefs).size(), kGeneralPrefsSize + TitlePrefs::kSize) << "the preferences were not saved";
     if (c.playsOn) {
         EXPECT_EQ(run.result.status, 0) << err;
         EXPECT_EQ(run.Events("mode").size(), 2u) << "guided walk was not reached";

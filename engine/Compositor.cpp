@@ -31,6 +31,22 @@ void CVtrEngine::Flush(int16_t transition) {
 
 namespace {
 
+// Composing a rectangle costs about as much for each of its rows as for this many
+// pixels more: the copies from the backdrop and to the view go row by row, and a
+// row of a small rectangle is rarely in the cache (graphics_bench's compose cases:
+// about 12 ns a row and 0.06 ns a pixel).
+constexpr int64_t kRowCostInPixels = 180;
+
+// Whether composing the dirty rectangles one by one would cost more than composing
+// the whole screen at once, as it does for a hundred small moving pictures or for
+// tall narrow rectangles. The screen looks the same either way.
+bool WholeScreenIsCheaper(const DirtyList& dirty, const Rect& screen) {
+    if (dirty.Size() < 2) return false;
+    int64_t cost = 0;
+    for (const Rect& r : dirty.Rects()) cost += int64_t{r.Height()} * (r.Width() + kRowCostInPixels);
+    return cost > int64_t{screen.Height()} * (screen.Width() + kRowCostInPixels);
+}
+
 void DrawCornerButton(const CornerButton& button, CDibG& surface, const DirtyList& dirty) {
     if (!button.active) return;
     SpritePicture* image = button.state == 0 && button.image0 ? button.image0 : button.image1;
@@ -68,6 +84,10 @@ void CVtrEngine::Compose(const DirtyList* rects, int16_t transition) {
     if (display.dirtyList->Empty() || inAdultOptions) {
         display.screenLocked = false;
         return;
+    }
+    if (WholeScreenIsCheaper(*display.dirtyList, ScreenRect())) {
+        display.dirtyList->RemoveAll();
+        display.dirtyList->Add(ScreenRect());
     }
 
     // The layers, each limited to the dirty rectangles.

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "platform/Exceptions.h"
+#include "platform/RowCopy.h"
 #include "graphics/PalId.h"
 #include "graphics/PaletteEffects.h"
 
@@ -14,6 +15,54 @@ namespace {
 
 // Larger pictures than this are refused as out of memory: the row offsets are 32-bit.
 constexpr int64_t kMaxImageBytes = int64_t{1} << 30;
+
+// 16 pixels at a time: a vector of the compiler (GCC and Clang lower it to SSE2 or
+// NEON instructions, or to plain code where there are none).
+using Pixels16 = uint8_t __attribute__((vector_size(16)));
+
+Pixels16 Load16(const uint8_t* at) {
+    Pixels16 pixels;
+    std::memcpy(&pixels, at, sizeof pixels);
+    return pixels;
+}
+
+void Store16(uint8_t* at, Pixels16 pixels) { std::memcpy(at, &pixels, sizeof pixels); }
+
+// The pixels of `over` that are not 0 (the see-through index), the others of `under`.
+Pixels16 Over(Pixels16 over, Pixels16 under) {
+    const Pixels16 opaque = reinterpret_cast<Pixels16>(over != 0);  // 0xFF where not 0
+    return (over & opaque) | (under & ~opaque);
+}
+
+// Copies the bytes of `in` that are not 0 over `out`. A frame with many sprites
+// spends most of its time here, hence the vectors.
+void CopyOpaqueBytes(uint8_t* out, const uint8_t* in, size_t width) {
+    constexpr size_t kStep = sizeof(Pixels16);
+    if (width < kStep) {
+        for (size_t x = 0; x < width; ++x) {
+            if (in[x] != 0) out[x] = in[x];
+        }
+        return;
+    }
+    size_t x = 0;
+    for (; width - x > 2 * kStep; x += kStep) Store16(out + x, Over(Load16(in + x), Load16(out + x)));
+    // The last 16 to 32 bytes as two vectors, the second ending at the row's end.
+    // Where they overlap both hold the same result; reading both before writing
+    // either keeps the processor from waiting for a half-overlapping store.
+    const size_t last = width - kStep;
+    const Pixels16 front = Over(Load16(in + x), Load16(out + x));
+    const Pixels16 back = Over(Load16(in + last), Load16(out + last));
+    Store16(out + x, front);
+    Store16(out + last, back);
+}
+
+void RemapRow(uint8_t* out, const uint8_t* in, size_t width, const uint8_t* table, bool transparent) {
+    for (size_t x = 0; x < width; ++x) {
+        const uint8_t s = in[x];
+        if (transparent && s == 0) continue;
+        out[x] = table[s];
+    }
+}
 
 }  // namespace
 
@@ -189,11 +238,19 @@ bool CutCopy(const Rect& sourceBounds, const Rect& targetBounds, Point& from, Po
 
 void CDibG::CopyRect(const CDibG& source, Point from, Point to, Point size) {
     if (!IsValid() || !source.IsValid() || !CutCopy(source.Bounds(), Bounds(), from, to, size)) return;
-    // Last row first, as the framework does; memmove keeps copies within one surface right.
-    const bool upward = &source == this && to.y > from.y;
+    const size_t width = static_cast<size_t>(size.x);
+    if (&source != this) {
+        for (int row = 0; row < size.y; ++row) {
+            platform::CopyRow(RowAddress(to.y + row) + to.x, source.RowAddress(from.y + row) + from.x, width);
+        }
+        return;
+    }
+    // Within one surface: rows in the order that reads each before it is written
+    // over, and memmove for a row that overlaps itself.
+    const bool upward = to.y > from.y;
     for (int i = 0; i < size.y; ++i) {
         int row = upward ? size.y - 1 - i : i;
-        std::memmove(RowAddress(to.y + row) + to.x, source.RowAddress(from.y + row) + from.x, static_cast<size_t>(size.x));
+        std::memmove(RowAddress(to.y + row) + to.x, source.RowAddress(from.y + row) + from.x, width);
     }
 }
 
@@ -267,14 +324,12 @@ void CDibG::BlitSprite(const SpriteBits& sprite, Point corner, const Rect& clip,
         const uint8_t* in = sprite.pixels.data() + static_cast<size_t>(y - corner.y) * static_cast<size_t>(sprite.stride) +
                             (area.left - corner.x);
         uint8_t* out = RowAddress(y) + area.left;
-        if (!table && !sprite.transparent) {
+        if (table) {
+            RemapRow(out, in, width, table, sprite.transparent);
+        } else if (sprite.transparent) {
+            CopyOpaqueBytes(out, in, width);
+        } else {
             std::memcpy(out, in, width);
-            continue;
-        }
-        for (size_t x = 0; x < width; ++x) {
-            uint8_t s = in[x];
-            if (sprite.transparent && s == 0) continue;
-            out[x] = table ? table[s] : s;
         }
     }
 }

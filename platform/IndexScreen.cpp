@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/RowCopy.h"
+
 namespace platform {
 
 const std::array<Rgb, kReservedEntries>& StaticColours() {
@@ -65,7 +67,7 @@ void IndexScreen::Present(const PixelBlock& source, const Rect& destination) {
         const uint8_t* row = source.firstRow + source.rowStep * sy;
         uint8_t* out = &indices_[static_cast<size_t>(y) * kViewWidth];
         if (!scaled) {
-            std::memcpy(out + area.left, row + (area.left - destination.left), static_cast<size_t>(area.Width()));
+            CopyRow(out + area.left, row + (area.left - destination.left), static_cast<size_t>(area.Width()));
             continue;
         }
         for (int x = area.left; x < area.right; ++x) {

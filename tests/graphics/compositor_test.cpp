@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "graphics/DirtyList.h"
 #include "graphics/Transition.h"
 #include "platform/IndexScreen.h"
@@ -66,6 +68,101 @@ TEST_F(DirtyListTest, ClipUnionCoalesceAndClipAll) {
     EXPECT_EQ(list.Size(), 1u);
 }
 
+TEST_F(DirtyListTest, ChangingTheScreenCutsWhatIsHeld) {
+    list.Add({600, 400, 640, 480});
+    list.Add({10, 10, 20, 20});
+    list.SetScreen({0, 0, 620, 440});
+    EXPECT_EQ(list.Rects(), (std::vector<Rect>{{10, 10, 20, 20}, {600, 400, 620, 440}}));
+    list.SetScreen({0, 0, 300, 200});
+    EXPECT_EQ(list.Rects(), (std::vector<Rect>{{10, 10, 20, 20}}));
+    // The grid follows the screen: rectangles near its new edges still merge.
+    list.Add({290, 190, 300, 200});
+    list.Add({280, 180, 295, 195});
+    EXPECT_EQ(list.Rects(), (std::vector<Rect>{{280, 180, 300, 200}, {10, 10, 20, 20}}));
+}
+
+// The list's rule spelled out plainly: each new rectangle, cut to the screen,
+// swallows every held one it meets (searching again from the start after each)
+// and goes to the head.
+std::vector<Rect> MergedPairwise(const std::vector<Rect>& added, const Rect& screen) {
+    std::vector<Rect> held;
+    for (const Rect& r : added) {
+        Rect merged = r.Intersect(screen);
+        if (merged.IsEmpty()) continue;
+        for (auto hit = held.begin(); hit != held.end();) {
+            if (!hit->Intersects(merged)) {
+                ++hit;
+                continue;
+            }
+            merged = merged.Union(*hit);
+            held.erase(hit);
+            hit = held.begin();
+        }
+        held.insert(held.begin(), merged);
+    }
+    return held;
+}
+
+struct RandomRects {
+    const char* name;
+    int count;
+    int largest;  // side
+    Rect screen;
+};
+
+void PrintTo(const RandomRects& set, std::ostream* out) { *out << set.name; }
+
+class DirtyListRandom : public ::testing::TestWithParam<RandomRects> {};
+
+// Rectangles of many sizes, off the screen, across its edges and the cells of
+// the list's grid, some empty: the list holds exactly what the plain rule makes,
+// newest first, and answers the questions about it as the plain list would.
+TEST_P(DirtyListRandom, HoldsWhatPairwiseMergingMakes) {
+    const RandomRects& c = GetParam();
+    std::mt19937 random(static_cast<uint32_t>(c.count * 7919 + c.largest));
+    auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (int round = 0; round < 20; ++round) {
+        DirtyList list{c.screen};
+        std::vector<Rect> added;
+        for (int i = 0; i < c.count; ++i) {
+            const int left = between(c.screen.left - 60, c.screen.right + 20);
+            const int top = between(c.screen.top - 60, c.screen.bottom + 20);
+            const Rect r{left, top, left + between(-2, c.largest), top + between(-2, c.largest)};
+            added.push_back(r);
+            list.Add(r);
+        }
+        const std::vector<Rect> expected = MergedPairwise(added, c.screen);
+        ASSERT_EQ(list.Rects(), expected) << "round " << round;
+        ASSERT_EQ(list.Size(), expected.size());
+        for (int probe = 0; probe < 50; ++probe) {
+            const int left = between(c.screen.left - 40, c.screen.right);
+            const int top = between(c.screen.top - 40, c.screen.bottom);
+            const Rect q{left, top, left + between(0, 90), top + between(0, 90)};
+            Rect clipUnion;
+            for (const Rect& o : expected) clipUnion = clipUnion.Union(o.Intersect(q));
+            EXPECT_EQ(list.ClipUnion(q), clipUnion) << q.left << "," << q.top;
+            EXPECT_EQ(list.Intersects(q), !clipUnion.IsEmpty()) << q.left << "," << q.top;
+        }
+        list.ClipAll({100, 50, 500, 400});
+        std::vector<Rect> cut;
+        for (const Rect& o : expected) {
+            if (!o.Intersect({100, 50, 500, 400}).IsEmpty()) cut.push_back(o.Intersect({100, 50, 500, 400}));
+        }
+        ASSERT_EQ(list.Rects(), cut);
+        // Cut parts stay apart: adding them again changes nothing.
+        for (auto it = cut.rbegin(); it != cut.rend(); ++it) list.Add(*it);
+        EXPECT_EQ(list.Size(), cut.size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, DirtyListRandom,
+    ::testing::Values(RandomRects{"FewLarge", 12, 300, {0, 0, 640, 480}},
+                      RandomRects{"ManySmall", 300, 30, {0, 0, 640, 480}},
+                      RandomRects{"ManyMixed", 150, 120, {0, 0, 640, 480}},
+                      RandomRects{"SmallOddScreen", 80, 40, {5, 7, 100, 70}}),
+    [](const ::testing::TestParamInfo<RandomRects>& info) { return std::string(info.param.name); });
+
 class ComposeTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -112,6 +209,43 @@ TEST_F(ComposeTest, FlushRecomposesOnlyTheDirtyRectangles) {
     EXPECT_EQ(View().Presented().size(), 2u);
     EXPECT_TRUE(engine->display.dirtyList->Empty());
 }
+
+struct DirtySet {
+    const char* name;
+    int count;
+    Rect first;   // then moved on by `step` for each further rectangle
+    Point step;
+    bool wholeScreen;  // composing them one by one would cost more
+};
+
+void PrintTo(const DirtySet& set, std::ostream* out) { *out << set.name; }
+
+class ComposeManyTest : public ComposeTest, public ::testing::WithParamInterface<DirtySet> {};
+
+TEST_P(ComposeManyTest, ManySmallOrTallRectanglesComposeTheWholeScreenInstead) {
+    const DirtySet& set = GetParam();
+    for (int i = 0; i < set.count; ++i) {
+        Rect r = set.first.Offset(i % 10 * set.step.x, i / 10 * set.step.y);
+        engine->Invalidate(&r);
+    }
+    engine->Flush(0);
+    if (set.wholeScreen) {
+        EXPECT_EQ(View().Presented(), (std::vector<Rect>{{0, 0, 640, 480}}));
+        EXPECT_TRUE(ViewMatchesWork({0, 0, 640, 480}));
+    } else {
+        EXPECT_EQ(View().Presented().size(), static_cast<size_t>(set.count));
+        EXPECT_EQ(View().Index(639, 479), 250);  // outside every rectangle
+    }
+    EXPECT_TRUE(engine->display.dirtyList->Empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, ComposeManyTest,
+    ::testing::Values(DirtySet{"HundredSmall", 100, {20, 20, 46, 44}, {60, 45}, true},
+                      DirtySet{"TenSmall", 10, {20, 20, 46, 44}, {60, 45}, false},
+                      DirtySet{"TallNarrowColumns", 10, {5, 0, 7, 480}, {60, 0}, true},
+                      DirtySet{"TwoLarge", 2, {0, 0, 300, 200}, {320, 0}, false}),
+    [](const ::testing::TestParamInfo<DirtySet>& info) { return std::string(info.param.name); });
 
 TEST_F(ComposeTest, GivenRectanglesReplaceTheDirtyList) {
     Rect stale{0, 0, 5, 5};

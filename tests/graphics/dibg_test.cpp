@@ -234,6 +234,40 @@ TEST_P(DibTest, SpritesDrawAtTheHotSpotAndSkipZeros) {
     EXPECT_EQ(s.GetPixelXY(6, 5), 0);
 }
 
+// Rows long enough to be copied several bytes at a time, with every index next to
+// a zero and to every other, starting at every offset of a word and cut to
+// widths around the block sizes.
+TEST_P(DibTest, WideSpritesSkipExactlyTheZeros) {
+    constexpr int kWidth = 45;
+    constexpr int kHeight = 23;
+    std::vector<uint8_t> pixels(static_cast<size_t>(kWidth * kHeight));
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        // Runs of zeros of growing length between the values 1..255, 128 and 255 often.
+        const size_t v = i * 7 % 263;
+        pixels[i] = v > 255 ? 0 : static_cast<uint8_t>(v % 5 == 0 ? 0 : v % 11 == 0 ? 128 : v % 13 == 0 ? 255 : v);
+    }
+    SpriteBits sprite{pixels, kWidth, kHeight, kWidth, 0, 0, true};
+    CDibG before;
+    before.Create(64, 32, nullptr);
+    Pattern(before);
+    for (int width : {45, 33, 32, 17, 16, 15, 8, 1}) {
+        for (int offset = 0; offset < 8; ++offset) {
+            CDibG s;
+            s.Create(64, 32, nullptr);
+            Pattern(s);
+            s.DrawSpriteClipped(sprite, {offset, 3}, {offset, 0, offset + width, 32}, false);
+            for (int y = 0; y < 32; ++y) {
+                for (int x = 0; x < 64; ++x) {
+                    const bool inside = x >= offset && x < offset + width && y >= 3 && y < 3 + kHeight;
+                    const uint8_t own = inside ? pixels[static_cast<size_t>((y - 3) * kWidth + x - offset)] : 0;
+                    ASSERT_EQ(s.GetPixelXY(x, y), own != 0 ? own : before.GetPixelXY(x, y))
+                        << "width " << width << ", offset " << offset << ", at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 TEST_P(DibTest, SpritesNeverWriteOutsideTheSurface) {
     CDibG s;
     s.Create(8, 8, nullptr);

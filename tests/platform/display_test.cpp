@@ -8,6 +8,7 @@
 
 #include "platform/HeadlessDisplay.h"
 #include "platform/Platform.h"
+#include "platform/RowCopy.h"
 #include "platform/SdlDisplay.h"
 #include "tests/support/TestSupport.h"
 
@@ -50,6 +51,23 @@ TEST(IndexScreenTest, PresentsBothRowOrdersAndCutsToTheView) {
         EXPECT_EQ(view.Index(636, 10), Block::Value(0, 0));
         EXPECT_EQ(view.Index(639, 13), Block::Value(3, 3));
         EXPECT_EQ(view.Index(635, 10), 0);
+    }
+}
+
+// Rows are copied in blocks, the last one overlapping: every length, from every
+// alignment, copies exactly its bytes and nothing around them.
+TEST(RowCopyTest, CopiesExactlyTheRowAtEveryLength) {
+    std::vector<uint8_t> source(200);
+    for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint8_t>(i * 37 + 11);
+    for (size_t length = 0; length <= 100; ++length) {
+        for (size_t from = 0; from < 4; ++from) {
+            std::vector<uint8_t> target(140, 0xEE);
+            platform::CopyRow(target.data() + 9, source.data() + from, length);
+            for (size_t i = 0; i < target.size(); ++i) {
+                const bool inside = i >= 9 && i < 9 + length;
+                ASSERT_EQ(target[i], inside ? source[from + i - 9] : 0xEE) << "length " << length << ", at " << i;
+            }
+        }
     }
 }
 

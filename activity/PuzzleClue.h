@@ -62,7 +62,7 @@ public:
     // Set A says the clue again from the start. Set B resumes from the walker's
     // place on the route, with the trail after the mistakes its rule counts or
     // when asked for.
-    void Repeat(const ClueFacts& facts, bool trailRequest, int16_t attempts);
+    void Repeat(const ClueFacts& facts, int16_t set, bool trailRequest, int16_t attempts);
     void ShowTexts(const ClueFacts& facts);
     void ClearTexts();
 

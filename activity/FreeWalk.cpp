@@ -13,23 +13,14 @@
 namespace {
 
 constexpr int16_t kBackdrop = 0;
-constexpr int16_t kHelpSound = 21;
 
-// The order in which free walk offers its buttons to the scanner, with offsets.
-struct ScanPlace {
-    int index;
-    int dx, dy;
-};
-constexpr ScanPlace kScanOrder[] = {
-    {DirectionButton::kTurnLeft, 7, 0}, {DirectionButton::kForward, 0, 0}, {DirectionButton::kTurnRight, -7, 0},
-    {3, 0, 0}, {0, 0, 0}, {2, 0, 0}, {1, 0, 0},
-};
+const ButtonLayout& Layout() { return LayoutFor(kStateFreeWalk); }
 
 }  // namespace
 
 int16_t FreeWalk::SwitchName() const { return scan_names::kToFreeWalk; }
 
-int16_t FreeWalk::HelpSound() const { return kHelpSound; }
+int16_t FreeWalk::HelpSound() const { return Layout().helpSound; }
 
 void FreeWalk::Show() {
     using namespace character_place;
@@ -38,20 +29,17 @@ void FreeWalk::Show() {
     VtrAnimSkip(game_.Sidekick());
     game_.FidgetOff(false);
     VtrAnimSetSprite(game_.Sidekick(), kNoSprite);
-    VtrAnimSetSprite(game_.Overlay(), kNoSprite);
+    game_.ShowPanel(Layout());
     VtrShowBackdrop(kBackdrop);
-    for (int i = 0; i < DirectionButton::kCount; ++i) {
-        game_.Button(i)->EnableIn(kStateFreeWalk);
-        game_.Button(i)->ShowIn(kStateFreeWalk);
-    }
+    game_.LayOutButtons(Layout());
     game_.GetWalker()->RebuildForFreeWalk();
     VtrRefresh(0);
     VtrEndBusy();
 }
 
 void FreeWalk::AddScanTargets() {
-    for (const ScanPlace& place : kScanOrder) {
-        AddNamedScanAnim(game_.Button(place.index)->Anim(), place.dx, place.dy, scan_names::ButtonName(place.index));
+    for (const ButtonLayout::ScanPlace& place : Layout().scanOrder) {
+        AddNamedScanAnim(game_.Button(place.index)->Anim(), place.dx, 0, scan_names::ButtonName(place.index));
     }
     AddNamedScanAnim(game_.ExitButton().Anim(), 0, 0, scan_names::kExit);
 }

@@ -15,17 +15,11 @@
 
 namespace {
 
-constexpr int16_t kCompassOverlay = 842;
-constexpr int16_t kCompassOverlayX = 260, kCompassOverlayY = 315;
-constexpr int16_t kTurningOverlay = 843;
-constexpr int16_t kTurningOverlayX = 281, kTurningOverlayY = 322;
 constexpr int16_t kSidekickRewardSprite = 811;
 constexpr int16_t kDecoyColours = 9;  // decoys take colours 0..8
 constexpr int16_t kBackdrop = 840;
 
 // Sounds.
-constexpr int16_t kTurningHelpSound = 22;
-constexpr int16_t kCompassHelpSound = 23;
 constexpr int16_t kSetBSound = 24;
 constexpr int16_t kGreeting = 25;
 constexpr int16_t kIntroduction = 877;
@@ -34,14 +28,6 @@ constexpr int16_t kIntroduction = 877;
 constexpr int16_t kCharacterAGreetingScript = 942;
 constexpr int16_t kPromptScriptA = 940;  // + prompt number
 constexpr int16_t kPromptScriptB = 945;
-
-constexpr int kCompassButtons[] = {0, 1, 2, 3};
-constexpr int kTurningButtons[] = {kButtonForward, kButtonTurnLeft, kButtonTurnRight};
-
-std::span<const int> LayoutButtons(bool turning) {
-    if (turning) return kTurningButtons;
-    return kCompassButtons;
-}
 
 int RandomBelow(int n) { return VtrRandom(static_cast<int16_t>(n)); }
 
@@ -168,7 +154,10 @@ void GuidedWalk::HotSpot(int number) {
     if (number == 2) RepeatClue(true);
 }
 
-int16_t GuidedWalk::HelpSound() const { return UsesTurningLayout() ? kTurningHelpSound : kCompassHelpSound; }
+int16_t GuidedWalk::HelpSound() const {
+    // Before any puzzle the compass layout's help.
+    return LayoutFor(puzzle_.active ? State() : int16_t{kStateCompass}).helpSound;
+}
 
 void GuidedWalk::IdlePrompt() {
     const int16_t i = static_cast<int16_t>((lastPrompt_ + 1 + VtrRandom(3)) % 4);
@@ -182,13 +171,7 @@ void GuidedWalk::AddScanTargets() {
     using namespace scan_names;
     AddNamedScanSpot(2, kShowTheWay);
     if (puzzle_.active) {
-        struct Place {
-            int index, dx;
-        };
-        static constexpr Place kTurning[] = {{kButtonTurnLeft, 7}, {kButtonForward, 0}, {kButtonTurnRight, -7}};
-        static constexpr Place kCompass[] = {{kWest, 0}, {kNorth, 0}, {kSouth, 0}, {kEast, 0}};
-        const std::span<const Place> places = puzzle_.Turning() ? std::span<const Place>(kTurning) : kCompass;
-        for (const Place& p : places) {
+        for (const ButtonLayout::ScanPlace& p : Layout().scanOrder) {
             const DirectionButton* button = game_.Button(p.index);
             if (button->IsEnabled()) AddNamedScanAnim(button->Anim(), p.dx, 0, ButtonName(p.index));
         }
@@ -330,17 +313,13 @@ void GuidedWalk::BuildRoute() {
 }
 
 void GuidedWalk::ShowLayout() {
-    const bool turning = puzzle_.Turning();
-    for (int b : LayoutButtons(!turning)) game_.Button(b)->Hide();
-    if (turning) VtrAnimShowAt(game_.Overlay(), kTurningOverlay, kTurningOverlayX, kTurningOverlayY);
-    else VtrAnimShowAt(game_.Overlay(), kCompassOverlay, kCompassOverlayX, kCompassOverlayY);
-    for (int b : LayoutButtons(turning)) {
-        game_.Button(b)->EnableIn(State());
-        game_.Button(b)->ShowIn(State());
-    }
+    game_.ShowPanel(Layout());
+    game_.LayOutButtons(Layout());
 }
 
 int16_t GuidedWalk::State() const { return puzzle_.Turning() ? kStateTurning : kStateCompass; }
+
+const ButtonLayout& GuidedWalk::Layout() const { return LayoutFor(State()); }
 
 void GuidedWalk::UpdateExpected() {
     const Walker& walker = *game_.GetWalker();
@@ -364,10 +343,8 @@ void GuidedWalk::RepeatClue(bool trailRequest) {
     if (puzzle_.active) show_->RepeatClue(puzzle_, set_, trailRequest);
 }
 
-bool GuidedWalk::UsesTurningLayout() const { return puzzle_.active && puzzle_.Turning(); }
-
 void GuidedWalk::EnableLayoutButtons() {
-    for (int b : LayoutButtons(puzzle_.Turning())) game_.Button(b)->EnableIn(State());
+    for (int b : Layout().buttons) game_.Button(b)->EnableIn(State());
 }
 
 // ---- Presses ----
@@ -515,7 +492,7 @@ void GuidedWalk::ApplyHint() {
     facts.cursorButton = CursorButton();
     for (int d = 0; d < 4; ++d) facts.blocked[static_cast<size_t>(d)] = !walker.CanEnter(walker.Next(d));
     const auto looks = HintLooks(facts);
-    for (int b : LayoutButtons(puzzle_.Turning())) {
+    for (int b : Layout().buttons) {
         const Look look = looks[static_cast<size_t>(b)];
         if (look == Look::kEnabled) game_.Button(b)->EnableIn(State());
         if (look == Look::kDisabled) game_.Button(b)->DisableIn(State());
@@ -535,7 +512,7 @@ void GuidedWalk::TracePress(int i, bool right, bool refused) const {
 
 void GuidedWalk::TraceHint() const {
     std::vector<int16_t> enabled;
-    for (int b : LayoutButtons(puzzle_.Turning())) {
+    for (int b : Layout().buttons) {
         if (game_.Button(b)->IsEnabled()) enabled.push_back(static_cast<int16_t>(b));
     }
     TraceEvent("hint", {{"enabled", std::span<const int16_t>(enabled)}});

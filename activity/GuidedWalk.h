@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "activity/ButtonLayouts.h"
 #include "activity/PanelButton.h"
 #include "activity/PuzzleShow.h"
 #include "activity/PuzzleState.h"
@@ -75,8 +76,6 @@ public:
     void StartNextPuzzle();
     void SpeakClue(bool resume, bool trail);
     void RepeatClue(bool trailRequest);
-    // Whether the puzzle is played with forward and the turns (else the compass arrows).
-    bool UsesTurningLayout() const;
     // Whether the press of button i is right for the puzzle as it stands.
     bool IsRight(int i) const;
     // Whether a press of i skips its spoken name when i was the button named last.
@@ -117,6 +116,7 @@ private:
     void TracePress(int i, bool right, bool refused) const;
     void TraceHint() const;
     int16_t State() const;
+    const ButtonLayout& Layout() const;
 
     WalkGame& game_;
     std::unique_ptr<PuzzleShow> show_;

@@ -1,5 +1,7 @@
 #include "activity/WalkGame.h"
 
+#include <algorithm>
+
 #include "activity/ActivityModule.h"
 #include "activity/AnimOperands.h"
 #include "activity/CharacterPlaces.h"
@@ -307,7 +309,23 @@ void WalkGame::BuildScanList() {
     Mode().AddScanTargets();
 }
 
-// ---- Direction presses ----
+// ---- Direction buttons ----
+
+void WalkGame::ShowPanel(const ButtonLayout& layout) {
+    if (layout.panel == kNoSprite) VtrAnimSetSprite(overlay_, kNoSprite);
+    else VtrAnimShowAt(overlay_, layout.panel, layout.panelX, layout.panelY);
+}
+
+void WalkGame::LayOutButtons(const ButtonLayout& layout) {
+    auto inLayout = [&](int i) { return std::find(layout.buttons.begin(), layout.buttons.end(), i) != layout.buttons.end(); };
+    for (int i = 0; i < DirectionButton::kCount; ++i) {
+        if (!inLayout(i)) Button(i)->Hide();
+    }
+    for (int b : layout.buttons) {
+        Button(b)->EnableIn(layout.state);
+        Button(b)->ShowIn(layout.state);
+    }
+}
 
 void WalkGame::ClickSound() {
     VtrStopAllSounds();

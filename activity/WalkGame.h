@@ -16,6 +16,7 @@
 #include <span>
 #include <vector>
 
+#include "activity/ButtonLayouts.h"
 #include "activity/PanelButton.h"
 #include "activity/WalkMode.h"
 
@@ -89,6 +90,10 @@ public:
     CVtrAnim* Sidekick() const { return sidekick_; }
     // The layout picture under guided walk's buttons.
     CVtrAnim* Overlay() const { return overlay_; }
+    // The layout's panel behind the direction buttons.
+    void ShowPanel(const ButtonLayout& layout);
+    // The layout's buttons enabled and shown at its places, the others hidden.
+    void LayOutButtons(const ButtonLayout& layout);
     // The clue lines beside the characters.
     std::span<CText* const> Lines() const { return texts_; }
     void ClearLines();

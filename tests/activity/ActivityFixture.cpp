@@ -148,7 +148,7 @@ void ActivityRun::Click(Point p) { title->HandleClick(p); }
 
 void ActivityRun::ClickButton(int index) {
     for (const DirectionButton::Place& place : DirectionButton::kPlaces) {
-        if (place.index == index) Click({place.x + kButtonSize / 2, place.y + kButtonSize / 2});
+        if (place.index == index) Click({place.In(kStateFreeWalk).x + kButtonSize / 2, place.y + kButtonSize / 2});
     }
 }
 

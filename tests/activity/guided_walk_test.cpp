@@ -73,7 +73,7 @@ struct GuidedRun {
     Walker& walker() { return *run.Game().GetWalker(); }
     void Press(int index) {
         for (const DirectionButton::Place& place : DirectionButton::kPlaces) {
-            if (place.index == index) run.Click({place.guidedX + acttest::kButtonSize / 2, place.y + acttest::kButtonSize / 2});
+            if (place.index == index) run.Click({place.In(kStateCompass).x + acttest::kButtonSize / 2, place.y + acttest::kButtonSize / 2});
         }
     }
     void ClickSet(int set) {

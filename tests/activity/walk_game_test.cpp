@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "activity/GuidedWalk.h"
@@ -151,6 +152,21 @@ TEST(WalkGameWalks, HotSpotOneTwiceReturnsToFreeWalkWithAFreshFieldOfEight) {
     ASSERT_EQ(modes.size(), 3u);
     EXPECT_EQ(Field(modes[1], "walk"), "guided");
     EXPECT_EQ(Field(modes[2], "walk"), "free");
+}
+
+TEST(ButtonLayouts, EachLayoutOffersTheScannerExactlyTheButtonsItShows) {
+    for (int16_t state : {kStateFreeWalk, kStateCompass, kStateTurning}) {
+        const ButtonLayout& layout = LayoutFor(state);
+        EXPECT_EQ(layout.state, state);
+        std::vector<int> shown(layout.buttons.begin(), layout.buttons.end());
+        std::vector<int> scanned;
+        for (const auto& place : layout.scanOrder) scanned.push_back(place.index);
+        std::sort(shown.begin(), shown.end());
+        std::sort(scanned.begin(), scanned.end());
+        EXPECT_EQ(scanned, shown) << "layout " << state;
+        EXPECT_EQ(std::adjacent_find(shown.begin(), shown.end()), shown.end()) << "layout " << state;
+        for (int b : shown) EXPECT_TRUE(b >= 0 && b < DirectionButton::kCount) << "layout " << state;
+    }
 }
 
 // A walk that only records what the game asks of it; it lays the buttons out as

@@ -5,6 +5,7 @@
 #include "activity/ActivityModule.h"
 #include "activity/AnimOperands.h"
 #include "activity/CharacterPlaces.h"
+#include "activity/PuzzleKind.h"
 #include "activity/PuzzleRules.h"
 #include "activity/ScanNames.h"
 #include "activity/Waits.h"
@@ -35,17 +36,6 @@ int RandomBelow(int n) { return VtrRandom(static_cast<int16_t>(n)); }
 Cell StartCell(const WalkRecord& r) {
     auto clamp = [](int16_t v) { return std::clamp<int16_t>(v, 0, kFieldSize - 1); };
     return {clamp(r.startX), clamp(r.startY)};
-}
-
-// The node after the route's cursor, or null at the last node.
-const RouteNode* NodeAfterCursor(const Route& route) {
-    const RouteNode* cursor = route.Cursor();
-    bool found = false;
-    for (const RouteNode& node : route.Nodes()) {
-        if (found) return &node;
-        found = &node == cursor;
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -301,15 +291,8 @@ std::vector<int16_t> GuidedWalk::LayItems() {
 void GuidedWalk::BuildRoute() {
     Route& route = game_.GetWalker()->route;
     show_->ClearTrailIfShown();
-    if (!puzzle_.IsRoute()) {
-        // A go-to puzzle has no route: nothing of the last one may be followed.
-        route.Clear();
-        return;
-    }
     const WalkRecord& r = puzzle_.record;
-    const auto nodes = RouteFromDirections(StartCell(r), r.facing & 3, puzzle_.directions);
-    route.Start(nodes.front().cell);
-    for (size_t k = 1; k < nodes.size(); ++k) route.Append(nodes[k - 1].button, nodes[k].cell);
+    Kind().LayRoute(route, StartCell(r), r.facing & 3, puzzle_.directions);
 }
 
 void GuidedWalk::ShowLayout() {
@@ -321,16 +304,15 @@ int16_t GuidedWalk::State() const { return puzzle_.Turning() ? kStateTurning : k
 
 const ButtonLayout& GuidedWalk::Layout() const { return LayoutFor(State()); }
 
+const PuzzleKind& GuidedWalk::Kind() const { return PuzzleKindOf(puzzle_.record.type); }
+
 void GuidedWalk::UpdateExpected() {
     const Walker& walker = *game_.GetWalker();
-    const RouteNode* next = puzzle_.IsRoute() ? NodeAfterCursor(walker.route) : nullptr;
-    if (next) puzzle_.expected = ExpectedDirections(walker.route.Cursor()->cell, next->cell);
-    else puzzle_.expected = ExpectedDirections(walker.Position(), {puzzle_.record.goalX, puzzle_.record.goalY});
+    puzzle_.expected = Kind().Expected(walker.route, walker.Position(), {puzzle_.record.goalX, puzzle_.record.goalY});
 }
 
 int16_t GuidedWalk::CursorButton() const {
-    const RouteNode* cursor = game_.GetWalker()->route.Cursor();
-    return puzzle_.IsRoute() && cursor ? cursor->button : Route::kNoButton;
+    return Kind().StepButton(game_.GetWalker()->route);
 }
 
 // ---- The clue and the layout ----
@@ -350,7 +332,7 @@ void GuidedWalk::EnableLayoutButtons() {
 // ---- Presses ----
 
 bool GuidedWalk::IsRight(int i) const {
-    return IsRightPress(puzzle_, i, game_.GetWalker()->Facing(), CursorButton());
+    return Kind().IsRight(puzzle_, i, game_.GetWalker()->Facing(), CursorButton());
 }
 
 bool GuidedWalk::SkipsRepeatedName(int i) const {
@@ -426,9 +408,7 @@ void GuidedWalk::MovedPress(int i) {
         Solve();
         return;
     }
-    // Category 3 routes count steps only (a turn keeps the cursor); the arrows of the
-    // compass layout step like forward does.
-    if (puzzle_.IsRoute() && (puzzle_.record.category <= 2 || !turn)) walker.route.Advance();
+    Kind().Advance(walker.route, puzzle_.record.category, i);
     UpdateExpected();
 }
 
@@ -491,7 +471,7 @@ void GuidedWalk::ApplyHint() {
     facts.expected = puzzle_.expected;
     facts.cursorButton = CursorButton();
     for (int d = 0; d < 4; ++d) facts.blocked[static_cast<size_t>(d)] = !walker.CanEnter(walker.Next(d));
-    const auto looks = HintLooks(facts);
+    const auto looks = Kind().Hint(facts);
     for (int b : Layout().buttons) {
         const Look look = looks[static_cast<size_t>(b)];
         if (look == Look::kEnabled) game_.Button(b)->EnableIn(State());

@@ -20,6 +20,7 @@
 #include "activity/PuzzleTables.h"
 #include "activity/WalkMode.h"
 
+class PuzzleKind;
 class WalkGame;
 
 // How far a set has come: the record in its table played last (-1 none yet), its
@@ -117,6 +118,8 @@ private:
     void TraceHint() const;
     int16_t State() const;
     const ButtonLayout& Layout() const;
+    // The kind of the puzzle being played, as its record's type says.
+    const PuzzleKind& Kind() const;
 
     WalkGame& game_;
     std::unique_ptr<PuzzleShow> show_;

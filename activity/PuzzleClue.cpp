@@ -1,6 +1,7 @@
 #include "activity/PuzzleClue.h"
 
 #include "activity/ActivityModule.h"
+#include "activity/PuzzleKind.h"
 #include "activity/RouteTrail.h"
 #include "activity/Speaking.h"
 #include "activity/Waits.h"
@@ -67,18 +68,22 @@ void Place(ClueLayout& layout, int16_t list, int16_t string) {
 
 }  // namespace
 
+void GoToClueLines(const ClueFacts& facts, ClueLayout& layout) {
+    const int16_t goal = GoalString(facts);
+    if (goal) Place(layout, PuzzleClue::kGoalList, goal);
+    Place(layout, PuzzleClue::kGoalList, kGoLine);
+}
+
+void RouteClueLines(const ClueFacts& facts, ClueLayout& layout) {
+    for (int16_t sound : facts.directions) {
+        const int16_t string = StepString(sound);
+        if (string) Place(layout, PuzzleClue::kStepList, string);
+    }
+}
+
 ClueLayout ClueLinesFor(const ClueFacts& facts) {
     ClueLayout layout;
-    if (facts.type == ClueFacts::kGoTo) {
-        const int16_t goal = GoalString(facts);
-        if (goal) Place(layout, PuzzleClue::kGoalList, goal);
-        Place(layout, PuzzleClue::kGoalList, kGoLine);
-    } else {
-        for (int16_t sound : facts.directions) {
-            const int16_t string = StepString(sound);
-            if (string) Place(layout, PuzzleClue::kStepList, string);
-        }
-    }
+    PuzzleKindOf(facts.type).ClueLines(facts, layout);
     // Lines beyond the count keep the three-line places (and show nothing).
     for (int k = 0; k < ClueLayout::kMaxLines; ++k) {
         layout.lines[static_cast<size_t>(k)].rect = LineRect(k < layout.count ? layout.count : 3, k);
@@ -115,7 +120,7 @@ void PuzzleClue::Speak(const ClueFacts& facts, bool resume, bool withTrail) {
     VtrStopAllSounds();
     VtrRemoveIdle(ActivityIdlePrompt);
     spoken.clear();
-    const bool cut = facts.type == ClueFacts::kGoTo ? SpeakGoTo(facts) : SpeakRoute(facts, resume, withTrail);
+    const bool cut = PuzzleKindOf(facts.type).Speak(*this, facts, resume, withTrail);
     TraceEvent("clue", {{"sounds", std::span<const int16_t>(spoken)}});
     if (cut) Interrupted();
     else Finished();

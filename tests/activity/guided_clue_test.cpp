@@ -65,16 +65,16 @@ protected:
 };
 
 TEST_F(ClueOnData, AGoToClueSaysTheLeadInAndTheGoalsName) {
-    clue.Speak({ClueFacts::kGoTo, 0, 3, {}}, false, false);
+    clue.Speak({kPuzzleGoTo, 0, 3, {}}, false, false);
     EXPECT_EQ(LastClue(), (std::vector<int>{833, 844}));
-    clue.Speak({ClueFacts::kGoTo, 1, 975, {}}, false, false);
+    clue.Speak({kPuzzleGoTo, 1, 975, {}}, false, false);
     EXPECT_EQ(LastClue(), (std::vector<int>{833, 975}));
 }
 
 TEST_F(ClueOnData, AClickCutsTheClueShortAndPutsTheCharactersBack) {
     WalkGame& game = run.Game();
     ClickAfter(300);
-    clue.Speak({ClueFacts::kGoTo, 0, 3, {}}, false, false);
+    clue.Speak({kPuzzleGoTo, 0, 3, {}}, false, false);
     EXPECT_EQ(LastClue(), (std::vector<int>{833}));
     run.headless->events->Discard(~0u);
     // Put back: character B at its place with its resting picture.
@@ -86,7 +86,7 @@ TEST_F(ClueOnData, AClickCutsTheClueShortAndPutsTheCharactersBack) {
 
 TEST_F(ClueOnData, ARouteClueWithItsTrailRevealsEveryStepAsItIsSaid) {
     BuildRoute();
-    clue.Speak({ClueFacts::kRoute, 0, 0, route}, false, true);
+    clue.Speak({kPuzzleRoute, 0, 0, route}, false, true);
     EXPECT_EQ(LastClue(), (std::vector<int>{803, 822, 806, 840}));
     const Walker& walker = *run.Game().GetWalker();
     EXPECT_EQ(walker.trailShown, 1);
@@ -98,7 +98,7 @@ TEST_F(ClueOnData, ARouteClueWithItsTrailRevealsEveryStepAsItIsSaid) {
 TEST_F(ClueOnData, AClickDuringARouteWithItsTrailShowsTheWholeTrail) {
     BuildRoute();
     ClickAfter(500);
-    clue.Speak({ClueFacts::kRoute, 0, 0, route}, false, true);
+    clue.Speak({kPuzzleRoute, 0, 0, route}, false, true);
     EXPECT_EQ(LastClue(), (std::vector<int>{803}));
     run.headless->events->Discard(~0u);
     for (int k = 0; k < 10; ++k) run.title->FrameStep();
@@ -125,7 +125,7 @@ TEST_P(RepeatRule, SetAStartsAgainSetBResumesWithItsTrailRule) {
     BuildRoute();
     WalkGame& game = run.Game();
     if (c.advanced) game.GetWalker()->route.Advance();
-    clue.Repeat({ClueFacts::kRoute, 0, 0, route}, c.set, c.trailRequest, c.attempts);
+    clue.Repeat({kPuzzleRoute, 0, 0, route}, c.set, c.trailRequest, c.attempts);
     const std::vector<int> said = LastClue();
     ASSERT_FALSE(said.empty());
     EXPECT_EQ(said.front() == PuzzleClue::kResumeLeadIn, c.resume);

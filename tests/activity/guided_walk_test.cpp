@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "activity/GuidedWalk.h"
+#include "activity/PuzzleKind.h"
 #include "activity/WalkGame.h"
 #include "activity/Walker.h"
 #include "engine/VtrEngine.h"
@@ -344,6 +345,36 @@ TEST(GuidedPuzzle, AStartOffTheFieldIsKeptOnItAndAGoalOffItIsNotLaid) {
     EXPECT_EQ(g.walker().MarbleCount(), 0);
     g.Press(1);  // east, toward the goal's column: right, but the edge refuses it
     EXPECT_EQ(Field(g.run.Events("press").back(), "refused"), "true");
+}
+
+// ---- Puzzle kinds ----
+
+TEST(PuzzleKinds, TheRecordsTypePicksTheKindAndATypeNoKindHasPlaysAsGoTo) {
+    ActivityRun run;
+    Route& route = run.Game().GetWalker()->route;
+    const std::vector<int16_t> northTwoThenRight{803, 822};
+    for (int16_t type : {kPuzzleGoTo, int16_t{2}, int16_t{-1}}) {
+        route.Start({5, 5});  // a route left from the last puzzle
+        const PuzzleKind& kind = PuzzleKindOf(type);
+        kind.LayRoute(route, {2, 2}, kNorth, northTwoThenRight);
+        EXPECT_TRUE(route.Empty()) << "type " << type;
+        EXPECT_EQ(kind.StepButton(route), Route::kNoButton) << "type " << type;
+        EXPECT_EQ(kind.Expected(route, {2, 2}, {4, 1}), (std::array<int16_t, 2>{kEast, kSouth})) << "type " << type;
+    }
+    const PuzzleKind& routeKind = PuzzleKindOf(kPuzzleRoute);
+    routeKind.LayRoute(route, {2, 2}, kNorth, northTwoThenRight);
+    ASSERT_EQ(route.Size(), 4u);  // (2,2) (2,3) (2,4) and the turn on (2,4)
+    EXPECT_EQ(routeKind.StepButton(route), kNorth);
+    // The route's next step decides, not the goal.
+    EXPECT_EQ(routeKind.Expected(route, {2, 2}, {4, 1}), (std::array<int16_t, 2>{kNoExpected, kNorth}));
+    routeKind.Advance(route, 2, kNorth);
+    routeKind.Advance(route, 2, kNorth);
+    EXPECT_EQ(routeKind.StepButton(route), kButtonTurnRight);
+    // In category 3 a turn keeps the cursor; below it the turn is a step.
+    routeKind.Advance(route, 3, kButtonTurnRight);
+    EXPECT_EQ(routeKind.StepButton(route), kButtonTurnRight);
+    routeKind.Advance(route, 2, kButtonTurnRight);
+    EXPECT_EQ(routeKind.StepButton(route), Route::kNoButton);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ bool EngineOptionsActions::RunSwitchOptions(AdultOptionsValues& values) {
     if (run_(SwitchOptionsTemplate(), dialog) != options_id::kOk) return false;
     values.scanRate = edited.scanRate;
     values.progressionChoice = edited.progressionChoice;
-    values.speakChoice = edited.speakChoice;
+    values.switches = edited.switches;  // the sub-dialog changes only its own groups'
     return true;
 }
 

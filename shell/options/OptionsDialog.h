@@ -7,7 +7,8 @@
 #include "shell/options/AdultOptionsModel.h"
 #include "dialog/DialogControls.h"
 
-// Control and command numbers of the dialogs.
+// Control and command numbers of the dialogs; the title's switches' groups are
+// numbered from kFirstOnOffId (OnOffGroups.h).
 namespace options_id {
 inline constexpr int kOk = 1;
 inline constexpr int kCancel = 2;
@@ -28,10 +29,6 @@ inline constexpr int kNoExit = 218;
 inline constexpr int kAutomaticProgression = 223;
 inline constexpr int kSwitchProgression = 224;
 inline constexpr int kScanRateSlider = 225;
-inline constexpr int kCaptionsOn = 226;
-inline constexpr int kCaptionsOff = 227;
-inline constexpr int kSpeakOn = 228;
-inline constexpr int kSpeakOff = 229;
 inline constexpr int kMenuPrintSetup = 32776;
 inline constexpr int kMenuReturn = 32777;
 inline constexpr int kMenuExit = 32778;
@@ -69,8 +66,8 @@ private:
 
 class CSwitchOptionsDialog final : public IDialogOwner {
 public:
-    // values: scanRate, progressionChoice and speakChoice change only when the dialog
-    // ends with OK.
+    // values: scanRate, progressionChoice and the switches of its groups change only
+    // when the dialog ends with OK.
     explicit CSwitchOptionsDialog(AdultOptionsValues& values) : values_(values) {}
     void OnStart(IDialogControls& controls) override;
     void OnCommand(IDialogControls& controls, int id) override;

@@ -23,7 +23,7 @@ void EngineOptionsActions::ShowAbout(const AdultOptionsValues& values) {
 
 bool EngineOptionsActions::RunSwitchOptions(AdultOptionsValues& values) {
     AdultOptionsValues edited = values;
-    CSwitchOptionsDialog dialog(edited);
+    SwitchOptionsDialog dialog(edited);
     if (run_(SwitchOptionsTemplate(), dialog) != options_id::kOk) return false;
     values.scanRate = edited.scanRate;
     values.progressionChoice = edited.progressionChoice;
@@ -34,7 +34,7 @@ bool EngineOptionsActions::RunSwitchOptions(AdultOptionsValues& values) {
 int16_t RunAdultOptionsDialog(CVtrEngine& engine, TitlePrefs& titlePrefs, const DialogRunner& run) {
     EngineOptionsActions actions(engine, run);
     return RunAdultOptions(engine, titlePrefs, [&](AdultOptionsValues& values) {
-        CAdultOptionsDialog dialog(values, actions);
+        AdultOptionsDialog dialog(values, actions);
         return run(AdultOptionsTemplate(), dialog) == options_id::kOk;
     });
 }

@@ -13,7 +13,7 @@ void CheckChoice(IDialogControls& controls, int first, int last, int16_t choice)
 
 }  // namespace
 
-void CAdultOptionsDialog::OnStart(IDialogControls& controls) {
+void AdultOptionsDialog::OnStart(IDialogControls& controls) {
     CheckChoice(controls, kDefaultVolume, kCustomVolume, values_.volumeChoice);
     CheckChoice(controls, kColourPrint, kPrintOff, values_.printChoice);
     CheckChoice(controls, kAllowExit, kNoExit, values_.exitChoice);
@@ -25,7 +25,7 @@ void CAdultOptionsDialog::OnStart(IDialogControls& controls) {
     controls.Enable(kVolumeSlider, values_.volumeChoice == 1);
 }
 
-void CAdultOptionsDialog::OnCommand(IDialogControls& controls, int id) {
+void AdultOptionsDialog::OnCommand(IDialogControls& controls, int id) {
     switch (id) {
         case kDefaultVolume:
         case kCustomVolume:
@@ -78,13 +78,13 @@ void CAdultOptionsDialog::OnCommand(IDialogControls& controls, int id) {
     }
 }
 
-void CAdultOptionsDialog::OnSlider(IDialogControls& /*controls*/, int id, int position) {
+void AdultOptionsDialog::OnSlider(IDialogControls& /*controls*/, int id, int position) {
     if (id != kVolumeSlider) return;
     values_.volume = static_cast<int16_t>(SliderPositionToVolume(position));
     actions_.PreviewVolume(values_);
 }
 
-void CSwitchOptionsDialog::OnStart(IDialogControls& controls) {
+void SwitchOptionsDialog::OnStart(IDialogControls& controls) {
     CheckChoice(controls, kAutomaticProgression, kSwitchProgression, values_.progressionChoice);
     CheckOnOffGroups(controls, StoredOption::Dialog::SwitchOptions, values_.switches);
     controls.SetSliderRange(kScanRateSlider, 0, kScanRateMaximum);
@@ -92,7 +92,7 @@ void CSwitchOptionsDialog::OnStart(IDialogControls& controls) {
     controls.Enable(kScanRateSlider, true);
 }
 
-void CSwitchOptionsDialog::OnCommand(IDialogControls& controls, int id) {
+void SwitchOptionsDialog::OnCommand(IDialogControls& controls, int id) {
     switch (id) {
         case kAutomaticProgression:
         case kSwitchProgression:

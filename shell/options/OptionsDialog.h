@@ -49,9 +49,9 @@ public:
     virtual bool RunSwitchOptions(AdultOptionsValues& values) = 0;
 };
 
-class CAdultOptionsDialog final : public IDialogOwner {
+class AdultOptionsDialog final : public IDialogOwner {
 public:
-    CAdultOptionsDialog(AdultOptionsValues& values, IOptionsActions& actions) : values_(values), actions_(actions) {}
+    AdultOptionsDialog(AdultOptionsValues& values, IOptionsActions& actions) : values_(values), actions_(actions) {}
     void OnStart(IDialogControls& controls) override;
     // Push buttons and radio buttons; menu commands take the same way.
     void OnCommand(IDialogControls& controls, int id) override;
@@ -64,11 +64,11 @@ private:
     IOptionsActions& actions_;
 };
 
-class CSwitchOptionsDialog final : public IDialogOwner {
+class SwitchOptionsDialog final : public IDialogOwner {
 public:
     // values: scanRate, progressionChoice and the switches of its groups change only
     // when the dialog ends with OK.
-    explicit CSwitchOptionsDialog(AdultOptionsValues& values) : values_(values) {}
+    explicit SwitchOptionsDialog(AdultOptionsValues& values) : values_(values) {}
     void OnStart(IDialogControls& controls) override;
     void OnCommand(IDialogControls& controls, int id) override;
 

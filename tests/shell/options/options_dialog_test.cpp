@@ -46,7 +46,7 @@ protected:
     AdultOptionsValues values;
     ActionRecord actions;
     ControlRecord controls;
-    CAdultOptionsDialog dialog{values, actions};
+    AdultOptionsDialog dialog{values, actions};
 };
 
 TEST_F(OptionsDialogTest, StartChecksTheWorkingValues) {
@@ -114,7 +114,7 @@ TEST_F(OptionsDialogTest, EndingCommands) {
                    Case{kMenuExit, kOk, kOptionsQuit}, Case{kCancel, kCancel, kOptionsGoOn}}) {
         AdultOptionsValues fresh;
         ControlRecord record;
-        CAdultOptionsDialog d(fresh, actions);
+        AdultOptionsDialog d(fresh, actions);
         d.OnStart(record);
         if (c.command > 32000) d.OnMenu(record, c.command);
         else d.OnCommand(record, c.command);
@@ -138,7 +138,7 @@ TEST(SwitchOptionsDialogTest, OkTakesTheSliderAndTheRadioChoice) {
     values.scanRate = 12;
     values.progressionChoice = 1;
     ControlRecord controls;
-    CSwitchOptionsDialog dialog(values);
+    SwitchOptionsDialog dialog(values);
     dialog.OnStart(controls);
     EXPECT_EQ(controls.checked, (std::set<int>{kSwitchProgression, kSpeakOff}));
     EXPECT_EQ(controls.ranges[kScanRateSlider], std::make_pair(0, 28));
@@ -160,7 +160,7 @@ TEST(SwitchOptionsDialogTest, CancelChangesNothing) {
     AdultOptionsValues values;
     const AdultOptionsValues before = values;
     ControlRecord controls;
-    CSwitchOptionsDialog dialog(values);
+    SwitchOptionsDialog dialog(values);
     dialog.OnStart(controls);
     controls.positions[kScanRateSlider] = 0;
     controls.CheckRadio(kAutomaticProgression, kSwitchProgression, kSwitchProgression);

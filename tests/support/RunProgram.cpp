@@ -24,9 +24,11 @@ std::string Slurp(const std::string& path) {
     return text.str();
 }
 // The exit status, or -1 for a program that was killed or had hung (killed after
-// kGuardSeconds, so that a hang fails a test instead of stalling the suite).
+// kGuardSeconds, so that a hang fails a test instead of stalling the suite). The
+// guard is generous: a whole build of the title's data takes half a minute on an
+// idle machine and more than a minute on one busy with other builds.
 int WaitGuarded(pid_t pid) {
-    constexpr int kGuardSeconds = 60;
+    constexpr int kGuardSeconds = 240;
     int status = 0;
     for (int look = 0; look < kGuardSeconds * 100; ++look) {
         pid_t r = ::waitpid(pid, &status, WNOHANG);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "activity/DataCheck.h"
 #include "activity/GuidedShow.h"
 #include "activity/GuidedWalk.h"
 #include "activity/WalkGame.h"
@@ -43,6 +44,7 @@ void AnimCallback(CVtrAnim* /*anim*/, uint32_t value) {
 
 ModuleHandlers MakeTable() {
     ModuleHandlers table;
+    table.CheckData = CheckActivityData;
     table.Enter = Enter;
     table.Run = Run;
     table.Tick = Tick;

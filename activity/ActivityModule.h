@@ -7,7 +7,8 @@
 
 class WalkGame;
 
-// The activity's table: Enter, Run, Tick, KeyDown, SpriteClicked, Leave and AnimCallback.
+// The activity's table: CheckData, Enter, Run, Tick, KeyDown, SpriteClicked, Leave
+// and AnimCallback.
 const ModuleHandlers& ActivityHandlers();
 
 // The game while the module runs, else null.

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "calls/CallsEngine.h"
+#include "engine/DamagedFile.h"
 #include "graphics/DirtyList.h"
 #include "platform/Platform.h"
 #include "platform/events/Events.h"
@@ -97,6 +98,18 @@ uint8_t* VtrLoadData(uint32_t tag, int16_t number, uint32_t* size) {
 }
 
 void VtrFreeData(uint8_t* buffer) { delete[] buffer; }
+
+int16_t VtrItemExists(uint32_t tag, int16_t number) {
+    CVtrEngine& e = Engine();
+    const int id = e.ResolveResId(number);
+    CResMgr* file = e.GetResMgr(id);
+    return file && file->Find(tag, id) ? 1 : 0;
+}
+
+void VtrReportDamagedItem(int16_t number, const std::string& what) {
+    CVtrEngine& e = Engine();
+    ReportDamagedItem(e, e.ResolveResId(number) / 1000, what);
+}
 
 int16_t VtrPreloadSprite(int16_t sprite) {
     CVtrEngine& e = Engine();

@@ -56,6 +56,12 @@ void VtrSetRect16(VtrRect16* rect, int16_t left, int16_t top, int16_t right, int
 // size is not null), or null; free it with VtrFreeData.
 uint8_t* VtrLoadData(uint32_t tag, int16_t number, uint32_t* size = nullptr);
 void VtrFreeData(uint8_t* buffer);
+// Whether the title's files hold the item, numbered as VtrLoadData takes it (the
+// file of another module's number is opened when the title has it).
+int16_t VtrItemExists(uint32_t tag, int16_t number);
+// Tells that an item of the title's data is damaged, in the damaged-file message
+// naming the file of item number's module; what says which item and how.
+void VtrReportDamagedItem(int16_t number, const std::string& what);
 void VtrGetListString(std::string* out, int16_t list, int16_t n);
 int16_t VtrPreloadSprite(int16_t sprite);
 void VtrDropSprite(int16_t sprite);

@@ -1,6 +1,6 @@
 #pragma once
-// A resource file that is there but damaged: said once in a message box, never
-// answered with the CD prompt (no retry can mend it).
+// A resource file that is there but damaged, or an item of it: said once in a
+// message box, never answered with the CD prompt (no retry can mend it).
 
 #include <string>
 
@@ -12,3 +12,6 @@ class CVtrEngine;
 std::string ResourceFilePath(const CVtrEngine& engine, int module);
 // The message box for a damaged resource file at `path`.
 void ReportDamagedFile(CVtrEngine& engine, const std::string& path, ResOpenError why);
+// The same message for a damaged item of module's file; what says which item and
+// what is wrong with it.
+void ReportDamagedItem(CVtrEngine& engine, int module, const std::string& what);

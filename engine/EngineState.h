@@ -106,6 +106,10 @@ struct ModuleState {
     bool inEnter = false;
     bool leaving = false;
     bool inTick = false;
+    // The modules whose data the module's CheckData handler has passed: the data
+    // do not change while the program runs, so each is checked (and any damage
+    // told) once.
+    std::array<bool, kModuleCount> dataChecked{};
 };
 
 // The general preferences and the adult options dialog's working copy.

@@ -10,7 +10,9 @@ class CText;
 
 struct ModuleHandlers {
     void (*Enter)() = nullptr;                                    // 0
-    void (*unused1)() = nullptr;                                  // 1
+    // Before the scene is set up, on the module's first entry with its file open:
+    // 0 when the module's data do not let it run (it has said what is damaged).
+    int (*CheckData)() = nullptr;                                 // 1
     void (*Run)() = nullptr;                                      // 2
     void (*unused3)() = nullptr;                                  // 3
     void (*unused4)() = nullptr;                                  // 4

@@ -9,6 +9,7 @@
 #include "engine/VtrEngine.h"
 #include "graphics/PaletteEffects.h"
 #include "graphics/PaletteItem.h"
+#include "graphics/Exceptions.h"
 #include "platform/Platform.h"
 #include "resources/TagCode.h"
 #include "sprites/core/SpriteCache.h"
@@ -53,6 +54,13 @@ void CVtrEngine::EnterModule(int m) {
         return;
     }
     OpenResourceFile(m, true);
+    if (!ModuleDataUsable(m)) {
+        // Nothing of the module was set up: its file closes, and the program ends as
+        // after any failure told in a message box (the preferences are saved).
+        CloseResourceFile(m);
+        EndBusy();
+        throw CVtrExceptionExit();
+    }
     const IntroPlan intro = PlanIntro(m);
     if (intro.play991) {
         PlaySound(991);
@@ -90,6 +98,18 @@ void CVtrEngine::EnterModule(int m) {
     WaitForIntro();
     if (module.handlers && module.handlers->Run && !closeRequested) module.handlers->Run();
     EndBusy();
+}
+
+bool CVtrEngine::ModuleDataUsable(int m) {
+    const CResMgr* files = GetResMgr(m * 1000);
+    const ModuleHandlers* handlers = GetModuleHandlers(m);
+    // A file that could not be opened was told about when it was opened.
+    if (!files || !files->IsOpen() || !handlers || !handlers->CheckData) return true;
+    bool& checked = module.dataChecked[static_cast<size_t>(m)];
+    if (checked) return true;
+    if (handlers->CheckData() == 0) return false;
+    checked = true;
+    return true;
 }
 
 CVtrEngine::IntroPlan CVtrEngine::PlanIntro(int m) {

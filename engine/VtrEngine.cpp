@@ -64,9 +64,14 @@ CResMgr* CVtrEngine::GetResMgr(int number) {
 
 int CVtrEngine::ResolveResId(int number) {
     if (number >= 1000) {
+        // Another module's item opens that module's file, which then stays open. A
+        // file that is not among the title's files is neither asked for nor tried
+        // again: the item that named it is damaged (the module's data check says so).
         int module = number / 1000;
-        if (module < kModuleCount && !moduleFiles[static_cast<size_t>(module)].IsOpen()) {
-            OpenResourceFile(module, true);
+        if (module < kModuleCount) {
+            const CResMgr& files = moduleFiles[static_cast<size_t>(module)];
+            if (!files.IsOpen() && files.LastOpenError() != ResOpenError::NotFound)
+                OpenModuleFile(module, AskAgain::UnlessNotFound);
         }
         return number;
     }
@@ -75,16 +80,21 @@ int CVtrEngine::ResolveResId(int number) {
 }
 
 bool CVtrEngine::OpenResourceFile(int module, bool ask) {
+    return OpenModuleFile(module, ask ? AskAgain::Always : AskAgain::Never);
+}
+
+bool CVtrEngine::OpenModuleFile(int module, AskAgain ask) {
     if (module < 0 || module >= kModuleCount) return false;
     CResMgr& files = moduleFiles[static_cast<size_t>(module)];
     if (files.IsOpen()) return true;
     // A file found damaged stays damaged for the run: it was reported when it was
     // found, and every later use of its items fails at once.
-    if (ask && IsDamagedFile(files.LastOpenError())) return false;
+    if (ask != AskAgain::Never && IsDamagedFile(files.LastOpenError())) return false;
     std::string path = ResourceFilePath(*this, module);
     for (;;) {
         if (files.Open(platform::ResolveTitleFileName(path))) return true;
-        if (!ask) return false;
+        if (ask == AskAgain::Never) return false;
+        if (ask == AskAgain::UnlessNotFound && files.LastOpenError() == ResOpenError::NotFound) return false;
         if (IsDamagedFile(files.LastOpenError())) {
             ReportDamagedFile(*this, path, files.LastOpenError());
             return false;

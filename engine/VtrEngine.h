@@ -252,7 +252,15 @@ protected:
 private:
     // Ticks of the fade out of a scene and of the fade in of the next.
     static constexpr int kFadeTicks = 20;
+    // How a failed open of a module's file is answered: never; with the box that
+    // offers to try again; or with that box only when something is there to try
+    // (a file that is not there at all is not among the title's files).
+    enum class AskAgain { Never, Always, UnlessNotFound };
+    bool OpenModuleFile(int module, AskAgain ask);
     // Module runner steps.
+    // Asks the module's CheckData handler, on the module's first entry with its
+    // file open, whether its data let it run.
+    bool ModuleDataUsable(int module);
     void PlaceScene(int module);
     void PlaceCornerButtons(bool home);
     void WaitForIntro();

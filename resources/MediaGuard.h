@@ -11,10 +11,15 @@ public:
     virtual int MediaCheck() = 0;
     // 0: try the failed operation again; 1: give up.
     virtual int MediaRetryPrompt() = 0;
+    // Whether the title's medium is in place (it still holds the files found at
+    // start). A file that is not there although the medium is in place is not one
+    // of the title's files: no prompt for the medium can bring it.
+    virtual bool MediumInPlace() = 0;
 };
 
 class NoMediaGuard final : public IMediaGuard {
 public:
     int MediaCheck() override { return 1; }
     int MediaRetryPrompt() override { return 1; }
+    bool MediumInPlace() override { return true; }
 };

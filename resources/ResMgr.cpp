@@ -6,6 +6,7 @@
 #include <new>
 
 #include "base/ByteOrder.h"
+#include "platform/files/Files.h"
 #include "resources/TagCode.h"
 
 template <class Op>
@@ -21,6 +22,7 @@ const char* DescribeResOpenError(ResOpenError error) {
     switch (error) {
         case ResOpenError::None: return "no error";
         case ResOpenError::MediumMissing: return "the medium is not present";
+        case ResOpenError::NotFound: return "no such file";
         case ResOpenError::CannotOpen: return "cannot open the file";
         case ResOpenError::ShortHeader: return "shorter than a resource file header";
         case ResOpenError::BadMagic: return "not a resource file (wrong magic number)";
@@ -35,27 +37,37 @@ bool IsDamagedFile(ResOpenError error) {
 }
 
 bool CResMgr::Open(const std::string& path) {
-    return OpenFrom([&] { return source_.Open(path); });
+    return OpenFrom([&] { return source_.Open(path); }, [&] { return !platform::PathExists(path); });
 }
 
 bool CResMgr::OpenBytes(std::span<const uint8_t> bytes) {
-    return OpenFrom([&] {
-        source_.OpenBytes(bytes);
-        return true;
-    });
+    return OpenFrom(
+        [&] {
+            source_.OpenBytes(bytes);
+            return true;
+        },
+        [] { return false; });
 }
 
-template <class OpenSource>
-bool CResMgr::OpenFrom(OpenSource openSource) {
+template <class OpenSource, class Absent>
+bool CResMgr::OpenFrom(OpenSource openSource, Absent absent) {
     if (open_) Close();
     lastError_ = ResOpenError::None;
     if (guard_->MediaCheck() == 0) {
         lastError_ = ResOpenError::MediumMissing;
         return false;
     }
-    if (!WithRetry(openSource)) {
-        lastError_ = ResOpenError::CannotOpen;
-        return false;
+    // A file that is not there while the medium is in place is not one of the
+    // title's files: asking for the medium again cannot bring it.
+    while (!openSource()) {
+        if (absent() && guard_->MediumInPlace()) {
+            lastError_ = ResOpenError::NotFound;
+            return false;
+        }
+        if (guard_->MediaRetryPrompt() != 0) {
+            lastError_ = ResOpenError::CannotOpen;
+            return false;
+        }
     }
     open_ = true;
     ResOpenError error = LoadDirectory();

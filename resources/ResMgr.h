@@ -32,7 +32,9 @@ struct ResEntry {
 };
 
 // Why the last Open failed, for tools and messages.
-enum class ResOpenError { None, MediumMissing, CannotOpen, ShortHeader, BadMagic, BadDirectory, NoMemory };
+// NotFound: nothing is at the path while the title's medium is in place (the file
+// is not one of the title's files); MediumMissing: the medium check gave up.
+enum class ResOpenError { None, MediumMissing, NotFound, CannotOpen, ShortHeader, BadMagic, BadDirectory, NoMemory };
 const char* DescribeResOpenError(ResOpenError error);
 
 class CResMgr {
@@ -83,8 +85,9 @@ private:
 
     template <class Op>
     bool WithRetry(Op op);
-    template <class OpenSource>
-    bool OpenFrom(OpenSource openSource);
+    // absent: whether a failed open found nothing at all at the file's place.
+    template <class OpenSource, class Absent>
+    bool OpenFrom(OpenSource openSource, Absent absent);
     bool Fail(ResOpenError why);
     ResOpenError LoadDirectory();
     bool ReadFromFile(uint8_t* buffer, uint32_t offset, uint32_t count);

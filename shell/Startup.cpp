@@ -7,6 +7,7 @@
 #include "graphics/Exceptions.h"
 #include "engine/VtrEngine.h"
 #include "platform/files/Drives.h"
+#include "platform/files/Files.h"
 #include "engine/ResourceInstall.h"
 #include "engine/ChildNames.h"
 #include "engine/DamagedFile.h"
@@ -229,6 +230,12 @@ void StartupMediaGuard::RememberMedium() {
     auto list = engine_.Platform().drives->List();
     checkedPath_ = engine_.install.resourcePath;
     mediaRoot_ = list.empty() ? std::string("/") : list[platform::DriveIndexOf(list, engine_.install.resourcePath)].root;
+}
+
+bool StartupMediaGuard::MediumInPlace() {
+    if (!mediaCheckEnabled) return true;
+    platform::IFileSystem& files = *engine_.Platform().files;
+    return files.FileExists(platform::ResolveTitleFileName(ResourceFilePath(engine_, 0)));
 }
 
 int StartupMediaGuard::MediaRetryPrompt() {

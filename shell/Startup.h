@@ -39,6 +39,9 @@ public:
     int MediaCheck() override;
     // Cancel raises CVtrExceptionExit, which ends the program.
     int MediaRetryPrompt() override;
+    // Once the search has found the title's folder: whether module 0's file, which
+    // the search found there, still is.
+    bool MediumInPlace() override;
     // Notes the drive that holds resourcePath; the search calls it when it found the
     // folder, so that the check knows which medium to wait for once it is gone.
     void RememberMedium();

@@ -73,6 +73,11 @@ bool FileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool PathExists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
 std::string ResolveTitleFileName(const std::string& path) {
     if (FileExists(path)) return path;
     size_t slash = path.find_last_of('/');

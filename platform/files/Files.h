@@ -45,6 +45,8 @@ std::string ResolveTitleFileName(const std::string& path);
 std::string ExecutableDirectory();
 
 bool FileExists(const std::string& path);
+// Whether anything at all (a file, a folder, a pipe) is at path.
+bool PathExists(const std::string& path);
 
 // Whole-file helpers for tools and tests; false or nullopt when the file cannot be
 // read or written completely.

@@ -43,7 +43,30 @@ MbResult SafeChoice(const std::vector<Button>& list) {
     return list.front().result;
 }
 
+// One line of the text (no line break in it), wrapped onto out.
+void WrapLine(std::string_view line, size_t columns, std::string& out) {
+    while (line.size() > columns) {
+        size_t at = line.rfind(' ', columns);
+        if (at == std::string_view::npos || at == 0) at = line.find(' ', columns);
+        if (at == std::string_view::npos) break;
+        out.append(line.substr(0, at)).push_back('\n');
+        line.remove_prefix(at + 1);
+    }
+    out.append(line);
+}
+
 }  // namespace
+
+std::string WrapMessageText(std::string_view text, size_t columns) {
+    std::string out;
+    for (;;) {
+        const size_t end = text.find('\n');
+        WrapLine(text.substr(0, end), columns, out);
+        if (end == std::string_view::npos) return out;
+        out.push_back('\n');
+        text.remove_prefix(end + 1);
+    }
+}
 
 MbResult SdlMessageBox::Show(const std::string& caption, const std::string& text, MbButtons buttons, MbIcon icon) {
     std::vector<Button> list = ButtonsOf(buttons);
@@ -58,7 +81,8 @@ MbResult SdlMessageBox::Show(const std::string& caption, const std::string& text
     SDL_MessageBoxData box{};
     box.flags = FlagsOf(icon);
     box.title = caption.c_str();
-    box.message = text.c_str();
+    const std::string wrapped = WrapMessageText(text, kMessageColumns);
+    box.message = wrapped.c_str();
     box.numbuttons = static_cast<int>(data.size());
     box.buttons = data.data();
     int pressed = -1;

@@ -25,19 +25,6 @@ void TickWithHook() {
     if (TickHook()) TickHook()();
 }
 
-std::vector<uint8_t> SpotList(std::initializer_list<int> ids) {
-    std::vector<uint8_t> out;
-    le::AppendU16(out, 0);
-    for (int id : ids) le::AppendU16(out, static_cast<uint16_t>(id));
-    return out;
-}
-
-std::vector<uint8_t> SpotRecord(const Rect& r) {
-    std::vector<uint8_t> out;
-    for (int v : {r.left, r.top, r.right, r.bottom}) le::AppendS16(out, static_cast<int16_t>(v));
-    return out;
-}
-
 void AddSound(ResFileWriter& m4, int number, size_t samples, uint8_t value) {
     m4.Add("SND", 4000 + number, soundtest::ZlibItem(soundtest::Filled(samples, value)));
 }
@@ -80,8 +67,8 @@ void WriteActivityModule(const std::string& folder) {
     le::AppendS16(effect, 3);  // AI_WAIT
     le::AppendU32(effect, 60);
     m4.Add("ANI", 4780, effect);
-    m4.Add("SP#", 4000, SpotList({4001, 4002, 4003, 4004}));
-    for (const SpotPlace& spot : kSpots) m4.Add("SPT", 4000 + spot.number, SpotRecord(spot.rect));
+    m4.Add("SP#", 4000, test::SpotListRecord({4001, 4002, 4003, 4004}));
+    for (const SpotPlace& spot : kSpots) m4.Add("SPT", 4000 + spot.number, test::SpotRecord(spot.rect));
     AddSound(m4, 1, 300, 140);
     AddSound(m4, 6, 200, 150);
     for (int n = 10; n <= 16; ++n) AddSound(m4, n, 300, 160);

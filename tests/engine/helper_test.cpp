@@ -11,9 +11,10 @@
 #include "resources/ResFileWriter.h"
 #include "engine/Preferences.h"
 #include "tests/support/TestSupport.h"
-#include "platform/windows/HeadlessWindows.h"
 #include "platform/files/HeadlessDrives.h"
 #include "platform/files/HeadlessFileSystem.h"
+#include "platform/windows/HeadlessWindows.h"
+#include "tests/support/TitleData.h"
 
 namespace {
 
@@ -93,9 +94,10 @@ protected:
         ResFileWriter writer;
         writer.Add("PAL", 0, test::Pattern(16));
         ASSERT_TRUE(writer.WriteFile(program.File("MrblKnt0.res")));
-        // EngineStart enters the home module, whose file must be there.
+        // EngineStart enters the home module, whose file must be there with what
+        // the activity cannot run without.
         ResFileWriter home;
-        home.Add("PAL", 4000, test::Pattern(16));
+        test::AddActivityEssentials(home);
         ASSERT_TRUE(home.WriteFile(program.File("MrblKnt4.res")));
     }
     void WriteStoredPrefs() {

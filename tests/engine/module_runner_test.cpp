@@ -5,14 +5,17 @@
 
 #include "engine/ModuleHandlers.h"
 #include "engine/Preferences.h"
-#include "platform/Platform.h"
+#include "graphics/Exceptions.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/events/HeadlessEvents.h"
 #include "platform/files/Files.h"
+#include "platform/files/HeadlessFileSystem.h"
+#include "platform/Platform.h"
 #include "platform/windows/HeadlessWindows.h"
 #include "platform/windows/Windows.h"
 #include "resources/TagCode.h"
 #include "sprites/core/SpriteCache.h"
+#include "sprites/spots/SpotList.h"
 #include "tests/support/RunningTitle.h"
 
 namespace {
@@ -230,6 +233,67 @@ TEST(ModuleRunnerTest, ShutdownLeavesTheModuleAndNotifiesNoHelperWithoutLM) {
     EXPECT_EQ(run.title->running, 0);
     EXPECT_TRUE(run.headless->windows->PostedMessages().empty());
     EXPECT_EQ(run.title->module.sprites, nullptr);
+}
+
+// A module whose handler table asks about its data: the answer CheckData gives.
+int checkDataAnswer = 1;
+
+class CheckingTitle : public test::RecordingTitle {
+public:
+    using RecordingTitle::RecordingTitle;
+    const ModuleHandlers* GetModuleHandlers(int module) override {
+        static const ModuleHandlers table = [] {
+            ModuleHandlers h = test::RecordingHandlers();
+            h.CheckData = [] {
+                HandlerLog().push_back("CheckData");
+                return checkDataAnswer;
+            };
+            return h;
+        }();
+        return module == 4 ? &table : nullptr;
+    }
+};
+
+class CheckDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HandlerLog().clear();
+        test::WriteSmallTitle(dir.Path());
+        headless->files->SetProgramFolder(dir.Path());
+        title = std::make_unique<CheckingTitle>(headless->platform, "");
+        title->EngineInit();
+    }
+    void TearDown() override {
+        title.reset();
+        HandlerLog().clear();
+        checkDataAnswer = 1;
+    }
+    test::TempDir dir;
+    std::unique_ptr<platform::HeadlessPlatform> headless = platform::MakeHeadlessPlatform();
+    std::unique_ptr<CheckingTitle> title;
+};
+
+// The module's data are checked before anything of the module is set up, and once:
+// entering it again does not ask again.
+TEST_F(CheckDataTest, AModuleWhoseDataPassAreCheckedFirstAndOnce) {
+    title->EngineStart();
+    EXPECT_EQ(HandlerLog(), (std::vector<std::string>{"CheckData", "Enter", "Mode 1", "Run"}));
+    title->LeaveModule(false);
+    HandlerLog().clear();
+    title->EnterModule(4);
+    EXPECT_EQ(HandlerLog(), (std::vector<std::string>{"Enter", "Mode 1", "Run"}));
+}
+
+// Data the module cannot run with end the program as a told failure does: the
+// exit exception, with nothing of the module set up and its file closed.
+TEST_F(CheckDataTest, AModuleWhoseDataFailEndsTheProgramBeforeItIsSetUp) {
+    checkDataAnswer = 0;
+    EXPECT_THROW(title->EngineStart(), CVtrExceptionExit);
+    EXPECT_EQ(HandlerLog(), (std::vector<std::string>{"CheckData"}));
+    EXPECT_FALSE(title->moduleFiles[4].IsOpen());
+    EXPECT_EQ(title->input.busyDepth, 0);
+    EXPECT_EQ(title->display.sceneBase, 0);
+    EXPECT_EQ(title->module.spots->Size(), 0u);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include <span>
 #include <string>
 
-#include "tools/restool/RequiredItems.h"
+#include "activity/RequiredItems.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool namedTableRead = false;
     bool scriptRead = false;
     bool cuesRead = false;
-    restool::ItemReader read = [&](const std::string& tag, int number) -> std::optional<std::span<const uint8_t>> {
+    titledata::ItemReader read = [&](const std::string& tag, int number) -> std::optional<std::span<const uint8_t>> {
         const bool table = Is(tag, "IN#");
         if (table) {
             const auto first = std::find(kFirstTables.begin(), kFirstTables.end(), number);
@@ -60,6 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         *once = true;
         return pieces[table ? kNamedTable : script ? kScript : kCues];
     };
-    (void)restool::ItemsNamedByData(read);
+    (void)titledata::ItemsNamedByData(read);
     return 0;
 }

@@ -273,6 +273,9 @@ TEST_F(ComposeTest, NothingHappensWhileLockedOrInTheAdultOptions) {
 }
 
 TEST_F(ComposeTest, NotRunningStartsTheTitleInstead) {
+    // The home module, which the activity plays, with what it cannot run without.
+    test::AddActivityEssentials(module4);
+    ASSERT_TRUE(module4.WriteFile(dir.File("MrblKnt4.res")));
     engine->running = false;
     engine->Compose(nullptr, 0);
     EXPECT_EQ(engine->running, 1);

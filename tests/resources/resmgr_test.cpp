@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "base/ByteOrder.h"
+#include "resources/DamagedFile.h"
 #include "resources/ResFileWriter.h"
 #include "resources/ResMgr.h"
 #include "resources/TagCode.h"
@@ -104,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ResMgrTest, MissingFileDoesNotOpen) {
     EXPECT_FALSE(files.Open(dir.File("nothing.res")));
-    EXPECT_EQ(files.LastOpenError(), ResOpenError::CannotOpen);
+    EXPECT_EQ(files.LastOpenError(), ResOpenError::NotFound);
 }
 
 TEST_F(ResMgrTest, FindsEveryItemOfAWrittenFile) {
@@ -303,7 +305,9 @@ public:
         if (onPrompt) onPrompt();
         return prompts <= retries ? 0 : 1;
     }
+    bool MediumInPlace() override { return inPlace; }
     bool present = true;
+    bool inPlace = false;  // the medium was taken out: a missing file may come back
     int retries = 0;
     int checks = 0;
     int prompts = 0;
@@ -320,6 +324,26 @@ TEST_F(ResMgrTest, MissingMediumFailsOpenWithoutTouchingTheFile) {
     EXPECT_FALSE(files.Open(path));
     EXPECT_EQ(files.LastOpenError(), ResOpenError::MediumMissing);
     EXPECT_EQ(guard.prompts, 0);
+}
+
+// With the medium in place, a file that is not there is not one of the title's
+// files: the open fails at once, without asking for the medium. Something at the
+// path that cannot be opened (a folder) still asks, as an unreadable medium does.
+TEST_F(ResMgrTest, FileMissingFromAMediumInPlaceFailsWithoutAPrompt) {
+    ScriptedGuard guard;
+    guard.inPlace = true;
+    guard.retries = 10;
+    files.SetMediaGuard(&guard);
+    EXPECT_FALSE(files.Open(dir.File("gone.res")));
+    EXPECT_EQ(files.LastOpenError(), ResOpenError::NotFound);
+    EXPECT_EQ(guard.prompts, 0);
+    EXPECT_FALSE(IsDamagedFile(files.LastOpenError()));
+
+    ASSERT_TRUE(std::filesystem::create_directory(dir.File("folder.res")));
+    guard.retries = 2;
+    EXPECT_FALSE(files.Open(dir.File("folder.res")));
+    EXPECT_EQ(files.LastOpenError(), ResOpenError::CannotOpen);
+    EXPECT_EQ(guard.prompts, 3);
 }
 
 TEST_F(ResMgrTest, FailedOpenIsRetriedWhileThePromptAsks) {

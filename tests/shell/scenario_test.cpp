@@ -109,12 +109,6 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseAtCase{"WithAPath", "close-at 100 /tmp/x.png\nwait 1000\n", 2, "line 1: close-at needs"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-size_t Count(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
-
 struct DamagedCase {
     const char* name;
     int module;
@@ -129,7 +123,7 @@ TEST_P(DamagedModuleFile, IsReportedAsDamagedOnceAndTheRunFails) {
     auto result = Run("wait 3000\nshot " + dir.File("shot.png") + "\n");
     EXPECT_NE(result.status, 0) << "a run that never played its module reported success";
     EXPECT_NE(result.status, -1) << "hung";
-    EXPECT_EQ(Count(result.err, "is damaged"), 1u) << result.err;
+    EXPECT_EQ(test::Occurrences(result.err, "is damaged"), 1u) << result.err;
     EXPECT_NE(result.err.find(file), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find("could not be opened"), std::string::npos) << "asked to try again: " << result.err;
     EXPECT_EQ(result.err.find("insert CD"), std::string::npos) << "asked for the CD: " << result.err;

@@ -12,6 +12,7 @@
 #include "graphics/DirtyList.h"
 #include "platform/windows/HeadlessMessageBox.h"
 #include "resources/ResFileWriter.h"
+#include "resources/ResMgr.h"
 #include "shell/Startup.h"
 #include "tests/support/RunningTitle.h"
 #include "tests/support/TestSupport.h"
@@ -451,6 +452,48 @@ TEST_F(MediaTest, ResourceReadsAskForTheCd) {
     headless->messageBox->Script(platform::MbResult::Cancel);
     EXPECT_THROW(title->OpenResourceFile(0, false), CVtrExceptionExit);
     EXPECT_EQ(headless->messageBox->Log().size(), 1u);
+}
+
+// On a host the media check does not cover (this platform's), a failed open is
+// what asks for the CD. While the title's medium is in place (module 0's file is
+// still where the search found it), a file that is not there is not one of the
+// title's files: a number of its module (an item naming another module's item)
+// asks nothing, finds nothing, and the file is not tried again.
+class MediumInPlaceTest : public MediaTest {
+protected:
+    void SetUp() override {
+        MediaTest::SetUp();
+        Make("", platform::kLinuxVersionWord);
+        title->install.resourcePath = cd + "MrblKnt/";
+        title->mediaGuard.mediaCheckEnabled = 1;
+        title->mediaGuard.RememberMedium();
+        ASSERT_TRUE(title->OpenResourceFile(0, false));
+    }
+};
+
+TEST_F(MediumInPlaceTest, ANumberOfAModuleWhoseFileIsNotThereAsksNothing) {
+    EXPECT_EQ(title->ResolveResId(1000), 1000);
+    EXPECT_EQ(title->ResolveResId(7123), 7123);
+    EXPECT_EQ(title->ResolveResId(1001), 1001);
+    EXPECT_TRUE(headless->messageBox->Log().empty()) << Texts().front();
+    EXPECT_FALSE(title->moduleFiles[1].IsOpen());
+    EXPECT_EQ(title->moduleFiles[1].LastOpenError(), ResOpenError::NotFound);
+    EXPECT_TRUE(title->moduleFiles[0].IsOpen());
+}
+
+TEST_F(MediumInPlaceTest, WithTheMediumGoneAMissingFileStillAsksForTheCd) {
+    std::filesystem::remove_all(cd + "MrblKnt/");
+    headless->messageBox->Script(platform::MbResult::Cancel);
+    EXPECT_THROW(title->ResolveResId(1000), CVtrExceptionExit);
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0], kCdPromptText);
+}
+
+TEST_F(MediumInPlaceTest, EnteringAModuleWhoseFileIsNotThereStillOffersToTryAgain) {
+    headless->messageBox->Script(platform::MbResult::Cancel);
+    EXPECT_FALSE(title->OpenResourceFile(4, true));
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_NE(Texts()[0].find("MrblKnt4.res could not be opened"), std::string::npos) << Texts()[0];
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ protected:
     void Write(int module, std::vector<std::pair<uint16_t, std::vector<uint8_t>>> items) {
         ResFileWriter writer;
         for (auto& [number, data] : items) writer.Add("SND", number, data);
+        // The home module, which the activity plays, holds what it cannot run without.
+        if (module == 4) test::AddActivityEssentials(writer);
         ASSERT_TRUE(writer.WriteFile(dir.File("MrblKnt" + std::to_string(module) + ".res")));
     }
     std::unique_ptr<TestTitle> Start() {

@@ -78,6 +78,7 @@ void WriteSpeakingTitle(const std::string& folder) {
     m4.Add("SND", 4102, soundtest::ZlibItem(soundtest::Filled(kSecondLength, kSecondSample)));
     m4.Add("CUE", 4101, CueItem({{0, 10}, {250, 11}, {500, 12}}));
     m4.Add("CUE", 4102, CueItem({{0, 11}, {200, 10}, {400, 12}}));
+    test::AddActivityEssentials(m4);
     m4.WriteFile(folder + "MrblKnt4.res");
 }
 

@@ -40,4 +40,10 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
     return *bytes;
 }
 
+size_t Occurrences(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
 }  // namespace test

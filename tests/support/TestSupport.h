@@ -30,4 +30,7 @@ std::vector<uint8_t> Pattern(size_t size, uint8_t start = 0);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> ReadBytes(const std::string& path);
 
+// How often what occurs in text (a program's output: a message, a prompt).
+size_t Occurrences(const std::string& text, const std::string& what);
+
 }  // namespace test

@@ -65,6 +65,19 @@ std::vector<uint8_t> OriginTable(const std::vector<Origin>& origins) {
     return out;
 }
 
+std::vector<uint8_t> SpotListRecord(std::initializer_list<int> ids) {
+    std::vector<uint8_t> out;
+    le::AppendU16(out, 0);
+    for (int id : ids) le::AppendU16(out, static_cast<uint16_t>(id));
+    return out;
+}
+
+std::vector<uint8_t> SpotRecord(const Rect& r) {
+    std::vector<uint8_t> out;
+    for (int v : {r.left, r.top, r.right, r.bottom}) le::AppendS16(out, static_cast<int16_t>(v));
+    return out;
+}
+
 std::vector<uint8_t> PaletteRecord(const std::vector<Rgb>& colours) {
     std::vector<uint8_t> out;
     le::AppendS16(out, static_cast<int16_t>(colours.size()));
@@ -104,7 +117,21 @@ void WriteSmallTitle(const std::string& folder) {
     m4.Add("SPR", 4101, SolidSprite(size, size, 13));
     m4.Add("SPR", 4102, SolidSprite(size, size, 12));
     m4.Add("SPR", 4103, SolidSprite(size, size, 13));
+    AddActivityEssentials(m4);
     m4.WriteFile(folder + "MrblKnt4.res");
+}
+
+void AddActivityEssentials(ResFileWriter& m4) {
+    if (!m4.Contains("PAL", 4000)) {
+        std::vector<Rgb> greys(256);
+        for (size_t i = 0; i < greys.size(); ++i) greys[i] = {uint8_t(i), uint8_t(i), uint8_t(i)};
+        m4.Add("PAL", 4000, PaletteRecord(greys));
+    }
+    if (!m4.Contains("PNT", 4001)) m4.Add("PNT", 4001, PointRecord(640, 480));
+    if (!m4.Contains("SP#", 4000)) m4.Add("SP#", 4000, SpotListRecord({4001, 4002, 4003, 4004}));
+    for (int n = 1; n <= 4; ++n) {
+        if (!m4.Contains("SPT", 4000 + n)) m4.Add("SPT", 4000 + n, SpotRecord(SmallTitle::kHotSpots[n - 1]));
+    }
 }
 
 TitleFixture::TitleFixture(std::string commandLine) : headless(platform::MakeHeadlessPlatform()) {

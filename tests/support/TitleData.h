@@ -3,12 +3,14 @@
 // scene origins, and an engine fixture over module files in a temporary folder.
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "shell/MarbleknotTitle.h"
 #include "platform/Platform.h"
+#include "base/Types.h"
 #include "resources/ResFileWriter.h"
 #include "tests/support/TestSupport.h"
 
@@ -31,6 +33,10 @@ std::vector<uint8_t> OriginTable(const std::vector<Origin>& origins);
 
 // "PAL" record: count, then red, green, blue of each colour.
 std::vector<uint8_t> PaletteRecord(const std::vector<Rgb>& colours);
+// "SP#" record: a count word (which readers skip) and the hot spots' numbers.
+std::vector<uint8_t> SpotListRecord(std::initializer_list<int> ids);
+// "SPT" record of a rectangle, without a mask.
+std::vector<uint8_t> SpotRecord(const Rect& r);
 
 // The colours and places of the small title that WriteSmallTitle makes.
 struct SmallTitle {
@@ -40,11 +46,20 @@ struct SmallTitle {
     static constexpr Rgb kButtonDown{250, 220, 60}; // index 21 (13 in the title palette)
     static constexpr Point kBackButton{6, 441};     // top-left of the back button
     static constexpr int kButtonSize = 30;
+    // Hot spots 1..4, which the activity cannot run without, in the sky's top right
+    // corner (nothing is drawn for them).
+    static constexpr Rect kHotSpots[4] = {{560, 10, 630, 60}, {560, 70, 630, 120}, {480, 10, 550, 60},
+                                          {480, 70, 550, 120}};
 };
 // Module 0 (title palette 0 in greys with the button colours, sprite 1) and module 4 (scene palette 4000, a
-// 640 x 480 backdrop of sky over grass, 'PNT' 4001, back button images 100 to 103)
-// in folder.
+// 640 x 480 backdrop of sky over grass, 'PNT' 4001, back button images 100 to 103,
+// the hot spot list and hot spots 1..4) in folder.
 void WriteSmallTitle(const std::string& folder);
+// The items of module 4 that the activity cannot run without (it checks them
+// before it starts), each added unless the writer holds it already: a scene
+// palette of 256 greys, the scene size 640 x 480, the hot spot list and hot spots
+// 1..4 at SmallTitle::kHotSpots.
+void AddActivityEssentials(ResFileWriter& m4);
 
 // An engine over module files written into a temporary folder.
 class TitleFixture {

@@ -1,4 +1,6 @@
-// restool check's list of required items as the data's own tables extend it.
+// The list of required items (restool check's, and the title's data check's) as
+// the data's own tables, scripts, lip-sync tables, origins and hot spot list
+// extend it.
 
 #include <gtest/gtest.h>
 
@@ -11,15 +13,25 @@
 #include "base/ByteOrder.h"
 #include "sprites/core/AnimInstr.h"
 #include "tests/tools/IntTableItem.h"
-#include "tools/restool/RequiredItems.h"
+#include "activity/RequiredItems.h"
 
 namespace {
 
 using Tables = std::map<int, std::vector<uint8_t>>;
 using Reads = std::map<std::pair<std::string, int>, int>;
+using Items = std::map<std::pair<std::string, int>, std::vector<uint8_t>>;
+
+// A reader of any items by tag and absolute number.
+titledata::ItemReader ItemsReader(const Items& items) {
+    return [&items](const std::string& tag, int number) -> std::optional<std::span<const uint8_t>> {
+        auto found = items.find({tag, number});
+        if (found == items.end()) return std::nullopt;
+        return found->second;
+    };
+}
 
 // A reader of 'IN#' tables by absolute number that counts every read of any item.
-restool::ItemReader TableReader(const Tables& tables, Reads& reads) {
+titledata::ItemReader TableReader(const Tables& tables, Reads& reads) {
     return [&tables, &reads](const std::string& tag, int number) -> std::optional<std::span<const uint8_t>> {
         ++reads[{tag, number}];
         auto found = tables.find(number);
@@ -45,12 +57,12 @@ TEST(RequiredItemsTest, ATableNamedByEveryRecordIsReadOnce) {
         {4797, IntTableItem(rewards)},
         {4507, IntTableItem({60})}};
     Reads reads;
-    const restool::ItemReader read = TableReader(tables, reads);
-    const restool::RequiredItemList items = restool::RequiredItems(read);
+    const titledata::ItemReader read = TableReader(tables, reads);
+    const titledata::RequiredItemList items = titledata::RequiredItems(read);
     for (const auto& [item, count] : reads) EXPECT_EQ(count, 1) << item.first << " " << item.second;
     auto reasons = [&](const std::string& tag, int number) {
         std::vector<std::string> why;
-        for (const restool::RequiredItem& item : items) {
+        for (const titledata::RequiredItem& item : items) {
             if (item.tag == tag && item.number == number) why.emplace_back(item.why);
         }
         return why;
@@ -74,18 +86,18 @@ TEST(RequiredItemsTest, TablesOutsideTheModuleAreNotFollowed) {
         {4797, IntTableItem({0, 1, -4000, 0})},  // reward table 500 - 4000 = -3500 likewise
         {500, IntTableItem({60})}};
     Reads reads;
-    const restool::ItemReader read = TableReader(tables, reads);
-    const restool::RequiredItemList items = restool::RequiredItems(read);
+    const titledata::ItemReader read = TableReader(tables, reads);
+    const titledata::RequiredItemList items = titledata::RequiredItems(read);
     EXPECT_EQ(reads.count({"IN#", 500}), 0u);
-    for (const restool::RequiredItem& item : items) {
+    for (const titledata::RequiredItem& item : items) {
         EXPECT_EQ(item.why.find("-4"), std::string_view::npos) << item.tag << " " << item.number << ": " << item.why;
     }
 }
 
 // What a script shows and plays and what a lip-sync table's mouth shapes are, each
 // with the script or table that names it, also where the reasons take turns; an
-// item found already keeps its first reason, and "no sprite" (2) and other
-// modules' numbers name nothing.
+// item found already keeps its first reason, "no sprite" (2) names nothing, and
+// another module's number names that module's item.
 TEST(RequiredItemsTest, ScriptsAndLipSyncTablesNameTheirItems) {
     std::vector<uint8_t> script;  // ANI 801, a clue's character script
     for (auto [opcode, operand] : {std::pair{AI_SET_SPRITE, 5}, {AI_PLAY_SOUND, 7}, {AI_SET_SPRITE, 9},
@@ -100,16 +112,11 @@ TEST(RequiredItemsTest, ScriptsAndLipSyncTablesNameTheirItems) {
         le::AppendU32(cues, 0);
         le::AppendU32(cues, sprite);
     }
-    const std::map<std::pair<std::string, int>, std::vector<uint8_t>> items{{{"ANI", 4801}, script},
-                                                                           {{"CUE", 4830}, cues}};
-    restool::ItemReader read = [&](const std::string& tag, int number) -> std::optional<std::span<const uint8_t>> {
-        auto found = items.find({tag, number});
-        if (found == items.end()) return std::nullopt;
-        return found->second;
-    };
-    const restool::RequiredItemList list = restool::RequiredItems(read);
+    const Items items{{{"ANI", 4801}, script}, {{"CUE", 4830}, cues}};
+    const titledata::ItemReader read = ItemsReader(items);
+    const titledata::RequiredItemList list = titledata::RequiredItems(read);
     auto reason = [&](const std::string& tag, int number) -> std::string {
-        for (const restool::RequiredItem& item : list) {
+        for (const titledata::RequiredItem& item : list) {
             if (item.tag == tag && item.number == number) return std::string(item.why);
         }
         return "(not required)";
@@ -117,9 +124,50 @@ TEST(RequiredItemsTest, ScriptsAndLipSyncTablesNameTheirItems) {
     for (auto [tag, number, why] : {std::tuple{"SPR", 4005, "shown by ANI 801"}, {"SND", 4007, "played by ANI 801"},
                                     {"SPR", 4009, "shown by ANI 801"}, {"SND", 4008, "played by ANI 801"},
                                     {"SPR", 4013, "a mouth shape named by CUE 830"},
-                                    {"SPR", 4002, "(not required)"}, {"SPR", 5500, "(not required)"}}) {
+                                    {"SPR", 4002, "(not required)"}, {"SPR", 1500, "shown by ANI 801"}}) {
         EXPECT_EQ(reason(tag, number), why) << tag << " " << number;
     }
+}
+
+// The origin table names the sprites it places and the hot spot list its spots;
+// every item named by an item of the data knows which item named it (the data
+// check names the damaged item by it), and the essential items are the ones the
+// activity cannot run without.
+TEST(RequiredItemsTest, EachNamedItemKnowsItsNamerAndTheEssentialItemsAreMarked) {
+    std::vector<uint8_t> origins;
+    for (int16_t sprite : {1, 1000, 300}) {
+        le::AppendS16(origins, sprite);
+        le::AppendS16(origins, 0);
+        le::AppendS16(origins, 0);
+    }
+    std::vector<uint8_t> spots;
+    for (uint16_t id : {0, 4001, 9}) le::AppendU16(spots, id);  // a count word, then the spots
+    std::vector<uint8_t> cues;
+    le::AppendS16(cues, 1);
+    for (uint32_t word : {100u, 0u, 2500u}) le::AppendU32(cues, word);
+    const Items items{{{"HT#", 4000}, origins}, {{"SP#", 4000}, spots}, {{"CUE", 4840}, cues}};
+    const titledata::ItemReader read = ItemsReader(items);
+    const titledata::RequiredItemList list = titledata::RequiredItems(read);
+    auto namer = [&](const std::string& tag, int number) -> std::string {
+        for (const titledata::RequiredItem& item : list) {
+            if (item.tag == tag && item.number == number)
+                return item.namedByTag.empty() ? "(fixed)" : item.namedByTag + " " + std::to_string(item.namedBy);
+        }
+        return "(not required)";
+    };
+    EXPECT_EQ(namer("SPR", 1), "(fixed)");  // the shared sprite: the engine names it first
+    EXPECT_EQ(namer("SPR", 1000), "HT# 4000");
+    EXPECT_EQ(namer("SPR", 4300), "HT# 4000");
+    EXPECT_EQ(namer("SPT", 4009), "SP# 4000");
+    EXPECT_EQ(namer("SPR", 2500), "CUE 4840");
+    EXPECT_EQ(namer("IN#", 4210), "(fixed)");
+
+    std::vector<std::string> essential;
+    for (const titledata::RequiredItem& item : list) {
+        if (item.essential) essential.push_back(item.tag + " " + std::to_string(item.number));
+    }
+    EXPECT_EQ(essential, (std::vector<std::string>{"PAL 4000", "PNT 4001", "SP# 4000", "SPT 4001", "SPT 4002",
+                                                    "SPT 4003", "SPT 4004"}));
 }
 
 }  // namespace

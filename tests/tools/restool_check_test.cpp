@@ -1,5 +1,6 @@
 // restool check: every item the engine and the activity name, found or listed as
-// missing with the part of the data that makes it.
+// missing with the part of the data that makes it, and the items there that the
+// title cannot use as they are.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "resources/ResFileWriter.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TitleData.h"
 #include "tests/tools/IntTableItem.h"
 
 namespace {
@@ -78,17 +80,53 @@ TEST_F(RestoolCheckTest, ScriptsLipSyncAndPuzzleTablesNameWhatTheyNeed) {
     EXPECT_NE(r.out.find("missing SPR 4809 (scene: a mouth shape named by CUE 833)"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("missing SND 4666 (sound: puzzle 5's clue)"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("missing IN# 4805"), std::string::npos) << "present, so not listed";
-    for (const Missing& m : MissingItems(r.out)) {
-        EXPECT_FALSE(m.tag == "SPR" && (m.number == 4002 || m.number == 5500)) << "no sprite, or another module's";
-    }
+    for (const Missing& m : MissingItems(r.out)) EXPECT_FALSE(m.tag == "SPR" && m.number == 4002) << "no sprite";
+    // Another module's sprite, which no file of the title holds: the script is damaged.
+    EXPECT_NE(r.out.find("missing SPR 1500 (scene: shown by ANI 801)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("damaged ANI 4801 names SPR 1500, which none of the title's files holds\n"),
+              std::string::npos)
+        << r.out;
+}
+
+// The essential items of the activity, there but unusable, are listed as damaged
+// with what is wrong; a missing one is listed as missing only.
+TEST_F(RestoolCheckTest, EssentialItemsThatAreThereButUnusableAreListedAsDamaged) {
+    ResFileWriter module4;
+    module4.Add("PAL", 4000, std::vector<uint8_t>(770, 0));
+    module4.Add("PNT", 4001, test::PointRecord(512, 342));
+    module4.Add("SP#", 4000, test::SpotListRecord({4001, 4002, 4003, 4004}));
+    module4.Add("SPT", 4001, test::SpotRecord({10, 10, 60, 60}));
+    module4.Add("SPT", 4002, std::vector<uint8_t>(8, 0));
+    module4.Add("SPT", 4003, test::SpotRecord({600, 10, 700, 60}));
+    Write(4, module4);
+    test::RunResult r = Check();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("damaged PAL 4000, the scene palette, gives 0 colours"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("damaged PNT 4001, the scene size, gives a scene of 512 x 342"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("damaged SPT 4002, one of hot spots 1..4 of the activity, is an empty rectangle\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("damaged SPT 4003, one of hot spots 1..4 of the activity, lies outside the scene\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("missing SPT 4004 (scene: one of hot spots 1..4 of the activity)"), std::string::npos);
+    EXPECT_EQ(r.out.find("damaged SPT 4004"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("damaged SPT 4001"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n4 items damaged\n"), std::string::npos) << r.out;
 }
 
 TEST_F(RestoolCheckTest, AFolderWithEveryNamedItemIsComplete) {
     std::vector<Missing> missing = MissingItems(Check().out);
     ResFileWriter files[2];
+    // The essential items well-formed, every other one empty.
+    files[1].Add("PAL", 4000, test::PaletteRecord(std::vector<Rgb>(256)));
+    files[1].Add("PNT", 4001, test::PointRecord(640, 480));
+    files[1].Add("SP#", 4000, test::SpotListRecord({4001, 4002, 4003, 4004}));
+    for (int n = 1; n <= 4; ++n) files[1].Add("SPT", 4000 + n, test::SpotRecord({100 * n, 10, 100 * n + 50, 60}));
     for (const Missing& m : missing) {
         ASSERT_TRUE(m.number < 1000 || m.number >= 4000);
-        files[m.number < 1000 ? 0 : 1].Add(m.tag, static_cast<uint16_t>(m.number), {});
+        ResFileWriter& file = files[m.number < 1000 ? 0 : 1];
+        if (!file.Contains(m.tag, static_cast<uint16_t>(m.number))) file.Add(m.tag, static_cast<uint16_t>(m.number), {});
     }
     Write(0, files[0]);
     Write(4, files[1]);

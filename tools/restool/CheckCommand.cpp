@@ -1,5 +1,5 @@
 // check: lists every item that the engine and the activity name and that the title
-// data in a folder lacks.
+// data in a folder lacks, and the items there that the title cannot use as they are.
 
 #include <array>
 #include <cstdio>
@@ -12,7 +12,8 @@
 #include "resources/ResMgr.h"
 #include "resources/TagCode.h"
 #include "tools/restool/Commands.h"
-#include "tools/restool/RequiredItems.h"
+#include "activity/DataCheck.h"
+#include "activity/RequiredItems.h"
 
 namespace restool {
 
@@ -58,27 +59,40 @@ private:
 }  // namespace
 
 int Check(Args args) {
+    using titledata::DataFault;
+    using titledata::RequiredItem;
     if (args.size() != 1) return UsageError("check");
     TitleFiles files(args[0]);
-    // The items read, kept for as long as the list is being made.
+    // The items read, kept for as long as the list is being made and checked.
     std::deque<std::vector<uint8_t>> held;
-    ItemReader read = [&files, &held](const std::string& tag, int number) -> std::optional<std::span<const uint8_t>> {
+    titledata::ItemReader read = [&files, &held](const std::string& tag,
+                                                 int number) -> std::optional<std::span<const uint8_t>> {
         auto bytes = files.Read(tag, number);
         if (!bytes) return std::nullopt;
         return held.emplace_back(std::move(*bytes));
     };
+    const titledata::RequiredItemList items = titledata::RequiredItems(read);
     int missing = 0;
-    for (const RequiredItem& item : RequiredItems(read)) {
+    for (const RequiredItem& item : items) {
         if (files.Has(item.tag, item.number)) continue;
-        std::printf("missing %s %d (%s: %.*s)\n", item.tag.c_str(), item.number, OwnerName(item.owner),
+        std::printf("missing %s %d (%s: %.*s)\n", item.tag.c_str(), item.number, titledata::OwnerName(item.owner),
                     static_cast<int>(item.why.size()), item.why.data());
         ++missing;
     }
-    if (missing == 0) {
+    // Items that are there but that the title cannot use as they are.
+    int damaged = 0;
+    auto has = [&files](const std::string& tag, int number) { return files.Has(tag, number); };
+    for (const DataFault& fault : titledata::FindDataFaults(items, read, has)) {
+        if (!files.Has(fault.tag, fault.number)) continue;  // listed as missing above
+        std::printf("damaged %s\n", fault.Text().c_str());
+        ++damaged;
+    }
+    if (missing == 0 && damaged == 0) {
         std::printf("complete\n");
         return 0;
     }
-    std::printf("%d items missing\n", missing);
+    if (missing > 0) std::printf("%d items missing\n", missing);
+    if (damaged > 0) std::printf("%d items damaged\n", damaged);
     return 1;
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 // Every item that the engine and the activity name, with the part of the default
-// data that makes it. Some tables name further items (the puzzle tables name their
+// data that makes it. Some items name further items (the puzzle tables name their
 // direction lists and reward scenes, scripts and lip-sync tables name sprites and
-// sounds): those are required once the naming item is present.
+// sounds, the origin table names sprites, the hot spot list its hot spots): those
+// are required once the naming item is present, and each knows the item that named
+// it. A few items are essential: the activity cannot run without them. restool
+// check lists what a folder's data lacks; the title checks the essential items
+// and what items name before the activity starts (activity/DataCheck.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-namespace restool {
+namespace titledata {
 
 // Who makes an item of the default data.
 enum class Owner { kScene, kSound, kField };
@@ -26,6 +30,12 @@ struct RequiredItem {
     Owner owner = Owner::kScene;
     // Who names it: a fixed text, or one that the list holding the item keeps.
     std::string_view why;
+    // The item of the data that names it (absolute number); no tag when the engine
+    // or the activity names it.
+    std::string namedByTag;
+    int namedBy = 0;
+    // The activity cannot run without it: it must be there and well-formed.
+    bool essential = false;
 };
 
 // Required items in the order they were found, with the reasons that name a
@@ -73,4 +83,4 @@ RequiredItemList RequiredItems(const ItemReader& read);
 // beyond those named whatever the data holds: the end of RequiredItems' list.
 RequiredItemList ItemsNamedByData(const ItemReader& read);
 
-}  // namespace restool
+}  // namespace titledata

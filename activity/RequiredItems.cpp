@@ -1,4 +1,4 @@
-#include "tools/restool/RequiredItems.h"
+#include "activity/RequiredItems.h"
 
 #include <algorithm>
 #include <climits>
@@ -11,14 +11,17 @@
 #include "base/ByteOrder.h"
 #include "sprites/core/AnimInstr.h"
 #include "sprites/speech/Speech.h"
+#include "sprites/spots/SpotList.h"
 
-namespace restool {
+namespace titledata {
 
 namespace {
 
 constexpr int kModule4 = 4000;
-constexpr int kNoSprite = 2;
+constexpr int kNoSprite = 2;      // a sprite number n x 1000 + 2 shows no sprite
+constexpr int kSharedSprite = 1;  // n x 1000 + 1 is module 0's sprite 1
 constexpr int kNone = -100;
+constexpr bool kEssential = true;
 
 // Item keys seen, in one flat table (open addressing, linear probing): a node per
 // key would be an allocation per item found, and a damaged table names hundreds.
@@ -57,18 +60,27 @@ private:
     size_t used_ = 0;
 };
 
+// The item of the data that names another: its tag and absolute number.
+struct Namer {
+    const char* tag = "";
+    int number = 0;
+};
+
 // Why an item is required: a fixed text, or one with a number in it ("reward 7's
-// scene"), made into text only when an item is found for it. Damaged tables name
-// hundreds of rewards and puzzles, most of whose items are out of range or found
-// already: text for each would be strings made and thrown away.
+// scene"), made into text only when an item is found for it, and the item of the
+// data that names it, if any. Damaged tables name hundreds of rewards and puzzles,
+// most of whose items are out of range or found already: text for each would be
+// strings made and thrown away.
 struct Reason {
     static constexpr int kNoNumber = INT_MIN;
     Reason(const char* text) : before(text) {}  // implicit: a fixed text is a reason as it stands
-    Reason(std::string_view first, int n, std::string_view then) : before(first), number(n), after(then) {}
+    Reason(std::string_view first, int n, std::string_view then, Namer namer = {})
+        : before(first), number(n), after(then), by(namer) {}
 
     std::string_view before;
     int number = kNoNumber;
     std::string_view after;
+    Namer by;
 };
 
 // An 'IN#' table read in place over its item's bytes: the count word, cut to the
@@ -102,20 +114,41 @@ class Collector {
 public:
     explicit Collector(const ItemReader* read = nullptr, const Collector* base = nullptr) : read_(read), base_(base) {}
 
-    void Add(std::string_view tag, int number, Owner owner, const Reason& why) {
+    void Add(std::string_view tag, int number, Owner owner, const Reason& why, bool essential = false) {
         const uint64_t key = Key(tag, number);
         if (base_ && base_->seen_.Contains(key)) return;
         if (!seen_.Insert(key)) return;
-        list_.Add(RequiredItem{std::string(tag), number, owner, Text(why)});
+        list_.Add(RequiredItem{std::string(tag), number, owner, Text(why), why.by.tag, why.by.number, essential});
     }
-    // Module 4's items by their module-relative numbers. A table's number outside
-    // 0..999 names another module's item (or none) and is not followed.
-    void Local(std::string_view tag, int number, Owner owner, const Reason& why) {
+    // Module 4's items by their module-relative numbers. A number that a table
+    // makes (a table's number plus a record's value) outside 0..999 is damage that
+    // the activity's bounds checks catch, and is not followed.
+    void Local(std::string_view tag, int number, Owner owner, const Reason& why, bool essential = false) {
         if (number < 0 || number > 999) return;
-        Add(tag, kModule4 + number, owner, why);
+        Add(tag, kModule4 + number, owner, why, essential);
     }
-    void LocalRange(std::string_view tag, int first, int last, Owner owner, const Reason& why) {
-        for (int n = first; n <= last; ++n) Local(tag, n, owner, why);
+    void LocalRange(std::string_view tag, int first, int last, Owner owner, const Reason& why,
+                    bool essential = false) {
+        for (int n = first; n <= last; ++n) Local(tag, n, owner, why, essential);
+    }
+    // An item that a number in the data names, as the engine resolves it: below
+    // 1000 module 4's own, 1000 and above that module's item (another module's
+    // number is followed too: its file must hold it); a negative number names none.
+    void Named(std::string_view tag, int value, Owner owner, const Reason& why) {
+        if (value < 0) return;
+        Add(tag, value < 1000 ? kModule4 + value : value, owner, why);
+    }
+    // A sprite number: "no sprite" names none, the shared sprite is module 0's.
+    void Sprite(int value, Owner owner, const Reason& why) {
+        if (value < 0 || value % 1000 == kNoSprite) return;
+        if (value % 1000 == kSharedSprite) return Add("SPR", kSharedSprite, owner, why);
+        Named("SPR", value, owner, why);
+    }
+    // A sound number: a negative one plays module 4's sound backwards.
+    void Sound(int value, const Reason& why) {
+        if (value == 0) return;
+        if (value < 0) return Add("SND", kModule4 + (-value) % 1000, Owner::kSound, why);
+        Named("SND", value, Owner::kSound, why);
     }
     std::optional<std::span<const uint8_t>> Read(const std::string& tag, int local) const {
         if (!read_) return std::nullopt;
@@ -185,12 +218,13 @@ void EngineItems(Collector& c) {
     c.Add("SND", 575, Owner::kSound, "the volume preview of the adult options");
     c.Add("SPR", 200, Owner::kScene, "the slider thumb of the adult options");
     for (int icon : {201, 202, 204, 205}) c.Add("SPR", icon, Owner::kScene, "an icon of the adult options");
-    c.Local("PAL", 0, Owner::kScene, "the scene palette");
-    c.Local("PNT", 1, Owner::kScene, "the scene size");
+    c.Local("PAL", 0, Owner::kScene, "the scene palette", kEssential);
+    c.Local("PNT", 1, Owner::kScene, "the scene size", kEssential);
     c.Local("SPR", 0, Owner::kScene, "the free-walk backdrop");
     c.Local("HT#", 0, Owner::kScene, "the sprite origins");
-    c.Local("SP#", 0, Owner::kScene, "the hot spot list");
-    c.LocalRange("SPT", 1, 4, Owner::kScene, "hot spots 1..4 of the activity");
+    c.Local("SP#", 0, Owner::kScene, "the hot spot list", kEssential);
+    // Hot spot 1 is the only way into guided walk.
+    c.LocalRange("SPT", 1, 4, Owner::kScene, "one of hot spots 1..4 of the activity", kEssential);
     c.Local("SND", 991, Owner::kSound, "the entry jingle");
     c.Local("SND", 990, Owner::kSound, "the intro sound");
     // The corner buttons' images share their numbers with the field's walls.
@@ -276,9 +310,9 @@ void PuzzleItems(Collector& c) {
             int p = records[i];
             if (!c.FirstFollow(Collector::As::kDirections, 800 + p)) continue;
             c.Local("IN#", 800 + p, Owner::kField, Reason("the direction list of puzzle ", p, ""));
-            const Reason clue("puzzle ", p, "'s clue");
+            const Reason clue("puzzle ", p, "'s clue", {"IN#", kModule4 + 800 + p});
             const TableView directions = c.TableValues(800 + p);
-            for (size_t i = 0; i < directions.size(); ++i) c.Local("SND", directions[i], Owner::kSound, clue);
+            for (size_t i = 0; i < directions.size(); ++i) c.Sound(directions[i], clue);
         }
     }
     for (int table : {797, 798}) {
@@ -289,44 +323,48 @@ void PuzzleItems(Collector& c) {
                 int r = records[i + 2 + static_cast<size_t>(k)];
                 if (!c.FirstFollow(Collector::As::kReward, 500 + r)) continue;
                 c.Local("IN#", 500 + r, Owner::kField, Reason("reward ", r, ""));
-                const Reason scene("reward ", r, "'s scene");
+                const Reason scene("reward ", r, "'s scene", {"IN#", kModule4 + 500 + r});
                 const TableView scripts = c.TableValues(500 + r);
                 for (size_t i = 0; i < scripts.size(); ++i) {
-                    if (scripts[i] != 0) c.Local("ANI", scripts[i], Owner::kField, scene);
+                    if (scripts[i] != 0) c.Named("ANI", scripts[i], Owner::kField, scene);
                 }
             }
         }
     }
 }
 
-// What present scripts and lip-sync tables show and play. Numbers of 1000 or more
-// (another module's) and the "no sprite" number are not followed.
+// What present scripts and lip-sync tables show and play, each with the script or
+// table that names it; "no sprite" names nothing.
 void NamedByScriptsAndCues(Collector& c, const RequiredItem& item) {
-    if (item.number < kModule4 || (item.tag != "ANI" && item.tag != "CUE")) return;
+    if (item.number / 1000 != kModule4 / 1000 || (item.tag != "ANI" && item.tag != "CUE")) return;
     const int local = item.number - kModule4;
     auto bytes = c.Read(item.tag, local);
     if (!bytes) return;
     if (item.tag == "ANI") {
-        const Reason shown("shown by ANI ", local, "");
-        const Reason played("played by ANI ", local, "");
+        const Reason shown("shown by ANI ", local, "", {"ANI", item.number});
+        const Reason played("played by ANI ", local, "", {"ANI", item.number});
         for (const AniRecord& r : ParseAniItem(*bytes)) {
             int value = static_cast<int32_t>(r.operand);
             bool sprite = r.opcode == AI_SET_SPRITE || r.opcode == AI_SWAP_SPRITE;
             bool sound = r.opcode == AI_PLAY_SOUND || r.opcode == AI_PLAY_ON_CHANNEL;
-            if (sprite && value != kNoSprite && value >= 0 && value < 1000) {
-                c.Local("SPR", value, item.owner, shown);
-            }
-            if (sound && value != 0 && value > -1000 && value < 1000) {
-                c.Local("SND", value < 0 ? -value : value, Owner::kSound, played);
-            }
+            if (sprite) c.Sprite(value, item.owner, shown);
+            if (sound) c.Sound(value, played);
         }
         return;
     }
-    const Reason mouth("a mouth shape named by CUE ", local, "");
-    for (const Cue& cue : ParseCueItem(*bytes)) {
-        if (cue.sprite >= 0 && cue.sprite < 1000 && cue.sprite != kNoSprite) {
-            c.Local("SPR", cue.sprite, Owner::kScene, mouth);
-        }
+    const Reason mouth("a mouth shape named by CUE ", local, "", {"CUE", item.number});
+    for (const Cue& cue : ParseCueItem(*bytes)) c.Sprite(cue.sprite, Owner::kScene, mouth);
+}
+
+// The origin table names the sprites it places, the hot spot list its hot spots.
+void NamedByOriginsAndSpots(Collector& c) {
+    if (auto origins = c.Read("HT#", 0)) {
+        const Reason placed("placed by HT# ", 0, "", {"HT#", kModule4});
+        for (size_t at = 0; at + 6 <= origins->size(); at += 6) c.Sprite(le::S16(*origins, at), Owner::kScene, placed);
+    }
+    if (auto spots = c.Read("SP#", 0)) {
+        const Reason listed("listed by SP# ", 0, "", {"SP#", kModule4});
+        for (uint16_t id : CSpotList::ParseSpotIds(*spots)) c.Named("SPT", id, Owner::kScene, listed);
     }
 }
 
@@ -359,7 +397,7 @@ const std::vector<RequiredItem>& FixedScriptsAndCues() {
     static const std::vector<RequiredItem> followed = [] {
         std::vector<RequiredItem> items;
         for (const RequiredItem& item : FixedItems().Items()) {
-            if (item.number >= kModule4 && (item.tag == "ANI" || item.tag == "CUE")) items.push_back(item);
+            if (item.number / 1000 == kModule4 / 1000 && (item.tag == "ANI" || item.tag == "CUE")) items.push_back(item);
         }
         return items;
     }();
@@ -371,6 +409,7 @@ RequiredItemList ItemsNamedByData(const ItemReader& read) {
     Collector c(&read, &fixed);
     ViewTableItems(c);
     PuzzleItems(c);
+    NamedByOriginsAndSpots(c);
     // Scripts and lip-sync tables name only sprites and sounds, which name nothing:
     // the items found so far are all that is followed.
     for (const RequiredItem& item : FixedScriptsAndCues()) NamedByScriptsAndCues(c, item);
@@ -397,4 +436,4 @@ void RequiredItemList::Append(RequiredItemList&& other) {
     other.reasons_.clear();
 }
 
-}  // namespace restool
+}  // namespace titledata

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "activity/DataCheck.h"
+#include "activity/FreeWalk.h"
 #include "activity/GuidedShow.h"
 #include "activity/GuidedWalk.h"
 #include "activity/WalkGame.h"
@@ -14,7 +15,9 @@ std::unique_ptr<WalkGame> game;
 
 void Enter() {
     game = std::make_unique<WalkGame>();
-    game->SetPuzzles(std::make_unique<GuidedWalk>(*game, std::make_unique<GuidedShow>(*game)));
+    // Free walk first: the activity opens in it.
+    game->AddMode(std::make_unique<FreeWalk>(*game));
+    game->AddMode(std::make_unique<GuidedWalk>(*game, std::make_unique<GuidedShow>(*game)));
     game->Enter();
 }
 

@@ -1,6 +1,5 @@
 #include "activity/GuidedShow.h"
 
-#include "activity/PraiseReplies.h"
 #include "activity/PuzzleClue.h"
 #include "activity/RewardScene.h"
 #include "activity/RouteTrail.h"
@@ -19,7 +18,7 @@ ClueFacts FactsOf(const PuzzleState& puzzle) {
 
 }  // namespace
 
-GuidedShow::GuidedShow(WalkGame& game) : game_(game) {}
+GuidedShow::GuidedShow(WalkGame& game) : game_(game), replies_(game) {}
 
 GuidedShow::~GuidedShow() = default;
 
@@ -37,8 +36,8 @@ void GuidedShow::SpeakClue(const PuzzleState& puzzle, bool resume, bool trail) {
     Clue().Speak(FactsOf(puzzle), resume, trail);
 }
 
-void GuidedShow::RepeatClue(const PuzzleState& puzzle, bool trailRequest) {
-    Clue().Repeat(FactsOf(puzzle), trailRequest, puzzle.attempts);
+void GuidedShow::RepeatClue(const PuzzleState& puzzle, int16_t set, bool trailRequest) {
+    Clue().Repeat(FactsOf(puzzle), set, trailRequest, puzzle.attempts);
 }
 
 void GuidedShow::ShowClueTexts(const PuzzleState& puzzle) { Clue().ShowTexts(FactsOf(puzzle)); }
@@ -57,6 +56,6 @@ void GuidedShow::PlayReward(int16_t reward) {
     if (reward >= 0) RewardScene::Play(reward, *game_.GetWalker());
 }
 
-void GuidedShow::Praise() { PraiseReplies::Praise(game_); }
+void GuidedShow::Praise() { replies_.Praise(); }
 
-void GuidedShow::ReplyToWrongPress() { PraiseReplies::ReplyToWrongPress(game_); }
+void GuidedShow::ReplyToWrongPress(int16_t set) { replies_.ReplyToWrongPress(set); }

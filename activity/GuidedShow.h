@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "activity/PraiseReplies.h"
 #include "activity/PuzzleShow.h"
 
 class PuzzleClue;
@@ -19,14 +20,14 @@ public:
     ~GuidedShow() override;
 
     void SpeakClue(const PuzzleState& puzzle, bool resume, bool trail) override;
-    void RepeatClue(const PuzzleState& puzzle, bool trailRequest) override;
+    void RepeatClue(const PuzzleState& puzzle, int16_t set, bool trailRequest) override;
     void ShowClueTexts(const PuzzleState& puzzle) override;
     void ClearClueTexts() override;
     void ClearTrailIfShown() override;
     void PreloadReward(int16_t reward) override;
     void PlayReward(int16_t reward) override;
     void Praise() override;
-    void ReplyToWrongPress() override;
+    void ReplyToWrongPress(int16_t set) override;
 
 private:
     // The clue and the trail work on the game's walker, which the game creates at
@@ -37,4 +38,5 @@ private:
     WalkGame& game_;
     std::unique_ptr<RouteTrail> trail_;
     std::unique_ptr<PuzzleClue> clue_;
+    PraiseReplies replies_;
 };

@@ -4,6 +4,8 @@
 
 #include "activity/ActivityModule.h"
 #include "activity/AnimOperands.h"
+#include "activity/CharacterPlaces.h"
+#include "activity/PuzzleKind.h"
 #include "activity/PuzzleRules.h"
 #include "activity/ScanNames.h"
 #include "activity/Waits.h"
@@ -14,20 +16,19 @@
 
 namespace {
 
-constexpr int16_t kCompassOverlay = 842;
-constexpr int16_t kCompassOverlayX = 260, kCompassOverlayY = 315;
-constexpr int16_t kTurningOverlay = 843;
-constexpr int16_t kTurningOverlayX = 281, kTurningOverlayY = 322;
 constexpr int16_t kSidekickRewardSprite = 811;
 constexpr int16_t kDecoyColours = 9;  // decoys take colours 0..8
+constexpr int16_t kBackdrop = 840;
 
-constexpr int kCompassButtons[] = {0, 1, 2, 3};
-constexpr int kTurningButtons[] = {kButtonForward, kButtonTurnLeft, kButtonTurnRight};
+// Sounds.
+constexpr int16_t kSetBSound = 24;
+constexpr int16_t kGreeting = 25;
+constexpr int16_t kIntroduction = 877;
 
-std::span<const int> LayoutButtons(bool turning) {
-    if (turning) return kTurningButtons;
-    return kCompassButtons;
-}
+// Scripts.
+constexpr int16_t kCharacterAGreetingScript = 942;
+constexpr int16_t kPromptScriptA = 940;  // + prompt number
+constexpr int16_t kPromptScriptB = 945;
 
 int RandomBelow(int n) { return VtrRandom(static_cast<int16_t>(n)); }
 
@@ -37,17 +38,6 @@ Cell StartCell(const WalkRecord& r) {
     return {clamp(r.startX), clamp(r.startY)};
 }
 
-// The node after the route's cursor, or null at the last node.
-const RouteNode* NodeAfterCursor(const Route& route) {
-    const RouteNode* cursor = route.Cursor();
-    bool found = false;
-    for (const RouteNode& node : route.Nodes()) {
-        if (found) return &node;
-        found = &node == cursor;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 GuidedWalk::GuidedWalk(WalkGame& game, std::unique_ptr<PuzzleShow> show, TableLoader loader)
@@ -55,21 +45,170 @@ GuidedWalk::GuidedWalk(WalkGame& game, std::unique_ptr<PuzzleShow> show, TableLo
 
 GuidedWalk::~GuidedWalk() = default;
 
-// ---- Tables ----
+int16_t GuidedWalk::SwitchName() const { return scan_names::kToGuidedWalk; }
 
-void GuidedWalk::LoadTables() {
-    tables_ = loader_();
-    tables_.Prepare(RandomBelow);
-    current_.reset();
+// ---- Set-up and clean-up ----
+
+void GuidedWalk::Create() {
+    setAButton_ = std::make_unique<PanelButton>(890, 96, 437);
+    setBButton_ = std::make_unique<PanelButton>(892, 177, 437);
+    // Set A starts selected; both set buttons wait hidden for guided walk.
+    setAButton_->Hide();
+    setAButton_->SetHighlightedLook(true);
+    setBButton_->Hide();
+    setBButton_->SetHighlightedLook(false);
 }
 
-void GuidedWalk::SelectTable(int16_t set, int16_t puzzleIndex) {
-    set_ = set;
-    const auto records = tables_.Set(set);
+void GuidedWalk::Start() {
+    tables_ = loader_();
+    tables_.Prepare(RandomBelow);
+    progress_.fill(SetProgress{});
+    set_ = 0;
+    SelectTable();
+    lastPrompt_ = 0;
+    recentGoals_.fill(-100);
+}
+
+void GuidedWalk::Leave() {
+    setAButton_.reset();
+    setBButton_.reset();
+}
+
+void GuidedWalk::SelectTable() {
+    const auto records = tables_.Set(set_);
+    const int16_t index = SetInUse().index;
     current_.reset();
-    if (puzzleIndex >= 0 && static_cast<size_t>(puzzleIndex) < records.size()) {
-        current_ = records[static_cast<size_t>(puzzleIndex)];
+    if (index >= 0 && static_cast<size_t>(index) < records.size()) current_ = records[static_cast<size_t>(index)];
+}
+
+// ---- Taking and leaving the stage ----
+
+void GuidedWalk::Show() {
+    using namespace character_place;
+    VtrRemoveIdle(ActivityIdlePrompt);
+    SetInUse().streak = 0;
+    VtrShowBackdrop(kBackdrop);
+    VtrAnimShowAt(game_.CharacterA(), kAGuided.sprite, kAGuided.x, kAGuided.y);
+    VtrAnimSetSprite(game_.CharacterB(), kB.sprite);
+    game_.FidgetOn();
+    SelectSet(0);
+    setAButton_->Show();
+    setBButton_->Show();
+    StartNextPuzzle();
+    VtrRefresh(0);
+    VtrWait(30);
+    VtrEndBusy();
+    const int16_t greeting[] = {kGreeting, 0};
+    if (!VtrSpeak(game_.CharacterB(), 1, 1, nullptr, greeting)) {
+        VtrWait(15);
+        VtrAnimScript(game_.CharacterA(), kCharacterAGreetingScript);
+        const int16_t introduction[] = {kIntroduction, 0};
+        if (VtrSpeak(game_.CharacterB(), 1, 1, nullptr, introduction)) game_.PutCharactersBack();
     }
+    VtrBeginBusy();
+    VtrWait(30);
+    SpeakClue(false, false);
+    WaitForSounds();
+    VtrStartIdle(WalkGame::kIdleUnits, ActivityIdlePrompt);
+    VtrEndBusy();
+}
+
+void GuidedWalk::Hide() {
+    show_->ClearTrailIfShown();
+    setAButton_->Hide();
+    setBButton_->Hide();
+    game_.ClearLines();
+}
+
+void GuidedWalk::Interrupt() { game_.PutCharactersBack(); }
+
+// ---- Clicks, help, prompts ----
+
+bool GuidedWalk::Clicked(CVtrAnim* anim) {
+    if (anim == setAButton_->Anim()) {
+        if (set_ == 1) SetPressed(0);
+        return true;
+    }
+    if (anim == setBButton_->Anim()) {
+        if (set_ == 0) SetPressed(1);
+        return true;
+    }
+    if (anim == game_.CharacterA() || anim == game_.CharacterB()) {
+        RepeatClue(true);
+        return true;
+    }
+    return false;
+}
+
+void GuidedWalk::HotSpot(int number) {
+    if (number == 2) RepeatClue(true);
+}
+
+int16_t GuidedWalk::HelpSound() const {
+    // Before any puzzle the compass layout's help.
+    return LayoutFor(puzzle_.active ? State() : int16_t{kStateCompass}).helpSound;
+}
+
+void GuidedWalk::IdlePrompt() {
+    const int16_t i = static_cast<int16_t>((lastPrompt_ + 1 + VtrRandom(3)) % 4);
+    lastPrompt_ = i;
+    VtrAnimScript(game_.CharacterA(), static_cast<int16_t>(kPromptScriptA + i));
+    VtrAnimScript(game_.CharacterB(), static_cast<int16_t>(kPromptScriptB + i));
+    TraceEvent("idle-prompt", {{"number", i}});
+}
+
+void GuidedWalk::AddScanTargets() {
+    using namespace scan_names;
+    AddNamedScanSpot(2, kShowTheWay);
+    if (puzzle_.active) {
+        for (const ButtonLayout::ScanPlace& p : Layout().scanOrder) {
+            const DirectionButton* button = game_.Button(p.index);
+            if (button->IsEnabled()) AddNamedScanAnim(button->Anim(), p.dx, 0, ButtonName(p.index));
+        }
+    }
+    AddNamedScanAnim(game_.CharacterB(), 20, 20, kCharacterB);
+    AddNamedScanAnim(game_.ExitButton().Anim(), 0, 0, kExit);
+    if (set_ == 0) AddNamedScanAnim(setBButton_->Anim(), 0, 0, kSetB);
+    else AddNamedScanAnim(setAButton_->Anim(), 0, 0, kSetA);
+}
+
+// ---- The sets ----
+
+void GuidedWalk::SetPressed(int16_t s) {
+    VtrBeginBusy();
+    if (s == 0) show_->ClearTrailIfShown();
+    SelectSet(s);
+    if (s == 1) {
+        WaitForSounds();
+        VtrWait(15);
+        VtrPlaySound(kSetBSound);
+        WaitForSounds();
+        VtrWait(15);
+    }
+    StartNextPuzzle();
+    SpeakClue(false, false);
+    VtrEndBusy();
+}
+
+void GuidedWalk::SelectSet(int16_t s) {
+    if (s == set_) return;
+    set_ = s;
+    SelectTable();
+    ShowSetLooks();
+    if (setAButton_->IsShown()) {
+        VtrRefresh(0);
+        game_.ClickSound();
+    }
+    SetInUse().streak = 0;
+}
+
+void GuidedWalk::ShowSetLooks() {
+    PanelButton& selected = SetButton(set_);
+    PanelButton& other = SetButton(static_cast<int16_t>(1 - set_));
+    if (selected.IsShown()) selected.Highlight();
+    else selected.SetHighlightedLook(true);
+    if (other.IsShown()) other.Unhighlight();
+    else other.SetHighlightedLook(false);
 }
 
 // ---- The next puzzle ----
@@ -87,25 +226,25 @@ void GuidedWalk::StartNextPuzzle() {
     ShowLayout();
     show_->ShowClueTexts(puzzle_);
     puzzle_.errors = puzzle_.attempts = puzzle_.hintShown = puzzle_.hintGiven = 0;
-    game_.lastSpokenDirection = WalkGame::kNoDirection;
+    game_.ForgetSpokenDirection();
     game_.BuildScanList();
 }
 
 void GuidedWalk::ChooseAndLay() {
     ChoiceContext context;
     context.set = set_;
-    context.level = game_.level;
+    context.level = SetInUse().level;
     context.previousClean = puzzle_.errors == 0;
-    context.previousLayout = game_.puzzleIndex == -1 || !current_ ? kLayoutTurning : current_->layout;
-    context.recentGoals = game_.recentGoals;
+    context.previousLayout = SetInUse().index == -1 || !current_ ? kLayoutTurning : current_->layout;
+    context.recentGoals = recentGoals_;
     const auto records = tables_.Set(set_);
-    const NextPuzzle next = ChooseNext(records, game_.puzzleIndex, context);
+    const NextPuzzle next = ChooseNext(records, SetInUse().index, context);
     if (next.choice == Choice::kNone) {
         puzzle_.active = false;
-        TraceEvent("puzzle", {{"set", set_}, {"level", game_.level}, {"choice", ChoiceName(next.choice)}});
+        TraceEvent("puzzle", {{"set", set_}, {"level", SetInUse().level}, {"choice", ChoiceName(next.choice)}});
         return;
     }
-    game_.puzzleIndex = next.index;
+    SetInUse().index = next.index;
     current_ = records[static_cast<size_t>(next.index)];
     puzzle_.active = true;
     puzzle_.record = *current_;
@@ -115,7 +254,7 @@ void GuidedWalk::ChooseAndLay() {
     const std::vector<int16_t> blockers = LayItems();
     TraceEvent("puzzle", {{"number", r.puzzle}, {"type", r.type}, {"kind", r.goalKind}, {"goal", r.goalValue},
                           {"goal_x", r.goalX}, {"goal_y", r.goalY}, {"x", r.startX}, {"y", r.startY},
-                          {"facing", r.facing}, {"set", set_}, {"level", game_.level},
+                          {"facing", r.facing}, {"set", set_}, {"level", SetInUse().level},
                           {"layout", r.layout}, {"category", r.category},
                           {"blockers", std::span<const int16_t>(blockers)}, {"choice", ChoiceName(next.choice)}});
 }
@@ -125,7 +264,7 @@ std::vector<int16_t> GuidedWalk::LayItems() {
     const WalkRecord& r = puzzle_.record;
     walker.RemoveAllBlockers();
     walker.RemoveAllMarbles();
-    auto& goals = game_.recentGoals;
+    auto& goals = recentGoals_;
     std::rotate(goals.rbegin(), goals.rbegin() + 1, goals.rend());
     goals[0] = r.goalValue;
     const Cell goal{r.goalX, r.goalY};
@@ -152,40 +291,28 @@ std::vector<int16_t> GuidedWalk::LayItems() {
 void GuidedWalk::BuildRoute() {
     Route& route = game_.GetWalker()->route;
     show_->ClearTrailIfShown();
-    if (!puzzle_.IsRoute()) {
-        // A go-to puzzle has no route: nothing of the last one may be followed.
-        route.Clear();
-        return;
-    }
     const WalkRecord& r = puzzle_.record;
-    const auto nodes = RouteFromDirections(StartCell(r), r.facing & 3, puzzle_.directions);
-    route.Start(nodes.front().cell);
-    for (size_t k = 1; k < nodes.size(); ++k) route.Append(nodes[k - 1].button, nodes[k].cell);
+    Kind().LayRoute(route, StartCell(r), r.facing & 3, puzzle_.directions);
 }
 
 void GuidedWalk::ShowLayout() {
-    const bool turning = puzzle_.Turning();
-    for (int b : LayoutButtons(!turning)) game_.Button(b)->Hide();
-    if (turning) VtrAnimShowAt(game_.overlay, kTurningOverlay, kTurningOverlayX, kTurningOverlayY);
-    else VtrAnimShowAt(game_.overlay, kCompassOverlay, kCompassOverlayX, kCompassOverlayY);
-    for (int b : LayoutButtons(turning)) {
-        game_.Button(b)->EnableIn(State());
-        game_.Button(b)->ShowIn(State());
-    }
+    game_.ShowPanel(Layout());
+    game_.LayOutButtons(Layout());
 }
 
 int16_t GuidedWalk::State() const { return puzzle_.Turning() ? kStateTurning : kStateCompass; }
 
+const ButtonLayout& GuidedWalk::Layout() const { return LayoutFor(State()); }
+
+const PuzzleKind& GuidedWalk::Kind() const { return PuzzleKindOf(puzzle_.record.type); }
+
 void GuidedWalk::UpdateExpected() {
     const Walker& walker = *game_.GetWalker();
-    const RouteNode* next = puzzle_.IsRoute() ? NodeAfterCursor(walker.route) : nullptr;
-    if (next) puzzle_.expected = ExpectedDirections(walker.route.Cursor()->cell, next->cell);
-    else puzzle_.expected = ExpectedDirections(walker.Position(), {puzzle_.record.goalX, puzzle_.record.goalY});
+    puzzle_.expected = Kind().Expected(walker.route, walker.Position(), {puzzle_.record.goalX, puzzle_.record.goalY});
 }
 
 int16_t GuidedWalk::CursorButton() const {
-    const RouteNode* cursor = game_.GetWalker()->route.Cursor();
-    return puzzle_.IsRoute() && cursor ? cursor->button : Route::kNoButton;
+    return Kind().StepButton(game_.GetWalker()->route);
 }
 
 // ---- The clue and the layout ----
@@ -195,43 +322,25 @@ void GuidedWalk::SpeakClue(bool resume, bool trail) {
 }
 
 void GuidedWalk::RepeatClue(bool trailRequest) {
-    if (puzzle_.active) show_->RepeatClue(puzzle_, trailRequest);
-}
-
-void GuidedWalk::ClearTrail() { show_->ClearTrailIfShown(); }
-
-bool GuidedWalk::UsesTurningLayout() const { return puzzle_.active && puzzle_.Turning(); }
-
-void GuidedWalk::AddLayoutScanTargets() {
-    if (!puzzle_.active) return;
-    struct Place {
-        int index, dx;
-    };
-    static constexpr Place kTurning[] = {{kButtonTurnLeft, 7}, {kButtonForward, 0}, {kButtonTurnRight, -7}};
-    static constexpr Place kCompass[] = {{kWest, 0}, {kNorth, 0}, {kSouth, 0}, {kEast, 0}};
-    const std::span<const Place> places = puzzle_.Turning() ? std::span<const Place>(kTurning) : kCompass;
-    for (const Place& p : places) {
-        const DirectionButton* button = game_.Button(p.index);
-        if (button->IsEnabled()) AddNamedScanAnim(button->Anim(), p.dx, 0, scan_names::ButtonName(p.index));
-    }
+    if (puzzle_.active) show_->RepeatClue(puzzle_, set_, trailRequest);
 }
 
 void GuidedWalk::EnableLayoutButtons() {
-    for (int b : LayoutButtons(puzzle_.Turning())) game_.Button(b)->EnableIn(State());
+    for (int b : Layout().buttons) game_.Button(b)->EnableIn(State());
 }
 
 // ---- Presses ----
 
 bool GuidedWalk::IsRight(int i) const {
-    return IsRightPress(puzzle_, i, game_.GetWalker()->Facing(), CursorButton());
+    return Kind().IsRight(puzzle_, i, game_.GetWalker()->Facing(), CursorButton());
 }
 
 bool GuidedWalk::SkipsRepeatedName(int i) const {
     const bool turn = i == kButtonTurnLeft || i == kButtonTurnRight;
-    return puzzle_.attempts == 0 || (turn && (set_ == 0 || game_.level == 3));
+    return puzzle_.attempts == 0 || (turn && (set_ == 0 || SetInUse().level == 3));
 }
 
-void GuidedWalk::ButtonPress(int i) {
+void GuidedWalk::Press(int i) {
     if (!puzzle_.active) return;
     VtrBeginBusy();
     VtrRemoveIdle(ActivityIdlePrompt);
@@ -256,7 +365,7 @@ void GuidedWalk::ButtonPress(int i) {
 void GuidedWalk::WrongPress(int i) {
     TracePress(i, false, false);
     VtrWait(10);
-    show_->ReplyToWrongPress();
+    show_->ReplyToWrongPress(set_);
     WaitForAnimations();
     game_.Button(i)->Unhighlight();
     VtrEndBusy();
@@ -299,9 +408,7 @@ void GuidedWalk::MovedPress(int i) {
         Solve();
         return;
     }
-    // Category 3 routes count steps only (a turn keeps the cursor); the arrows of the
-    // compass layout step like forward does.
-    if (puzzle_.IsRoute() && (puzzle_.record.category <= 2 || !turn)) walker.route.Advance();
+    Kind().Advance(walker.route, puzzle_.record.category, i);
     UpdateExpected();
 }
 
@@ -310,9 +417,9 @@ void GuidedWalk::Solve() {
     game_.FidgetOff(true);
     const int16_t reward = puzzle_.reward;
     walker.Collect(false, [this, reward] { show_->PreloadReward(reward); });
-    VtrAnimSetSprite(game_.sidekick, kSidekickRewardSprite);
+    VtrAnimSetSprite(game_.Sidekick(), kSidekickRewardSprite);
     show_->PlayReward(reward);
-    VtrAnimSetSprite(game_.sidekick, kNoSprite);
+    VtrAnimSetSprite(game_.Sidekick(), kNoSprite);
     show_->Praise();
     game_.FidgetOn();
     ChangeSetLevel();
@@ -323,8 +430,8 @@ void GuidedWalk::Solve() {
 }
 
 void GuidedWalk::ChangeSetLevel() {
-    ChangeLevel(game_.level, game_.streak, puzzle_.errors == 0);
-    TraceEvent("level", {{"set", set_}, {"level", game_.level}, {"streak", game_.streak}});
+    ChangeLevel(SetInUse().level, SetInUse().streak, puzzle_.errors == 0);
+    TraceEvent("level", {{"set", set_}, {"level", SetInUse().level}, {"streak", SetInUse().streak}});
 }
 
 // ---- Hints ----
@@ -364,8 +471,8 @@ void GuidedWalk::ApplyHint() {
     facts.expected = puzzle_.expected;
     facts.cursorButton = CursorButton();
     for (int d = 0; d < 4; ++d) facts.blocked[static_cast<size_t>(d)] = !walker.CanEnter(walker.Next(d));
-    const auto looks = HintLooks(facts);
-    for (int b : LayoutButtons(puzzle_.Turning())) {
+    const auto looks = Kind().Hint(facts);
+    for (int b : Layout().buttons) {
         const Look look = looks[static_cast<size_t>(b)];
         if (look == Look::kEnabled) game_.Button(b)->EnableIn(State());
         if (look == Look::kDisabled) game_.Button(b)->DisableIn(State());
@@ -385,7 +492,7 @@ void GuidedWalk::TracePress(int i, bool right, bool refused) const {
 
 void GuidedWalk::TraceHint() const {
     std::vector<int16_t> enabled;
-    for (int b : LayoutButtons(puzzle_.Turning())) {
+    for (int b : Layout().buttons) {
         if (game_.Button(b)->IsEnabled()) enabled.push_back(static_cast<int16_t>(b));
     }
     TraceEvent("hint", {{"enabled", std::span<const int16_t>(enabled)}});

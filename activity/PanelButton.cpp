@@ -30,31 +30,35 @@ void PanelButton::Hide() {
     shown_ = 0;
 }
 
-// index, base sprite, x, guided x, y, label x free, label x guided, label y.
+// index, base sprite, y, label y, then {x, label x} in free walk, the compass and the
+// turning layout. Guided walk's two layouts put every button at the same place.
 const DirectionButton::Place DirectionButton::kPlaces[kCount] = {
-    {0, 10, 438, 345, 331, 426, 332, 315},  // north
-    {1, 14, 474, 381, 355, 512, 418, 364},  // east
-    {2, 18, 438, 345, 376, 427, 333, 411},  // south
-    {3, 22, 402, 309, 355, 352, 258, 364},  // west
-    {5, 26, 129, 282, 357, 126, 279, 392},  // turn left
-    {6, 30, 248, 401, 357, 244, 397, 392},  // turn right
-    {4, 34, 190, 343, 345, 166, 319, 322},  // forward
+    {0, 10, 331, 315, {{{438, 426}, {345, 332}, {345, 332}}}},  // north
+    {1, 14, 355, 364, {{{474, 512}, {381, 418}, {381, 418}}}},  // east
+    {2, 18, 376, 411, {{{438, 427}, {345, 333}, {345, 333}}}},  // south
+    {3, 22, 355, 364, {{{402, 352}, {309, 258}, {309, 258}}}},  // west
+    {5, 26, 357, 392, {{{129, 126}, {282, 279}, {282, 279}}}},  // turn left
+    {6, 30, 357, 392, {{{248, 244}, {401, 397}, {401, 397}}}},  // turn right
+    {4, 34, 345, 322, {{{190, 166}, {343, 319}, {343, 319}}}},  // forward
 };
 
 DirectionButton::DirectionButton(const Place& place)
-    : PanelButton(place.base, place.x, place.y),
+    : PanelButton(place.base, place.In(kStateFreeWalk).x, place.y),
       index_(place.index),
-      guidedX_(place.guidedX),
-      label_(VtrCreateAnim(place.labelXFree, place.labelY, kNoSprite)),
+      label_(VtrCreateAnim(place.In(kStateFreeWalk).labelX, place.labelY, kNoSprite)),
       labelY_(place.labelY),
-      labelXFree_(place.labelXFree),
-      labelXGuided_(place.labelXGuided) {}
+      at_(place.at) {}
 
 DirectionButton::~DirectionButton() { VtrDeleteAnim(label_); }
 
+void DirectionButton::DrawIn(int16_t state, int16_t sprite) {
+    const Spot& spot = at_[static_cast<std::size_t>(state - kStateFreeWalk)];
+    VtrAnimShowAt(anim_, sprite, spot.x, y_);
+    VtrAnimMoveTo(label_, spot.labelX, labelY_);
+}
+
 void DirectionButton::ShowIn(int16_t state) {
-    VtrAnimShowAt(anim_, static_cast<int16_t>(base_ + highlighted_), XFor(state), y_);
-    VtrAnimMoveTo(label_, LabelXFor(state), labelY_);
+    DrawIn(state, static_cast<int16_t>(base_ + highlighted_));
     shown_ = 1;
 }
 
@@ -67,6 +71,5 @@ void DirectionButton::EnableIn(int16_t state) {
 void DirectionButton::DisableIn(int16_t state) {
     if (!enabled_) return;
     enabled_ = 0;
-    VtrAnimShowAt(anim_, static_cast<int16_t>(base_ + 2), XFor(state), y_);
-    VtrAnimMoveTo(label_, LabelXFor(state), labelY_);
+    DrawIn(state, static_cast<int16_t>(base_ + 2));
 }

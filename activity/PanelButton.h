@@ -7,6 +7,8 @@
 // Every drawing goes through the activity call interface, so a change reaches the
 // screen on the next frame.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 class CVtrAnim;
@@ -49,6 +51,7 @@ enum ButtonState : int16_t {
     kStateCompass = 2,
     kStateTurning = 3,
 };
+inline constexpr int kButtonLayouts = 3;
 
 class DirectionButton : public PanelButton {
 public:
@@ -59,8 +62,16 @@ public:
     static constexpr int kTurnLeft = 5;
     static constexpr int kTurnRight = 6;
 
+    // Where a button and its label stand in one layout.
+    struct Spot {
+        int16_t x, labelX;
+    };
     struct Place {
-        int16_t index, base, x, guidedX, y, labelXFree, labelXGuided, labelY;
+        int16_t index, base, y, labelY;
+        // Indexed by layout: free walk, compass, turning.
+        std::array<Spot, kButtonLayouts> at;
+
+        const Spot& In(int16_t state) const { return at[static_cast<std::size_t>(state - kStateFreeWalk)]; }
     };
     // The seven buttons in the order they are created (the scanning order differs).
     static const Place kPlaces[kCount];
@@ -80,14 +91,12 @@ public:
     bool IsEnabled() const { return enabled_ != 0; }
 
 private:
-    int16_t XFor(int16_t state) const { return state == kStateFreeWalk ? x_ : guidedX_; }
-    int16_t LabelXFor(int16_t state) const { return state == kStateFreeWalk ? labelXFree_ : labelXGuided_; }
+    // Draws the button in sprite at the state's place and moves its label beside it.
+    void DrawIn(int16_t state, int16_t sprite);
 
     int16_t enabled_ = 1;
     int16_t index_ = 0;
-    int16_t guidedX_ = 0;
     CVtrAnim* label_ = nullptr;
     int16_t labelY_ = 0;
-    int16_t labelXFree_ = 0;
-    int16_t labelXGuided_ = 0;
+    std::array<Spot, kButtonLayouts> at_;
 };

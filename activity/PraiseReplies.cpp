@@ -16,7 +16,7 @@ int16_t Wrap(int value, int16_t count) {
     return static_cast<int16_t>(r < 0 ? r + count : r);
 }
 
-void SayB(WalkGame& game, int sound) { Say(game.characterB, static_cast<int16_t>(sound), false); }
+void SayB(const WalkGame& game, int sound) { Say(game.CharacterB(), static_cast<int16_t>(sound), false); }
 
 void WaitForSidekick(CVtrAnim* sidekick) {
     while (VtrAnimStatus(sidekick) == 0) VtrWait(1);
@@ -33,36 +33,36 @@ int16_t NextWrongReply(int16_t set, int16_t lastReply, int16_t draw) {
     return Wrap(lastReply + 1 + draw, PraiseReplies::kRepliesB);
 }
 
-void PraiseReplies::Praise(WalkGame& game) {
-    const int16_t i = NextPraise(game.lastPraise, VtrRandom(5));
-    game.lastPraise = i;
+void PraiseReplies::Praise() {
+    const int16_t i = NextPraise(lastPraise, VtrRandom(5));
+    lastPraise = i;
     TraceEvent("praise", {{"number", i}});
-    WaitForSidekick(game.sidekick);
+    WaitForSidekick(game_.Sidekick());
     switch (i) {
         case 0:
-            VtrAnimScript(game.characterB, kFirstScriptB);
-            VtrAnimScript(game.characterA, kFirstScriptA);
+            VtrAnimScript(game_.CharacterB(), kFirstScriptB);
+            VtrAnimScript(game_.CharacterA(), kFirstScriptA);
             WaitForAnimations();
-            SayB(game, kFirstPraise);
+            SayB(game_, kFirstPraise);
             break;
         case 2:
         case 4:
         case 5:
-            VtrAnimScript(game.characterA, static_cast<int16_t>(kFirstScriptA + i));
-            SayB(game, kFirstPraise + i);
+            VtrAnimScript(game_.CharacterA(), static_cast<int16_t>(kFirstScriptA + i));
+            SayB(game_, kFirstPraise + i);
             WaitForSounds();
-            VtrAnimScript(game.characterB, static_cast<int16_t>(kFirstScriptB + i));
+            VtrAnimScript(game_.CharacterB(), static_cast<int16_t>(kFirstScriptB + i));
             WaitForAnimations();
             break;
         default:
-            SayB(game, kFirstPraise + i);
+            SayB(game_, kFirstPraise + i);
             break;
     }
 }
 
-void PraiseReplies::ReplyToWrongPress(WalkGame& game) {
-    const int16_t draw = game.set == 0 ? 0 : VtrRandom(2);
-    const int16_t i = NextWrongReply(game.set, game.lastWrongReply, draw);
-    game.lastWrongReply = i;
-    SayB(game, (game.set == 0 ? kFirstReplyA : kFirstReplyB) + i);
+void PraiseReplies::ReplyToWrongPress(int16_t set) {
+    const int16_t draw = set == 0 ? 0 : VtrRandom(2);
+    const int16_t i = NextWrongReply(set, lastWrongReply, draw);
+    lastWrongReply = i;
+    SayB(game_, (set == 0 ? kFirstReplyA : kFirstReplyB) + i);
 }

@@ -22,8 +22,17 @@ public:
     static constexpr int16_t kRepliesA = 2;
     static constexpr int16_t kRepliesB = 3;
 
+    explicit PraiseReplies(WalkGame& game) : game_(game) {}
+
     // Praise for a solved puzzle, the characters cheering along.
-    static void Praise(WalkGame& game);
-    // A reply to a wrong press, as the set in use says it.
-    static void ReplyToWrongPress(WalkGame& game);
+    void Praise();
+    // A reply to a wrong press, as set s says it.
+    void ReplyToWrongPress(int16_t set);
+
+    // What was said last (0 before anything).
+    int16_t lastPraise = 0;
+    int16_t lastWrongReply = 0;
+
+private:
+    WalkGame& game_;
 };

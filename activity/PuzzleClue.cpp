@@ -1,6 +1,7 @@
 #include "activity/PuzzleClue.h"
 
 #include "activity/ActivityModule.h"
+#include "activity/PuzzleKind.h"
 #include "activity/RouteTrail.h"
 #include "activity/Speaking.h"
 #include "activity/Waits.h"
@@ -67,18 +68,22 @@ void Place(ClueLayout& layout, int16_t list, int16_t string) {
 
 }  // namespace
 
+void GoToClueLines(const ClueFacts& facts, ClueLayout& layout) {
+    const int16_t goal = GoalString(facts);
+    if (goal) Place(layout, PuzzleClue::kGoalList, goal);
+    Place(layout, PuzzleClue::kGoalList, kGoLine);
+}
+
+void RouteClueLines(const ClueFacts& facts, ClueLayout& layout) {
+    for (int16_t sound : facts.directions) {
+        const int16_t string = StepString(sound);
+        if (string) Place(layout, PuzzleClue::kStepList, string);
+    }
+}
+
 ClueLayout ClueLinesFor(const ClueFacts& facts) {
     ClueLayout layout;
-    if (facts.type == ClueFacts::kGoTo) {
-        const int16_t goal = GoalString(facts);
-        if (goal) Place(layout, PuzzleClue::kGoalList, goal);
-        Place(layout, PuzzleClue::kGoalList, kGoLine);
-    } else {
-        for (int16_t sound : facts.directions) {
-            const int16_t string = StepString(sound);
-            if (string) Place(layout, PuzzleClue::kStepList, string);
-        }
-    }
+    PuzzleKindOf(facts.type).ClueLines(facts, layout);
     // Lines beyond the count keep the three-line places (and show nothing).
     for (int k = 0; k < ClueLayout::kMaxLines; ++k) {
         layout.lines[static_cast<size_t>(k)].rect = LineRect(k < layout.count ? layout.count : 3, k);
@@ -97,7 +102,7 @@ void PuzzleClue::ShowTexts(const ClueFacts& facts) {
     const ClueLayout layout = ClueLinesFor(facts);
     for (int k = 0; k < ClueLayout::kMaxLines; ++k) {
         const ClueLine& line = layout.lines[static_cast<size_t>(k)];
-        CText* text = game.texts[static_cast<size_t>(k)];
+        CText* text = game.Lines()[static_cast<size_t>(k)];
         std::string words;
         if (k < layout.count) VtrGetListString(&words, line.list, line.string);
         VtrMoveText(text, &line.rect);
@@ -106,7 +111,7 @@ void PuzzleClue::ShowTexts(const ClueFacts& facts) {
 }
 
 void PuzzleClue::ClearTexts() {
-    for (CText* text : game.texts) VtrSetText(text, "");
+    game.ClearLines();
 }
 
 // ---- Speaking ----
@@ -115,7 +120,7 @@ void PuzzleClue::Speak(const ClueFacts& facts, bool resume, bool withTrail) {
     VtrStopAllSounds();
     VtrRemoveIdle(ActivityIdlePrompt);
     spoken.clear();
-    const bool cut = facts.type == ClueFacts::kGoTo ? SpeakGoTo(facts) : SpeakRoute(facts, resume, withTrail);
+    const bool cut = PuzzleKindOf(facts.type).Speak(*this, facts, resume, withTrail);
     TraceEvent("clue", {{"sounds", std::span<const int16_t>(spoken)}});
     if (cut) Interrupted();
     else Finished();
@@ -123,33 +128,33 @@ void PuzzleClue::Speak(const ClueFacts& facts, bool resume, bool withTrail) {
 
 bool PuzzleClue::SayB(int16_t sound, bool interruptible) {
     spoken.push_back(sound);
-    return Say(game.characterB, sound, interruptible);
+    return Say(game.CharacterB(), sound, interruptible);
 }
 
 void PuzzleClue::SignalPartners(std::initializer_list<uint32_t> signals) {
-    VtrAnimWaitSound(game.characterB, 0);
-    for (uint32_t signal : signals) VtrAnimInstr(game.characterB, AI_SIGNAL, signal);
+    VtrAnimWaitSound(game.CharacterB(), 0);
+    for (uint32_t signal : signals) VtrAnimInstr(game.CharacterB(), AI_SIGNAL, signal);
 }
 
 bool PuzzleClue::SpeakGoTo(const ClueFacts& facts) {
     const int16_t name = GoalNameSound(facts);
-    VtrAnimScript(game.sidekick, kSidekickClueScript);
-    VtrAnimScript(game.characterA, kCharacterAClueScript);
+    VtrAnimScript(game.Sidekick(), kSidekickClueScript);
+    VtrAnimScript(game.CharacterA(), kCharacterAClueScript);
     VtrPreloadSound(name);
     if (SayB(kGoToLeadIn)) return true;
-    VtrAnimWaitSound(game.characterB, 0);
+    VtrAnimWaitSound(game.CharacterB(), 0);
     VtrWait(10);
-    VtrAnimInstr(game.characterB, AI_SIGNAL, kSignalClueEnd);
-    VtrAnimInstr(game.characterB, AI_SIGNAL, kSignalClueEndA);
+    VtrAnimInstr(game.CharacterB(), AI_SIGNAL, kSignalClueEnd);
+    VtrAnimInstr(game.CharacterB(), AI_SIGNAL, kSignalClueEndA);
     return SayB(name);
 }
 
 bool PuzzleClue::SpeakRoute(const ClueFacts& facts, bool resume, bool withTrail) {
     if (withTrail) trail.LayOut();
-    VtrAnimShowAt(game.characterA, kCharacterARouteSprite, kCharacterARouteX, kCharacterARouteY);
-    VtrAnimScript(game.characterA, kCharacterARouteScript);
-    VtrAnimScript(game.characterA, kCharacterAClueScript);
-    VtrAnimScript(game.sidekick, kSidekickClueScript);
+    VtrAnimShowAt(game.CharacterA(), kCharacterARouteSprite, kCharacterARouteX, kCharacterARouteY);
+    VtrAnimScript(game.CharacterA(), kCharacterARouteScript);
+    VtrAnimScript(game.CharacterA(), kCharacterAClueScript);
+    VtrAnimScript(game.Sidekick(), kSidekickClueScript);
     if (resume && SpeakResumeLeadIn(withTrail)) return true;
     bool first = true;
     for (int16_t sound : facts.directions) {
@@ -204,13 +209,13 @@ void PuzzleClue::Finished() {
     WaitForSounds();
     VtrFlushInput();
     VtrStartIdle(WalkGame::kIdleUnits, ActivityIdlePrompt);
-    game.lastClickTime = VtrTicks();
+    game.NoteClick();
 }
 
 // ---- Repeating ----
 
-void PuzzleClue::Repeat(const ClueFacts& facts, bool trailRequest, int16_t attempts) {
-    if (game.set == 0) {
+void PuzzleClue::Repeat(const ClueFacts& facts, int16_t set, bool trailRequest, int16_t attempts) {
+    if (set == 0) {
         Speak(facts, false, false);
         return;
     }

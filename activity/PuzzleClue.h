@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "activity/PuzzleState.h"
 #include "calls/VtrCalls.h"
 
 class RouteTrail;
@@ -16,9 +17,7 @@ class WalkGame;
 
 // What the clue needs of the puzzle being played.
 struct ClueFacts {
-    static constexpr int16_t kGoTo = 0;
-    static constexpr int16_t kRoute = 1;
-    int16_t type = kGoTo;      // 0 go to the goal, 1 follow the route
+    int16_t type = kPuzzleGoTo;  // the record's type: its kind says the clue
     int16_t goalKind = 0;      // 0 a marble, else an object
     int16_t goalValue = 0;     // the marble's colour or the object's number
     std::span<const int16_t> directions;  // the route's spoken directions
@@ -38,9 +37,12 @@ struct ClueLayout {
     std::array<ClueLine, kMaxLines> lines{};
 };
 
-// Lines: a go-to puzzle names its goal and says "go and find it"; a route puzzle
-// shows its first three spoken steps.
+// Lines as the puzzle's kind says them, in their places.
 ClueLayout ClueLinesFor(const ClueFacts& facts);
+// A go-to puzzle's lines: its goal's name and "go and find it".
+void GoToClueLines(const ClueFacts& facts, ClueLayout& layout);
+// A route puzzle's lines: its first three spoken steps.
+void RouteClueLines(const ClueFacts& facts, ClueLayout& layout);
 
 // The sound that names a go-to puzzle's goal.
 int16_t GoalNameSound(const ClueFacts& facts);
@@ -62,14 +64,17 @@ public:
     // Set A says the clue again from the start. Set B resumes from the walker's
     // place on the route, with the trail after the mistakes its rule counts or
     // when asked for.
-    void Repeat(const ClueFacts& facts, bool trailRequest, int16_t attempts);
+    void Repeat(const ClueFacts& facts, int16_t set, bool trailRequest, int16_t attempts);
     void ShowTexts(const ClueFacts& facts);
     void ClearTexts();
 
-private:
-    // Each answers true when the speech was cut short.
+    // The speech of each kind; each answers true when it was cut short. A go-to
+    // clue names the goal; a route clue says its steps (from the cursor's cell when
+    // resuming), revealing the trail as it goes when asked.
     bool SpeakGoTo(const ClueFacts& facts);
     bool SpeakRoute(const ClueFacts& facts, bool resume, bool withTrail);
+
+private:
     bool SpeakResumeLeadIn(bool withTrail);
     bool SpeakStep(int16_t sound, bool withTrail);
     bool SayB(int16_t sound, bool interruptible = true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "activity/PuzzleKind.h"
 #include "activity/Walker.h"
 
 namespace {
@@ -56,16 +57,21 @@ std::array<int16_t, 2> ExpectedDirections(Cell from, Cell goal) {
 }
 
 bool IsRightPress(const PuzzleState& puzzle, int button, int facing, int16_t cursorButton) {
-    if (puzzle.IsRoute() && cursorButton != Route::kNoButton) {
-        if (puzzle.record.category == 3) {
-            if (IsTurn(button)) return true;
-            if (button == kButtonForward) button = facing;
-        }
-        return button == cursorButton;
-    }
+    return PuzzleKindOf(puzzle.record.type).IsRight(puzzle, button, facing, cursorButton);
+}
+
+bool IsRightTowardGoal(const std::array<int16_t, 2>& expected, int button, int facing) {
     if (IsTurn(button)) return true;
     if (button == kButtonForward) button = facing;
-    return Expected(puzzle.expected, button);
+    return Expected(expected, button);
+}
+
+bool IsRightStep(int16_t category, int button, int facing, int16_t stepButton) {
+    if (category == 3) {
+        if (IsTurn(button)) return true;
+        if (button == kButtonForward) button = facing;
+    }
+    return button == stepButton;
 }
 
 namespace {
@@ -120,11 +126,15 @@ Looks TurningHintByGoal(const HintFacts& f) {
 }  // namespace
 
 std::array<Look, 7> HintLooks(const HintFacts& facts) {
-    // Set B follows the route's next step; set A (and a puzzle with no step left)
-    // the directions toward the goal.
     const bool byRoute = facts.set == 1 && facts.cursorButton != Route::kNoButton;
-    if (facts.layout != kLayoutTurning) return CompassHint(facts, byRoute);
-    return byRoute ? TurningHintByRoute(facts) : TurningHintByGoal(facts);
+    if (!byRoute) return GoalHint(facts);
+    if (facts.layout != kLayoutTurning) return CompassHint(facts, true);
+    return TurningHintByRoute(facts);
+}
+
+std::array<Look, 7> GoalHint(const HintFacts& facts) {
+    if (facts.layout != kLayoutTurning) return CompassHint(facts, false);
+    return TurningHintByGoal(facts);
 }
 
 bool ChangeLevel(int16_t& level, int16_t& streak, bool clean) {

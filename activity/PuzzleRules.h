@@ -34,11 +34,15 @@ std::vector<RouteNode> RouteFromDirections(Cell start, int facing, std::span<con
 // smaller, 0 north / 2 south when its row is; kNoExpected where they match.
 std::array<int16_t, 2> ExpectedDirections(Cell from, Cell goal);
 
-// Whether a press is right. A route puzzle with a step left judges by the cursor
-// node's button (in category 3 the turns are always right and forward stands for
-// the facing); otherwise by the expected directions (the turns always right,
-// forward standing for the facing).
+// Whether a press is right, as the puzzle's kind judges it. A route puzzle with a
+// step left judges by the cursor node's button; otherwise the expected directions.
 bool IsRightPress(const PuzzleState& puzzle, int button, int facing, int16_t cursorButton);
+// Judged by the expected directions: the turns are always right, forward stands
+// for the facing.
+bool IsRightTowardGoal(const std::array<int16_t, 2>& expected, int button, int facing);
+// Judged by the route's next step: its button (in category 3 the turns are always
+// right and forward stands for the facing).
+bool IsRightStep(int16_t category, int button, int facing, int16_t stepButton);
 
 // What a hint does to a button of the layout.
 enum class Look : int8_t { kUnchanged, kEnabled, kDisabled };
@@ -52,8 +56,12 @@ struct HintFacts {
     std::array<bool, 4> blocked{};            // the neighbouring cell that way cannot be entered
 };
 // Indexed by button 0..6. A hint never disables every button of the layout: when
-// nothing it keeps would be enabled, it leaves the buttons as they are.
+// nothing it keeps would be enabled, it leaves the buttons as they are. Set B
+// follows the route's next step; set A (and a puzzle with no step left) the
+// directions toward the goal.
 std::array<Look, 7> HintLooks(const HintFacts& facts);
+// The hint by the directions toward the goal alone.
+std::array<Look, 7> GoalHint(const HintFacts& facts);
 
 // After a solved puzzle: a clean one raises the streak (at most 3) and lifts level 1
 // after two, level 2 after three; one with errors lowers it (not below -2) and at

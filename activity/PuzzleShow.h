@@ -12,7 +12,8 @@ public:
     virtual ~PuzzleShow() = default;
 
     virtual void SpeakClue(const PuzzleState& puzzle, bool resume, bool trail) = 0;
-    virtual void RepeatClue(const PuzzleState& puzzle, bool trailRequest) = 0;
+    // The set in use decides how the clue is repeated.
+    virtual void RepeatClue(const PuzzleState& puzzle, int16_t set, bool trailRequest) = 0;
     virtual void ShowClueTexts(const PuzzleState& puzzle) = 0;
     virtual void ClearClueTexts() = 0;
     // Takes the route trail off the map and the view when it is shown.
@@ -21,5 +22,6 @@ public:
     virtual void PreloadReward(int16_t reward) = 0;
     virtual void PlayReward(int16_t reward) = 0;
     virtual void Praise() = 0;
-    virtual void ReplyToWrongPress() = 0;
+    // The reply as the set in use says it.
+    virtual void ReplyToWrongPress(int16_t set) = 0;
 };

@@ -44,6 +44,5 @@ struct PuzzleState {
     std::array<int16_t, 2> expected{kNoExpected, kNoExpected};
     int16_t reward = 0;                // the reward scene of this puzzle; -1 none
 
-    bool IsRoute() const { return record.type == kPuzzleRoute; }
     bool Turning() const { return record.layout == kLayoutTurning; }
 };

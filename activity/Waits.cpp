@@ -9,3 +9,7 @@ void WaitForAnimations() {
 void WaitForSounds() {
     while (VtrIsPlaying(-1)) VtrWait(1);
 }
+
+void WaitForVoice(int voice) {
+    while (voice > 0 && VtrIsPlaying(voice)) VtrWait(1);
+}

@@ -6,3 +6,6 @@
 void WaitForAnimations();
 // Waits 1 tick at a time while any sound plays.
 void WaitForSounds();
+// Waits 1 tick at a time while the voice of a sound just started plays (nothing
+// when it did not start: -1 would ask about every voice).
+void WaitForVoice(int voice);

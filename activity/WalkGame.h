@@ -1,8 +1,10 @@
 #pragma once
-// WalkGame: the state of the Marbleknot activity while its module runs, and what
-// its module handlers do: set-up and clean-up, the buttons and the two characters,
-// the idle prompt and the sidekick's fidget, the switch between free and guided
-// walk, the two puzzle sets and the single-switch scanning list.
+// WalkGame: the stage of the Marbleknot activity while its module runs, and what
+// its module handlers do: set-up and clean-up, the field and the walker, the
+// direction buttons and the exit, the two characters and the sidekick's fidget,
+// the clue lines beside them, the arrow keys, and the switch from one walk to the
+// next. What differs between the walks (free walk, guided walk) is a WalkMode's;
+// the game cycles through its walks in the order they were added.
 //
 // One instance exists between the module's Enter and Leave (ActivityModule owns
 // it). Everything it draws or plays goes through the activity call interface.
@@ -11,9 +13,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <vector>
 
-#include "activity/GuidedPuzzles.h"
+#include "activity/ButtonLayouts.h"
 #include "activity/PanelButton.h"
+#include "activity/WalkMode.h"
 
 class CText;
 class CVtrAnim;
@@ -29,6 +34,16 @@ public:
     ~WalkGame();
     WalkGame(const WalkGame&) = delete;
     WalkGame& operator=(const WalkGame&) = delete;
+
+    // The walks, in the order hot spot 1 cycles through them. One added to a running
+    // game is created and started as at Enter.
+    void AddMode(std::unique_ptr<WalkMode> mode);
+    // Puts another walk in place of the one at index (on a running game the old one
+    // leaves and the new one is created and started as at Enter).
+    void ReplaceMode(size_t index, std::unique_ptr<WalkMode> mode);
+    size_t ModeIndex() const { return current_; }
+    WalkMode& Mode() const { return *modes_[current_]; }
+    WalkMode& ModeAt(size_t index) const { return *modes_.at(index); }
 
     // The module handlers.
     void Enter();
@@ -47,71 +62,65 @@ public:
     // The direction button an arrow key presses in the layout on screen, or -1.
     int ButtonForKey(uint32_t key) const;
 
-    // Free walk (0) or guided walk (1); only an input flush when g is the current one.
-    void SwitchWalk(int16_t g);
-    // Set A (0) or set B (1); nothing when s is the set in use.
-    void SelectSet(int16_t s);
-    // The single-switch scanning list for the buttons on screen.
+    // The walk at index takes the stage; only an input flush when it is on it.
+    void SwitchTo(size_t index);
+    // The single-switch scanning list for the walk on the stage.
     void BuildScanList();
-    // Guided walk's characters back in their places after a prompt or an interruption.
+    // The characters back in guided walk's places after a prompt or an interruption.
     void PutCharactersBack();
     void FidgetOn();
     void FidgetOff(bool skipUnfinished);
-    // A press of direction button i (both walks).
-    void ButtonPress(int i);
+    bool Fidgeting() const { return fidgetOn_ != 0; }
     // The shared start of a press: highlight, click sound, the button's spoken name.
     // The name is not spoken again for the button named last when skipRepeatedName
     // is set (always in free walk; guided walk's rule decides there).
     void PressFeedback(int i, bool skipRepeatedName = true);
+    // Any sound stops for the click of a button pressed, played to its end.
+    void ClickSound();
+    // The next press says its button's name whatever was named last.
+    void ForgetSpokenDirection() { lastSpokenDirection_ = kNoDirection; }
+    // A click was handled now (the clue ends as one would).
+    void NoteClick();
 
-    // The guided walk's puzzles; null until the game has them.
-    void SetPuzzles(std::unique_ptr<GuidedPuzzles> puzzles);
-
-    Walker* GetWalker() const { return walker.get(); }
+    Walker* GetWalker() const { return walker_.get(); }
     DirectionButton* Button(int index) const;
-
-    // State, as the handlers keep it.
-    int16_t guided = 0;
-    int16_t set = 0;
-    int16_t puzzleIndex = -1;
-    int16_t level = 1;
-    int16_t otherPuzzleIndex = -1;
-    int16_t otherLevel = 1;
-    int16_t streak = 0;
-    int16_t lastSpokenDirection = kNoDirection;
-    int16_t lastPrompt = 0;
-    int16_t lastPraise = 0;
-    int16_t lastWrongReply = 0;
-    std::array<int16_t, 4> recentGoals{-100, -100, -100, -100};
-    int16_t fidgetOn = 0;
-    uint32_t nextFidgetTime = 0;
-    uint32_t lastClickTime = 0;
-
-    // Indexed by button index 0..6 (created in the order of DirectionButton::kPlaces).
-    std::array<std::unique_ptr<DirectionButton>, DirectionButton::kCount> directionButtons;
-    std::unique_ptr<PanelButton> setAButton;
-    std::unique_ptr<PanelButton> setBButton;
-    std::unique_ptr<PanelButton> exitButton;
-    CVtrAnim* characterA = nullptr;
-    CVtrAnim* characterB = nullptr;
-    CVtrAnim* sidekick = nullptr;
-    CVtrAnim* overlay = nullptr;
-    std::array<CText*, 3> texts{};
-    std::unique_ptr<Walker> walker;
-    std::unique_ptr<GuidedPuzzles> puzzles;
+    PanelButton& ExitButton() const { return *exitButton_; }
+    CVtrAnim* CharacterA() const { return characterA_; }
+    CVtrAnim* CharacterB() const { return characterB_; }
+    CVtrAnim* Sidekick() const { return sidekick_; }
+    // The layout picture under guided walk's buttons.
+    CVtrAnim* Overlay() const { return overlay_; }
+    // The layout's panel behind the direction buttons.
+    void ShowPanel(const ButtonLayout& layout);
+    // The layout's buttons enabled and shown at its places, the others hidden.
+    void LayOutButtons(const ButtonLayout& layout);
+    // The clue lines beside the characters.
+    std::span<CText* const> Lines() const { return texts_; }
+    void ClearLines();
 
 private:
     void CreateAnimations();
     void CreateTexts();
     void CreateButtons();
     void ResetState();
-    void ShowFreeWalk();
-    void ShowGuidedWalk();
-    void ClearTexts();
-    void SetAPressed();
-    void SetBPressed();
-    void HelpSound();
-    void WalkerStep(int i);
-    // The set buttons' looks follow the set in use.
-    void ShowSetLooks();
+    void PlayHelp(int16_t sound);
+
+    std::vector<std::unique_ptr<WalkMode>> modes_;
+    size_t current_ = 0;
+    bool entered_ = false;
+
+    int16_t lastSpokenDirection_ = kNoDirection;
+    int16_t fidgetOn_ = 0;
+    uint32_t nextFidgetTime_ = 0;
+    uint32_t lastClickTime_ = 0;
+
+    // Indexed by button index 0..6 (created in the order of DirectionButton::kPlaces).
+    std::array<std::unique_ptr<DirectionButton>, DirectionButton::kCount> directionButtons_;
+    std::unique_ptr<PanelButton> exitButton_;
+    CVtrAnim* characterA_ = nullptr;
+    CVtrAnim* characterB_ = nullptr;
+    CVtrAnim* sidekick_ = nullptr;
+    CVtrAnim* overlay_ = nullptr;
+    std::array<CText*, 3> texts_{};
+    std::unique_ptr<Walker> walker_;
 };

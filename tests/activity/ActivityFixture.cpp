@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "activity/ActivityModule.h"
+#include "activity/GuidedWalk.h"
 #include "activity/WalkGame.h"
 #include "engine/ModuleHandlers.h"
 #include "platform/events/HeadlessEvents.h"
@@ -124,11 +125,17 @@ ActivityRun::~ActivityRun() {
 
 WalkGame& ActivityRun::Game() const { return *RunningWalkGame(); }
 
+GuidedWalk& ActivityRun::Guided() const {
+    auto* guided = dynamic_cast<GuidedWalk*>(&Game().ModeAt(1));
+    EXPECT_NE(guided, nullptr) << "the second walk is not guided walk";
+    return *guided;
+}
+
 void ActivityRun::Click(Point p) { title->HandleClick(p); }
 
 void ActivityRun::ClickButton(int index) {
     for (const DirectionButton::Place& place : DirectionButton::kPlaces) {
-        if (place.index == index) Click({place.x + kButtonSize / 2, place.y + kButtonSize / 2});
+        if (place.index == index) Click({place.In(kStateFreeWalk).x + kButtonSize / 2, place.y + kButtonSize / 2});
     }
 }
 

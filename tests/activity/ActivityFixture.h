@@ -15,6 +15,7 @@
 #include "calls/VtrTrace.h"
 #include "tests/support/TestSupport.h"
 
+class GuidedWalk;
 class WalkGame;
 
 namespace acttest {
@@ -66,6 +67,8 @@ public:
     ~ActivityRun();
 
     WalkGame& Game() const;
+    // The game's guided walk (its second walk).
+    GuidedWalk& Guided() const;
     // A left click at a screen point, dispatched at once.
     void Click(Point p);
     void ClickButton(int index);

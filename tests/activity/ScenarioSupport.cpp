@@ -92,7 +92,7 @@ Rect SpriteRect(const std::string& folder, int sprite, Point at) {
 Point ButtonPoint(const std::string& folder, int index, bool guided) {
     for (const auto& place : DirectionButton::kPlaces) {
         if (place.index != index) continue;
-        const Rect r = SpriteRect(folder, place.base, {guided ? place.guidedX : place.x, place.y});
+        const Rect r = SpriteRect(folder, place.base, {place.In(guided ? kStateCompass : kStateFreeWalk).x, place.y});
         return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
     return {};

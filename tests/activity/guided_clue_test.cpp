@@ -65,28 +65,28 @@ protected:
 };
 
 TEST_F(ClueOnData, AGoToClueSaysTheLeadInAndTheGoalsName) {
-    clue.Speak({ClueFacts::kGoTo, 0, 3, {}}, false, false);
+    clue.Speak({kPuzzleGoTo, 0, 3, {}}, false, false);
     EXPECT_EQ(LastClue(), (std::vector<int>{833, 844}));
-    clue.Speak({ClueFacts::kGoTo, 1, 975, {}}, false, false);
+    clue.Speak({kPuzzleGoTo, 1, 975, {}}, false, false);
     EXPECT_EQ(LastClue(), (std::vector<int>{833, 975}));
 }
 
 TEST_F(ClueOnData, AClickCutsTheClueShortAndPutsTheCharactersBack) {
     WalkGame& game = run.Game();
     ClickAfter(300);
-    clue.Speak({ClueFacts::kGoTo, 0, 3, {}}, false, false);
+    clue.Speak({kPuzzleGoTo, 0, 3, {}}, false, false);
     EXPECT_EQ(LastClue(), (std::vector<int>{833}));
     run.headless->events->Discard(~0u);
     // Put back: character B at its place with its resting picture.
     for (int k = 0; k < 10; ++k) run.title->FrameStep();
-    EXPECT_EQ(game.characterB->Position(), (Point{482, 357}));
-    EXPECT_EQ(game.characterB->spriteId, 4800);
-    EXPECT_EQ(game.fidgetOn, 1);
+    EXPECT_EQ(game.CharacterB()->Position(), (Point{482, 357}));
+    EXPECT_EQ(game.CharacterB()->spriteId, 4800);
+    EXPECT_TRUE(game.Fidgeting());
 }
 
 TEST_F(ClueOnData, ARouteClueWithItsTrailRevealsEveryStepAsItIsSaid) {
     BuildRoute();
-    clue.Speak({ClueFacts::kRoute, 0, 0, route}, false, true);
+    clue.Speak({kPuzzleRoute, 0, 0, route}, false, true);
     EXPECT_EQ(LastClue(), (std::vector<int>{803, 822, 806, 840}));
     const Walker& walker = *run.Game().GetWalker();
     EXPECT_EQ(walker.trailShown, 1);
@@ -98,7 +98,7 @@ TEST_F(ClueOnData, ARouteClueWithItsTrailRevealsEveryStepAsItIsSaid) {
 TEST_F(ClueOnData, AClickDuringARouteWithItsTrailShowsTheWholeTrail) {
     BuildRoute();
     ClickAfter(500);
-    clue.Speak({ClueFacts::kRoute, 0, 0, route}, false, true);
+    clue.Speak({kPuzzleRoute, 0, 0, route}, false, true);
     EXPECT_EQ(LastClue(), (std::vector<int>{803}));
     run.headless->events->Discard(~0u);
     for (int k = 0; k < 10; ++k) run.title->FrameStep();
@@ -124,9 +124,8 @@ TEST_P(RepeatRule, SetAStartsAgainSetBResumesWithItsTrailRule) {
     const RepeatCase& c = GetParam();
     BuildRoute();
     WalkGame& game = run.Game();
-    if (c.set == 1) game.SelectSet(1);
     if (c.advanced) game.GetWalker()->route.Advance();
-    clue.Repeat({ClueFacts::kRoute, 0, 0, route}, c.trailRequest, c.attempts);
+    clue.Repeat({kPuzzleRoute, 0, 0, route}, c.set, c.trailRequest, c.attempts);
     const std::vector<int> said = LastClue();
     ASSERT_FALSE(said.empty());
     EXPECT_EQ(said.front() == PuzzleClue::kResumeLeadIn, c.resume);
@@ -143,18 +142,18 @@ INSTANTIATE_TEST_SUITE_P(
                       RepeatCase{"set B on the way, nothing", 1, true, false, 0, false, true}));
 
 TEST_F(ClueOnData, PraiseAndRepliesAreSaidAndRotate) {
-    WalkGame& game = run.Game();
-    game.lastPraise = 2;
-    PraiseReplies::Praise(game);
+    PraiseReplies replies(run.Game());
+    replies.lastPraise = 2;
+    replies.Praise();
     const auto praise = run.Events("praise");
     ASSERT_EQ(praise.size(), 1u);
     EXPECT_NE(Field(praise[0], "number"), "2");
-    EXPECT_EQ(Field(praise[0], "number"), std::to_string(game.lastPraise));
-    game.lastWrongReply = 0;
-    PraiseReplies::ReplyToWrongPress(game);
-    EXPECT_EQ(game.lastWrongReply, 1);
-    PraiseReplies::ReplyToWrongPress(game);
-    EXPECT_EQ(game.lastWrongReply, 0);
+    EXPECT_EQ(Field(praise[0], "number"), std::to_string(replies.lastPraise));
+    replies.lastWrongReply = 0;
+    replies.ReplyToWrongPress(0);
+    EXPECT_EQ(replies.lastWrongReply, 1);
+    replies.ReplyToWrongPress(0);
+    EXPECT_EQ(replies.lastWrongReply, 0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "activity/IntTable.h"
+#include "activity/GuidedWalk.h"
 #include "activity/WalkGame.h"
 #include "sprites/core/VtrAnim.h"
 #include "tests/activity/ActivityFixture.h"
@@ -63,8 +64,8 @@ protected:
     // Plays puzzles of the set in use, each with a mistake or none, until the set
     // reaches a level; puzzles that allow no mistake are played clean on the way.
     void PlayUntilLevel(int16_t level, bool withMistakes) {
-        const WalkGame& game = run.Game();
-        for (int played = 0; game.level != level; ++played) {
+        const GuidedWalk& guided = run.Guided();
+        for (int played = 0; guided.Progress().level != level; ++played) {
             ASSERT_LT(played, 12) << "level " << level << " was never reached";
             const auto puzzle = Current();
             ASSERT_TRUE(puzzle);
@@ -129,7 +130,8 @@ void ExpectLevelsFollowTheRule(const std::vector<std::string>& trace) {
 TEST_F(GuidedSession, ManyPuzzlesOfBothSetsRaiseAndLowerTheLevelsByTheRule) {
     WalkGame& game = run.Game();
     game.HotSpot(1);
-    ASSERT_EQ(game.guided, 1);
+    ASSERT_EQ(game.ModeIndex(), 1u);
+    GuidedWalk& guided = run.Guided();
     ASSERT_TRUE(Current());
 
     // Set A: clean puzzles lift level 1 to 2 and 2 to 3; puzzles with a mistake
@@ -141,16 +143,16 @@ TEST_F(GuidedSession, ManyPuzzlesOfBothSetsRaiseAndLowerTheLevelsByTheRule) {
     PlayUntilLevel(2, false);
 
     // Set B keeps its own level, starting at 1.
-    run.Click(Centre(game.setBButton->Anim()));
-    ASSERT_EQ(game.set, 1);
-    EXPECT_EQ(game.level, 1);
+    run.Click(Centre(guided.SetButton(1).Anim()));
+    ASSERT_EQ(guided.Set(), 1);
+    EXPECT_EQ(guided.Progress().level, 1);
     PlayUntilLevel(2, false);
     PlayUntilLevel(1, true);
 
     // Back to set A: its level is where set A left it.
-    run.Click(Centre(game.setAButton->Anim()));
-    ASSERT_EQ(game.set, 0);
-    EXPECT_EQ(game.level, 2);
+    run.Click(Centre(guided.SetButton(0).Anim()));
+    ASSERT_EQ(guided.Set(), 0);
+    EXPECT_EQ(guided.Progress().level, 2);
     ASSERT_TRUE(Play(false));
 
     const std::vector<std::string> trace = run.Trace();

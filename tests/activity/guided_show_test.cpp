@@ -232,8 +232,8 @@ TEST_P(ClueLines, NameTheGoalOrTheFirstThreeStepsInTheirPlaces) {
     }
 }
 
-constexpr int16_t kGoTo = ClueFacts::kGoTo;
-constexpr int16_t kRoute = ClueFacts::kRoute;
+constexpr int16_t kGoTo = kPuzzleGoTo;
+constexpr int16_t kRoute = kPuzzleRoute;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClueLines,
@@ -251,7 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"more than three: the first three", kRoute, 0, 0, {803, 822, 816, 823, 810},
                   {{801, 2}, {801, 21}, {801, 15}}, {335, 361, 387}},
         LinesCase{"words that are no step", kRoute, 0, 0, {830, 811, 840}, {{801, 10}}, {358, 361, 387}},
-        LinesCase{"no steps", kRoute, 0, 0, {840}, {}, {335, 361, 387}}));
+        LinesCase{"no steps", kRoute, 0, 0, {840}, {}, {335, 361, 387}},
+        LinesCase{"a type no kind has reads as go-to", 2, 0, 3, {803}, {{800, 4}, {800, 14}}, {345, 373, 387}}));
 
 // ---- Praise and replies ----
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "activity/GuidedWalk.h"
+#include "activity/PuzzleKind.h"
 #include "activity/WalkGame.h"
 #include "activity/Walker.h"
 #include "engine/VtrEngine.h"
@@ -25,7 +26,7 @@ public:
     void SpeakClue(const PuzzleState& p, bool resume, bool trail) override {
         log_.push_back("speak " + std::to_string(p.record.puzzle) + (resume ? " resume" : "") + (trail ? " trail" : ""));
     }
-    void RepeatClue(const PuzzleState&, bool trailRequest) override {
+    void RepeatClue(const PuzzleState&, int16_t, bool trailRequest) override {
         log_.push_back(trailRequest ? "repeat trail" : "repeat");
     }
     void ShowClueTexts(const PuzzleState& p) override { log_.push_back("texts " + std::to_string(p.record.puzzle)); }
@@ -34,7 +35,7 @@ public:
     void PreloadReward(int16_t reward) override { log_.push_back("preload " + std::to_string(reward)); }
     void PlayReward(int16_t reward) override { log_.push_back("reward " + std::to_string(reward)); }
     void Praise() override { log_.push_back("praise"); }
-    void ReplyToWrongPress() override { log_.push_back("reply"); }
+    void ReplyToWrongPress(int16_t) override { log_.push_back("reply"); }
 
 private:
     std::vector<std::string>& log_;
@@ -66,16 +67,14 @@ struct GuidedRun {
         auto puzzles = std::make_unique<GuidedWalk>(game(), std::make_unique<RecordingShow>(log),
                                                     [tables] { return tables; });
         guided = puzzles.get();
-        game().SetPuzzles(std::move(puzzles));
-        guided->LoadTables();
-        guided->SelectTable(0, -1);
+        game().ReplaceMode(1, std::move(puzzles));
         run.Click({595, 35});  // hot spot 1: guided walk and its first puzzle
     }
     WalkGame& game() { return run.Game(); }
-    Walker& walker() { return *run.Game().walker; }
+    Walker& walker() { return *run.Game().GetWalker(); }
     void Press(int index) {
         for (const DirectionButton::Place& place : DirectionButton::kPlaces) {
-            if (place.index == index) run.Click({place.guidedX + acttest::kButtonSize / 2, place.y + acttest::kButtonSize / 2});
+            if (place.index == index) run.Click({place.In(kStateCompass).x + acttest::kButtonSize / 2, place.y + acttest::kButtonSize / 2});
         }
     }
     void ClickSet(int set) {
@@ -102,8 +101,8 @@ TEST(GuidedPuzzle, AGoToPuzzleLaysItsGoalAndShowsTheCompassLayout) {
     EXPECT_EQ(goal->colour, 3);
     EXPECT_EQ(g.Enabled(), (std::vector<int>{0, 1, 2, 3}));
     EXPECT_FALSE(g.game().Button(kButtonForward)->IsShown());
-    EXPECT_EQ(g.game().overlay->spriteId, 4842);
-    EXPECT_EQ(g.game().recentGoals, (std::array<int16_t, 4>{3, -100, -100, -100}));
+    EXPECT_EQ(g.game().Overlay()->spriteId, 4842);
+    EXPECT_EQ(g.guided->RecentGoals(), (std::array<int16_t, 4>{3, -100, -100, -100}));
     const auto puzzles = g.run.Events("puzzle");
     ASSERT_EQ(puzzles.size(), 1u);
     EXPECT_EQ(Field(puzzles[0], "number"), "1");
@@ -199,7 +198,7 @@ TEST(GuidedPuzzle, TwoCleanPuzzlesInSetALiftLevelOneToTwo) {
     EXPECT_EQ(g.guided->Puzzle().record.puzzle, 2);  // a clean puzzle changes the layout
     EXPECT_EQ(g.Enabled(), (std::vector<int>{4, 5, 6}));
     g.Press(kButtonForward);
-    EXPECT_EQ(g.game().level, 2);
+    EXPECT_EQ(g.guided->Progress().level, 2);
     const auto levels = g.run.Events("level");
     ASSERT_EQ(levels.size(), 2u);
     EXPECT_EQ(Field(levels[0], "streak"), "1");
@@ -241,7 +240,7 @@ TEST(GuidedSets, SetAClickedWhileInUseOnlyStopsSoundsAndRestartsTheIdleTimer) {
     VtrPlaySound(20);
     g.run.Click({96 + acttest::kButtonSize / 2, 437 + acttest::kButtonSize / 2});
     EXPECT_EQ(VtrIsPlaying(-1), 0);
-    EXPECT_EQ(g.game().set, 0);
+    EXPECT_EQ(g.guided->Set(), 0);
     EXPECT_EQ(g.log, log);
     EXPECT_EQ(g.run.Events("puzzle").size(), puzzles);
     EXPECT_EQ(g.walker().Position(), (Cell{3, 3}));
@@ -255,7 +254,7 @@ TEST(GuidedSets, SetBFollowsTheRouteAndHintsItsNextStepAfterThreeMistakesAtTheSt
     GuidedRun g(Record(1, 3, {5, 6}, {3, 3}, kNorth, kLayoutCompass), {{60, {803, 806}}}, {},
                 Record(60, 2, {3, 4}, {2, 2}, kNorth, kLayoutCompass, kPuzzleRoute));
     g.ClickSet(1);
-    ASSERT_EQ(g.game().set, 1);
+    ASSERT_EQ(g.guided->Set(), 1);
     ASSERT_EQ(g.guided->Puzzle().record.puzzle, 60);
     EXPECT_EQ(g.walker().Position(), (Cell{2, 2}));
     g.Press(1);
@@ -285,7 +284,7 @@ TEST(GuidedSets, SetBFollowsTheRouteAndHintsItsNextStepAfterThreeMistakesAtTheSt
     EXPECT_EQ(arrows, 1);
     // Back to set A: its own index and level, and a puzzle of its own.
     g.ClickSet(0);
-    EXPECT_EQ(g.game().set, 0);
+    EXPECT_EQ(g.guided->Set(), 0);
     EXPECT_EQ(g.guided->Puzzle().record.puzzle, 1);
 }
 
@@ -293,8 +292,8 @@ TEST(GuidedSets, SetBCategoryThreeGreysForwardUntilTheWalkerFacesTheStep) {
     // east 2 from (2, 2) facing north, forward and the turns.
     GuidedRun g(Record(1, 3, {5, 6}, {3, 3}, kNorth, kLayoutCompass), {{70, {807}}}, {},
                 Record(70, 2, {4, 2}, {2, 2}, kNorth, kLayoutTurning, kPuzzleRoute, 3));
-    g.game().level = 3;  // set A's level: set B keeps its own (1) until selected
-    g.game().otherLevel = 3;
+    g.guided->Progress(0).level = 3;  // set A's level: set B keeps its own (1) until selected
+    g.guided->Progress(1).level = 3;
     g.ClickSet(1);
     ASSERT_EQ(g.guided->Puzzle().record.puzzle, 70);
     g.Press(kButtonForward);  // facing north: forward is wrong
@@ -346,6 +345,36 @@ TEST(GuidedPuzzle, AStartOffTheFieldIsKeptOnItAndAGoalOffItIsNotLaid) {
     EXPECT_EQ(g.walker().MarbleCount(), 0);
     g.Press(1);  // east, toward the goal's column: right, but the edge refuses it
     EXPECT_EQ(Field(g.run.Events("press").back(), "refused"), "true");
+}
+
+// ---- Puzzle kinds ----
+
+TEST(PuzzleKinds, TheRecordsTypePicksTheKindAndATypeNoKindHasPlaysAsGoTo) {
+    ActivityRun run;
+    Route& route = run.Game().GetWalker()->route;
+    const std::vector<int16_t> northTwoThenRight{803, 822};
+    for (int16_t type : {kPuzzleGoTo, int16_t{2}, int16_t{-1}}) {
+        route.Start({5, 5});  // a route left from the last puzzle
+        const PuzzleKind& kind = PuzzleKindOf(type);
+        kind.LayRoute(route, {2, 2}, kNorth, northTwoThenRight);
+        EXPECT_TRUE(route.Empty()) << "type " << type;
+        EXPECT_EQ(kind.StepButton(route), Route::kNoButton) << "type " << type;
+        EXPECT_EQ(kind.Expected(route, {2, 2}, {4, 1}), (std::array<int16_t, 2>{kEast, kSouth})) << "type " << type;
+    }
+    const PuzzleKind& routeKind = PuzzleKindOf(kPuzzleRoute);
+    routeKind.LayRoute(route, {2, 2}, kNorth, northTwoThenRight);
+    ASSERT_EQ(route.Size(), 4u);  // (2,2) (2,3) (2,4) and the turn on (2,4)
+    EXPECT_EQ(routeKind.StepButton(route), kNorth);
+    // The route's next step decides, not the goal.
+    EXPECT_EQ(routeKind.Expected(route, {2, 2}, {4, 1}), (std::array<int16_t, 2>{kNoExpected, kNorth}));
+    routeKind.Advance(route, 2, kNorth);
+    routeKind.Advance(route, 2, kNorth);
+    EXPECT_EQ(routeKind.StepButton(route), kButtonTurnRight);
+    // In category 3 a turn keeps the cursor; below it the turn is a step.
+    routeKind.Advance(route, 3, kButtonTurnRight);
+    EXPECT_EQ(routeKind.StepButton(route), kButtonTurnRight);
+    routeKind.Advance(route, 2, kButtonTurnRight);
+    EXPECT_EQ(routeKind.StepButton(route), Route::kNoButton);
 }
 
 }  // namespace

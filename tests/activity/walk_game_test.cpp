@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
+#include "activity/GuidedWalk.h"
+#include "activity/ScanNames.h"
 #include "activity/WalkGame.h"
 #include "activity/Walker.h"
 #include "engine/VtrEngine.h"
@@ -74,20 +77,20 @@ void ExpectSpacedField(const Walker& walker) {
 TEST(WalkGameSetUp, EnterOpensFreeWalkWithEightMarblesAndTheButtons) {
     ActivityRun run;
     WalkGame& game = run.Game();
-    EXPECT_EQ(game.guided, 0);
-    EXPECT_EQ(game.set, 0);
-    EXPECT_EQ(game.walker->Position(), (Cell{4, 4}));
-    EXPECT_EQ(game.walker->Facing(), kNorth);
-    ExpectSpacedField(*game.walker);
+    EXPECT_EQ(game.ModeIndex(), 0u);
+    EXPECT_EQ(run.Guided().Set(), 0);
+    EXPECT_EQ(game.GetWalker()->Position(), (Cell{4, 4}));
+    EXPECT_EQ(game.GetWalker()->Facing(), kNorth);
+    ExpectSpacedField(*game.GetWalker());
     for (int i = 0; i < DirectionButton::kCount; ++i) {
         EXPECT_TRUE(game.Button(i)->IsShown()) << i;
         EXPECT_TRUE(game.Button(i)->IsEnabled()) << i;
     }
-    EXPECT_FALSE(game.setAButton->IsShown());
-    EXPECT_TRUE(game.setAButton->IsHighlighted());
-    EXPECT_FALSE(game.setBButton->IsShown());
-    EXPECT_FALSE(game.setBButton->IsHighlighted());
-    EXPECT_TRUE(game.exitButton->IsShown());
+    EXPECT_FALSE(run.Guided().SetButton(0).IsShown());
+    EXPECT_TRUE(run.Guided().SetButton(0).IsHighlighted());
+    EXPECT_FALSE(run.Guided().SetButton(1).IsShown());
+    EXPECT_FALSE(run.Guided().SetButton(1).IsHighlighted());
+    EXPECT_TRUE(game.ExitButton().IsShown());
     // The activity's exit button replaces the back corner button.
     EXPECT_EQ(run.title->input.backButton.active, 0);
 
@@ -112,7 +115,7 @@ TEST(WalkGameSetUp, FreeWalkScansTheTurnsTheArrowsAndTheExitInItsOrder) {
         {3, anim(0), 0, 0, 10},
         {3, anim(2), 0, 0, 12},
         {3, anim(1), 0, 0, 11},
-        {3, game.exitButton->Anim(), 0, 0, 19},
+        {3, game.ExitButton().Anim(), 0, 0, 19},
     };
     EXPECT_EQ(ScanList(*run.title), expected);
 }
@@ -120,35 +123,116 @@ TEST(WalkGameSetUp, FreeWalkScansTheTurnsTheArrowsAndTheExitInItsOrder) {
 TEST(WalkGameWalks, HotSpotOneTwiceReturnsToFreeWalkWithAFreshFieldOfEight) {
     ActivityRun run;
     WalkGame& game = run.Game();
-    game.walker->RemoveAllMarbles();
-    ASSERT_EQ(game.walker->MarbleCount(), 0);
+    game.GetWalker()->RemoveAllMarbles();
+    ASSERT_EQ(game.GetWalker()->MarbleCount(), 0);
 
     run.Click(SpotCentre(1));
-    EXPECT_EQ(game.guided, 1);
+    EXPECT_EQ(game.ModeIndex(), 1u);
     EXPECT_EQ(run.title->display.sceneBase, 4840);
-    EXPECT_TRUE(game.setAButton->IsShown());
-    EXPECT_TRUE(game.setBButton->IsShown());
+    EXPECT_TRUE(run.Guided().SetButton(0).IsShown());
+    EXPECT_TRUE(run.Guided().SetButton(1).IsShown());
     std::vector<ScanEntry> guidedList = {
         {4, nullptr, 1, 0, 29},
         {4, nullptr, 2, 0, 27},
-        {3, game.characterB, 0, 20, 28},
-        {3, game.exitButton->Anim(), 0, 0, 19},
-        {3, game.setBButton->Anim(), 0, 0, 18},
+        {3, game.CharacterB(), 0, 20, 28},
+        {3, game.ExitButton().Anim(), 0, 0, 19},
+        {3, run.Guided().SetButton(1).Anim(), 0, 0, 18},
     };
     EXPECT_EQ(ScanList(*run.title), guidedList);
 
     const size_t laidBefore = run.Events("lay").size();
     run.Click(SpotCentre(1));
-    EXPECT_EQ(game.guided, 0);
+    EXPECT_EQ(game.ModeIndex(), 0u);
     EXPECT_EQ(run.title->display.sceneBase, 4000);
-    EXPECT_FALSE(game.setAButton->IsShown());
-    EXPECT_FALSE(game.setBButton->IsShown());
-    ExpectSpacedField(*game.walker);
+    EXPECT_FALSE(run.Guided().SetButton(0).IsShown());
+    EXPECT_FALSE(run.Guided().SetButton(1).IsShown());
+    ExpectSpacedField(*game.GetWalker());
     EXPECT_EQ(run.Events("lay").size(), laidBefore + 8);
     auto modes = run.Events("mode");
     ASSERT_EQ(modes.size(), 3u);
     EXPECT_EQ(Field(modes[1], "walk"), "guided");
     EXPECT_EQ(Field(modes[2], "walk"), "free");
+}
+
+TEST(ButtonLayouts, EachLayoutOffersTheScannerExactlyTheButtonsItShows) {
+    for (int16_t state : {kStateFreeWalk, kStateCompass, kStateTurning}) {
+        const ButtonLayout& layout = LayoutFor(state);
+        EXPECT_EQ(layout.state, state);
+        std::vector<int> shown(layout.buttons.begin(), layout.buttons.end());
+        std::vector<int> scanned;
+        for (const auto& place : layout.scanOrder) scanned.push_back(place.index);
+        std::sort(shown.begin(), shown.end());
+        std::sort(scanned.begin(), scanned.end());
+        EXPECT_EQ(scanned, shown) << "layout " << state;
+        EXPECT_EQ(std::adjacent_find(shown.begin(), shown.end()), shown.end()) << "layout " << state;
+        for (int b : shown) EXPECT_TRUE(b >= 0 && b < DirectionButton::kCount) << "layout " << state;
+    }
+}
+
+// A walk that only records what the game asks of it; it lays the buttons out as
+// free walk does, so that they can be pressed.
+class RecordingWalk final : public WalkMode {
+public:
+    RecordingWalk(WalkGame& game, std::vector<std::string>& log) : game_(game), log_(log) {}
+    const char* TraceName() const override { return "recording"; }
+    int16_t SwitchName() const override { return 27; }
+    void Create() override { log_.push_back("create"); }
+    void Start() override { log_.push_back("start"); }
+    void Show() override {
+        log_.push_back("show");
+        for (int i = 0; i < DirectionButton::kCount; ++i) game_.Button(i)->ShowIn(kStateFreeWalk);
+        VtrRefresh(0);
+        VtrEndBusy();
+    }
+    void Hide() override { log_.push_back("hide"); }
+    void Interrupt() override { log_.push_back("interrupt"); }
+    void Press(int i) override {
+        log_.push_back("press " + std::to_string(i));
+        game_.Button(i)->Unhighlight();
+    }
+    void HotSpot(int number) override { log_.push_back("spot " + std::to_string(number)); }
+    int16_t HelpSound() const override { return 21; }
+    void AddScanTargets() override { AddNamedScanAnim(game_.ExitButton().Anim(), 0, 0, 19); }
+
+private:
+    WalkGame& game_;
+    std::vector<std::string>& log_;
+};
+
+TEST(WalkGameModes, HotSpotOneCyclesThroughEveryWalkInTheOrderTheyWereAdded) {
+    ActivityRun run;
+    WalkGame& game = run.Game();
+    std::vector<std::string> log;
+    game.AddMode(std::make_unique<RecordingWalk>(game, log));
+    EXPECT_EQ(log, (std::vector<std::string>{"create", "start"}));
+    // Free walk's hot spot 1 still leads to guided walk, and guided walk's now to the new walk.
+    run.Click(SpotCentre(1));
+    ASSERT_EQ(game.ModeIndex(), 1u);
+    EXPECT_EQ(ScanList(*run.title).front(), (ScanEntry{4, nullptr, 1, 0, 27}));
+    run.Click(SpotCentre(1));
+    ASSERT_EQ(game.ModeIndex(), 2u);
+    EXPECT_EQ(log.back(), "show");
+    // Guided walk took away what only it showed.
+    EXPECT_FALSE(run.Guided().SetButton(0).IsShown());
+    EXPECT_FALSE(run.Guided().SetButton(1).IsShown());
+    EXPECT_EQ(ScanList(*run.title),
+              (std::vector<ScanEntry>{{4, nullptr, 1, 0, 29}, {3, game.ExitButton().Anim(), 0, 0, 19}}));
+
+    // Its presses and hot spots are its own: the walker does not move.
+    const Cell before = game.GetWalker()->Position();
+    log.clear();
+    run.ClickButton(0);
+    run.Click(SpotCentre(2));
+    EXPECT_EQ(log, (std::vector<std::string>{"interrupt", "press 0", "interrupt", "spot 2"}));
+    EXPECT_EQ(game.GetWalker()->Position(), before);
+    EXPECT_TRUE(run.Events("move").empty());
+
+    run.Click(SpotCentre(1));
+    EXPECT_EQ(game.ModeIndex(), 0u);
+    EXPECT_EQ(log.back(), "hide");
+    std::vector<std::string> walks;
+    for (const auto& line : run.Events("mode")) walks.push_back(Field(line, "walk"));
+    EXPECT_EQ(walks, (std::vector<std::string>{"free", "guided", "recording", "free"}));
 }
 
 struct HelpCase {
@@ -203,13 +287,13 @@ TEST(WalkGamePresses, ForwardWalksToTheLastRowAndIsThenRefusedOneTraceLineAPress
         EXPECT_EQ(Field(moves[i], "facing"), "0");
     }
     EXPECT_EQ(Field(refused[0], "y"), "7");
-    EXPECT_EQ(run.Game().walker->Position(), (Cell{4, 7}));
+    EXPECT_EQ(run.Game().GetWalker()->Position(), (Cell{4, 7}));
     EXPECT_FALSE(run.Game().Button(DirectionButton::kForward)->IsHighlighted());
 }
 
 TEST(WalkGamePresses, StepOntoAMarbleCollectsIt) {
     ActivityRun run;
-    Walker& walker = *run.Game().walker;
+    Walker& walker = *run.Game().GetWalker();
     walker.RemoveAllMarbles();
     ASSERT_NE(walker.NewMarble({4, 5}, 3), nullptr);
     walker.NewMarble({0, 0}, 1);
@@ -231,8 +315,8 @@ TEST(WalkGameKeys, ArrowsPressTheCompassArrowsInFreeWalk) {
     ASSERT_EQ(moves.size(), 4u);
     const char* buttons[] = {"0", "1", "2", "3"};
     for (size_t i = 0; i < 4; ++i) EXPECT_EQ(Field(moves[i], "button"), buttons[i]);
-    EXPECT_EQ(run.Game().walker->Position(), (Cell{4, 4}));
-    EXPECT_EQ(run.Game().walker->Facing(), kWest);
+    EXPECT_EQ(run.Game().GetWalker()->Position(), (Cell{4, 4}));
+    EXPECT_EQ(run.Game().GetWalker()->Facing(), kWest);
 }
 
 TEST(WalkGameKeys, ArrowsPressForwardAndTheTurnsWhenOnlyTheyAreShown) {
@@ -246,8 +330,8 @@ TEST(WalkGameKeys, ArrowsPressForwardAndTheTurnsWhenOnlyTheyAreShown) {
     EXPECT_EQ(Field(moves[0], "button"), "4");
     EXPECT_EQ(Field(moves[1], "button"), "5");
     EXPECT_EQ(Field(moves[2], "button"), "6");
-    EXPECT_EQ(game.walker->Position(), (Cell{4, 5}));
-    EXPECT_EQ(game.walker->Facing(), kNorth);
+    EXPECT_EQ(game.GetWalker()->Position(), (Cell{4, 5}));
+    EXPECT_EQ(game.GetWalker()->Facing(), kNorth);
 }
 
 TEST(WalkGameKeys, IgnoredForAHiddenOrDisabledButtonAndDuringABusySection) {
@@ -286,7 +370,7 @@ TEST(WalkGameKeys, AKeyPressTracesWhatAClickOnItsButtonTraces) {
 TEST(WalkGameIdle, GuidedPromptsNeverRepeatTheLastNumber) {
     ActivityRun run;
     run.Click(SpotCentre(1));
-    ASSERT_EQ(run.Game().guided, 1);
+    ASSERT_EQ(run.Game().ModeIndex(), 1u);
     for (int i = 0; i < 30; ++i) run.Game().IdlePrompt();
     auto prompts = run.Events("idle-prompt");
     ASSERT_EQ(prompts.size(), 30u);
@@ -305,7 +389,7 @@ TEST(WalkGameExit, TheExitButtonHighlightsAndAsksTheEngineToGoBack) {
     ActivityRun run;
     WalkGame& game = run.Game();
     run.Click({9 + acttest::kButtonSize / 2, 437 + acttest::kButtonSize / 2});
-    EXPECT_TRUE(game.exitButton->IsHighlighted());
+    EXPECT_TRUE(game.ExitButton().IsHighlighted());
     EXPECT_EQ(run.title->input.backRequested, 1);
 }
 

@@ -49,7 +49,6 @@ public:
 
     const Distances& Current() const { return distances; }
     const Distances& Previous() const { return previousDistances; }
-    int16_t Parity() const { return parity; }
     const ViewTables& Tables() const { return tables; }
 
     CVtrAnim* horizon = nullptr;

@@ -31,7 +31,6 @@ public:
     void Hide();
 
     CVtrAnim* Anim() const { return anim_; }
-    int16_t BaseSprite() const { return base_; }
     bool IsShown() const { return shown_ != 0; }
     bool IsHighlighted() const { return highlighted_ != 0; }
     // Sets the look without drawing (a hidden button keeps it for its next Show).

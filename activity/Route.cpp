@@ -38,8 +38,6 @@ void Route::Advance() {
     if (std::next(cursor) != nodes.end()) ++cursor;
 }
 
-void Route::CursorToFirst() { cursor = nodes.begin(); }
-
 void Route::HideTrail() {
     VtrAnimSetSprite(marker, 2);
     for (auto* group : {&footprints, &arrows}) {

@@ -39,7 +39,6 @@ public:
     bool CursorAtFirst() const;
     // Moves the cursor to the next node (it stays on the last).
     void Advance();
-    void CursorToFirst();
     const std::list<RouteNode>& Nodes() const { return nodes; }
 
     // Hides the marker and every footprint and arrow, drops their remaps and sets

@@ -41,7 +41,6 @@ MenuBar::MenuBar(const std::vector<MenuTemplate>& menus, platform::IFont& font, 
 }
 
 Rect MenuBar::TitleRect(size_t menu) const { return menu < menus_.size() ? menus_[menu].title : Rect{}; }
-Rect MenuBar::DropRect(size_t menu) const { return menu < menus_.size() ? menus_[menu].drop : Rect{}; }
 
 Rect MenuBar::ItemRect(size_t menu, size_t item) const {
     if (menu >= menus_.size() || item >= menus_[menu].items.size()) return {};

@@ -25,12 +25,8 @@ public:
 
     bool Empty() const { return menus_.empty(); }
     bool Active() const { return selected_ >= 0; }
-    bool Dropped() const { return dropped_; }
-    int SelectedMenu() const { return selected_; }
-    int HighlightedItem() const { return item_; }
 
     Rect TitleRect(size_t menu) const;
-    Rect DropRect(size_t menu) const;
     Rect ItemRect(size_t menu, size_t item) const;
 
     // Keys while Active(); answers the command of a chosen item. Every key is taken.

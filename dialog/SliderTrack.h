@@ -29,7 +29,6 @@ public:
     int Minimum() const { return minimum_; }
     int Maximum() const { return maximum_; }
     int Position() const { return position_; }
-    int TrackWidth() const { return trackWidth_; }
     // Pixels a position moves the thumb, in hundredths.
     int StepHundredths() const { return step_; }
     // The thumb's left edge from the track's left end (while dragging: where it is held).

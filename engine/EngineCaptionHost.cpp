@@ -1,11 +1,16 @@
 #include "engine/EngineCaptionHost.h"
 
+#include "engine/Preferences.h"
 #include "engine/VtrEngine.h"
 #include "text/CaptionItem.h"
 #include "text/Text.h"
 
+namespace {
+constexpr const StoredOption& kCaptions = StoredOptionNamed("captions");
+}  // namespace
+
 bool EngineCaptionHost::CaptionsOn() {
-    return engine_.preferences.captions || engine_.HasSwitch(kCaptionsSwitch);
+    return StoredOptionOn(engine_, kCaptions) || engine_.HasSwitch(kCaptionsSwitch);
 }
 
 std::optional<std::string> EngineCaptionHost::Caption(int number) {

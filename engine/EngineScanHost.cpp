@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "engine/Preferences.h"
 #include "engine/TraceFile.h"
 #include "engine/VtrEngine.h"
 #include "platform/Platform.h"
 
 namespace {
+
+constexpr const StoredOption& kSpeakEachChoice = StoredOptionNamed("speak-choices");
 
 class EngineScanHost final : public IScanHost {
 public:
@@ -19,7 +22,7 @@ public:
         if (e_.Platform().cursor) e_.Platform().cursor->Show(visible);
     }
 
-    bool SpeakNames() override { return e_.preferences.speakEachChoice; }
+    bool SpeakNames() override { return StoredOptionOn(e_, kSpeakEachChoice); }
     bool SoundPlaying() override { return e_.IsSoundPlaying(-1); }
     int PlayName(int32_t sound) override { return e_.PlaySound(sound); }
     bool VoicePlaying(int voice) override { return voice > 0 && e_.IsSoundPlaying(voice); }

@@ -122,10 +122,6 @@ struct EnginePreferences {
     bool prefsLoaded = false;
     // A network user and preference folder are known.
     bool networkPrefs = false;
-    // Show the words of every spoken line in a caption band.
-    bool captions = false;
-    // While scanning, speak each target's name as the highlight reaches it.
-    bool speakEachChoice = false;
 };
 
 // The sound manager and what animation instructions play sounds through (set

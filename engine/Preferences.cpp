@@ -158,6 +158,16 @@ bool SavePreferences(CVtrEngine& engine) {
     return files.WriteFile(*path, out) && block;
 }
 
+int32_t StoredOptionValue(CVtrEngine& engine, const StoredOption& option) {
+    TitlePrefs title;
+    size_t size = 0;
+    const auto* block = static_cast<const uint8_t*>(engine.GetTitlePrefs(&size));
+    const bool haveTitle = block && size == TitlePrefs::kSize;
+    if (option.block == StoredOption::Block::Title && !haveTitle) return 0;
+    if (haveTitle) std::memcpy(title.bytes.data(), block, size);
+    return option.get({&engine.preferences.prefs, &title});
+}
+
 int GetNetworkUser(CVtrEngine& engine, std::string* name, size_t nameSize, std::string* folder, size_t folderSize) {
     platform::ISettings& settings = *engine.Platform().settings;
     struct Wanted {

@@ -47,6 +47,16 @@ bool LoadTitlePreferences(CVtrEngine& engine);
 // nothing, when the file exists but cannot be read.
 bool SavePreferences(CVtrEngine& engine);
 
+// A stored option's value as the preferences hold it now: the general part, or the
+// title's block (GetTitlePrefs). This is where the engine and the title ask for an
+// option's setting; nothing keeps a copy of it. An option of the title's block reads
+// 0 when the title has no block of this layout.
+int32_t StoredOptionValue(CVtrEngine& engine, const StoredOption& option);
+// Whether an on/off option is on.
+inline bool StoredOptionOn(CVtrEngine& engine, const StoredOption& option) {
+    return StoredOptionValue(engine, option) != 0;
+}
+
 // The network user's name and preference folder; either output may be null. Values
 // are cut to size - 1 bytes (legacy host) or refused when they do not fit. 1 when the
 // requested values were found.

@@ -25,7 +25,6 @@ public:
     // Answers false (and stays without a display) when none can be opened.
     bool Open();
     void Close();
-    bool HasDisplay() const { return display_ != nullptr; }
 
     // Waits up to `ms` while throwing away the clicks, keys and close requests
     // the window receives; may return early when an event arrives.

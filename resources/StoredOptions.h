@@ -9,10 +9,17 @@
 // back as 1. Every other value is clamped to its range. The four reserved values of
 // the general part and the title block's other bytes have no range known to this
 // title; they are stored and restored as they are.
+//
+// A switch of the title's block names the dialog that shows it and its group's
+// caption: the dialog then lays out, fills and writes back an "On"/"Off" group for
+// it by itself, so a new switch is its bit in the block, its row here and the code
+// that asks for it (engine/Preferences.h, StoredOptionOn). The framework's options
+// have dialog places of their own and show in no generated group.
 
 #include <array>
-#include <stdexcept>
+#include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -28,6 +35,9 @@ struct PrefsBlocks {
 
 struct StoredOption {
     enum class Block { General, Title };
+    // The adult options dialog that shows the row as an "On"/"Off" group: none, the
+    // options dialog itself or its single-switch sub-dialog.
+    enum class Dialog { None, Options, SwitchOptions };
 
     std::string_view name;
     Block block;
@@ -35,6 +45,8 @@ struct StoredOption {
     int32_t high;
     int32_t (*get)(const PrefsBlocks&);
     void (*set)(const PrefsBlocks&, int32_t);
+    Dialog dialog = Dialog::None;
+    std::string_view caption = {};  // the group's caption in that dialog
 
     constexpr bool IsFlag() const { return low == 0 && high == 1; }
     // value as this option keeps it: a flag 0 or 1, else clamped to low..high.
@@ -55,6 +67,20 @@ constexpr StoredOption General(std::string_view name, int32_t low, int32_t high)
             [](const PrefsBlocks& b, int32_t v) { b.general->*Field = static_cast<Value>(v); }};
 }
 
+// A switch of the title's block, read and written by the block's own accessors,
+// shown as a group called caption in dialog.
+template <bool (TitlePrefs::*Get)() const, void (TitlePrefs::*Set)(bool)>
+constexpr StoredOption TitleSwitch(std::string_view name, StoredOption::Dialog dialog, std::string_view caption) {
+    return {name,
+            StoredOption::Block::Title,
+            0,
+            1,
+            [](const PrefsBlocks& b) -> int32_t { return (b.title->*Get)() ? 1 : 0; },
+            [](const PrefsBlocks& b, int32_t v) { (b.title->*Set)(v != 0); },
+            dialog,
+            caption};
+}
+
 }  // namespace stored_options_detail
 
 inline constexpr std::array kStoredOptions = {
@@ -73,21 +99,26 @@ inline constexpr std::array kStoredOptions = {
     StoredOption{"print-mode", StoredOption::Block::Title, 0, 2,
                  [](const PrefsBlocks& b) -> int32_t { return b.title->PrintMode(); },
                  [](const PrefsBlocks& b, int32_t v) { b.title->SetPrintMode(static_cast<int16_t>(v)); }},
-    StoredOption{"captions", StoredOption::Block::Title, 0, 1,
-                 [](const PrefsBlocks& b) -> int32_t { return b.title->Captions(); },
-                 [](const PrefsBlocks& b, int32_t v) { b.title->SetCaptions(v != 0); }},
-    StoredOption{"speak-choices", StoredOption::Block::Title, 0, 1,
-                 [](const PrefsBlocks& b) -> int32_t { return b.title->SpeakEachChoice(); },
-                 [](const PrefsBlocks& b, int32_t v) { b.title->SetSpeakEachChoice(v != 0); }},
+    // The words of every spoken line on screen.
+    stored_options_detail::TitleSwitch<&TitlePrefs::Captions, &TitlePrefs::SetCaptions>(
+        "captions", StoredOption::Dialog::Options, "Captions"),
+    // While scanning, each target's name said as the highlight reaches it.
+    stored_options_detail::TitleSwitch<&TitlePrefs::SpeakEachChoice, &TitlePrefs::SetSpeakEachChoice>(
+        "speak-choices", StoredOption::Dialog::SwitchOptions, "Speak each choice"),
 };
 
-// The row called name. For the program's own names: where a constant is asked
-// for, a name not in the table does not compile.
-constexpr const StoredOption& StoredOptionNamed(std::string_view name) {
-    for (const StoredOption& option : kStoredOptions) {
-        if (option.name == name) return option;
+// The place in the table of the row called name. For the program's own names:
+// where a constant is asked for, a name not in the table does not compile.
+constexpr size_t StoredOptionIndex(std::string_view name) {
+    for (size_t i = 0; i < kStoredOptions.size(); ++i) {
+        if (kStoredOptions[i].name == name) return i;
     }
     throw std::out_of_range("no stored option of that name");
+}
+
+// The row called name, as StoredOptionIndex finds it.
+constexpr const StoredOption& StoredOptionNamed(std::string_view name) {
+    return kStoredOptions[StoredOptionIndex(name)];
 }
 
 // Every option of the blocks given kept in its range.

@@ -9,7 +9,6 @@
 #include "graphics/Exceptions.h"
 #include "engine/Preferences.h"
 #include "platform/Platform.h"
-#include "shell/options/AdultOptions.h"
 #include "shell/options/OptionsActions.h"
 
 namespace {
@@ -49,10 +48,7 @@ CMarbleknotTitle::~CMarbleknotTitle() {
 
 bool CMarbleknotTitle::FindResourceFolder() { return SearchResourceFolder(*this, mediaGuard); }
 
-void CMarbleknotTitle::ApplyStartupPrefs() {
-    preferences.prefsCopy = preferences.prefs;
-    ApplyAccessSwitches(*this, titlePrefs);
-}
+void CMarbleknotTitle::ApplyStartupPrefs() { preferences.prefsCopy = preferences.prefs; }
 
 void CMarbleknotTitle::NotifyHelperOnce() {
     if (!helperWindow || helperNotified) return;

@@ -326,11 +326,6 @@ bool SoundMixer::AllIdle() {
     return std::none_of(voices_.begin(), voices_.end(), [](const MixerChannel& v) { return v.lingerCount > 0; });
 }
 
-WaveResult SoundMixer::GetDeviceVolume(uint32_t* volume) {
-    Lock lock(lock_);
-    return services_.device ? services_.device->GetVolume(volume) : WaveResult::NoDriver;
-}
-
 WaveResult SoundMixer::SetDeviceVolume(uint32_t volume) {
     Lock lock(lock_);
     return services_.device ? services_.device->SetVolume(volume) : WaveResult::NoDriver;

@@ -100,7 +100,6 @@ public:
     bool VoiceIdle(int voice);
     bool AllIdle();
     void Pump();
-    platform::WaveResult GetDeviceVolume(uint32_t* volume);
     platform::WaveResult SetDeviceVolume(uint32_t volume);
 
     // State, for the sound manager and tests.

@@ -16,7 +16,6 @@ public:
     }
     // What List answers from now on; until given, no server is reachable.
     void Give(PrinterList list) { given_ = std::move(list); }
-    const PrinterList& Given() const { return given_; }
     int ListCount() const { return listCount_; }
 
 private:

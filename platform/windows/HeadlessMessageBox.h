@@ -37,7 +37,6 @@ public:
     // Runs while a box is up, after it was logged: what the user does before answering.
     std::function<void(const Shown&)> onShow;
     const std::vector<Shown>& Log() const { return log_; }
-    void ClearLog() { log_.clear(); }
 
 private:
     std::deque<MbResult> answers_;

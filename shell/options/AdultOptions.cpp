@@ -16,7 +16,6 @@ void SetHelperQuitFlag(CVtrEngine& engine) { engine.helperQuitFlag = true; }
 void SaveAndApply(CVtrEngine& engine, const AdultOptionsValues& values, TitlePrefs& titlePrefs) {
     WriteBack(values, PrefsCopy(engine), titlePrefs);
     StoredPrefs(engine) = PrefsCopy(engine);
-    ApplyAccessSwitches(engine, titlePrefs);
     if (!SavePreferences(engine) && engine.Platform().messageBox) {
         engine.Platform().messageBox->Show(engine.GetTitleText(),
                                            "The settings could not be saved. They apply until the program ends.",
@@ -34,11 +33,6 @@ void RepaintMainWindow(CVtrEngine& engine) {
 }
 
 }  // namespace
-
-void ApplyAccessSwitches(CVtrEngine& engine, const TitlePrefs& titlePrefs) {
-    engine.preferences.captions = titlePrefs.Captions();
-    engine.preferences.speakEachChoice = titlePrefs.SpeakEachChoice();
-}
 
 void QuietForOptions(CVtrEngine& engine) {
     if (engine.ScanningOn()) engine.ToggleScanning();

@@ -19,10 +19,6 @@ using OptionsDialogRun = std::function<bool(AdultOptionsValues& values)>;
 // The answer: kOptionsGoOn or kOptionsQuit.
 int16_t RunAdultOptions(CVtrEngine& engine, TitlePrefs& titlePrefs, const OptionsDialogRun& runDialog);
 
-// The title block's captions and speak-each-choice switches into the engine's
-// preferences: at start-up and after the dialog ends with OK.
-void ApplyAccessSwitches(CVtrEngine& engine, const TitlePrefs& titlePrefs);
-
 // What the dialog does as it starts: single-switch scanning off, every sound stopped.
 void QuietForOptions(CVtrEngine& engine);
 

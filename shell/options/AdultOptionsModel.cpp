@@ -34,6 +34,22 @@ PrintSetting PrintSettingOf(int16_t printChoice) {
     }
 }
 
+bool ShownAsGroup(const StoredOption& option) { return option.dialog != StoredOption::Dialog::None; }
+
+OnOffSettings ReadSwitches(const PrefsBlocks& blocks) {
+    OnOffSettings settings{};
+    for (size_t row = 0; row < kStoredOptions.size(); ++row) {
+        if (ShownAsGroup(kStoredOptions[row])) settings[row] = kStoredOptions[row].get(blocks) != 0;
+    }
+    return settings;
+}
+
+void WriteSwitches(const OnOffSettings& settings, const PrefsBlocks& blocks) {
+    for (size_t row = 0; row < kStoredOptions.size(); ++row) {
+        if (ShownAsGroup(kStoredOptions[row])) kStoredOptions[row].set(blocks, settings[row] ? 1 : 0);
+    }
+}
+
 }  // namespace
 
 AdultOptionsValues FillWorkingValues(const GeneralPrefs& prefs, const char* gradeCode, const TitlePrefs& titlePrefs) {
@@ -45,8 +61,9 @@ AdultOptionsValues FillWorkingValues(const GeneralPrefs& prefs, const char* grad
     values.volumeChoice = prefs.customVolume != 0 ? 1 : 0;
     values.volume = static_cast<int16_t>(prefs.volume);
     values.exitChoice = ChoiceOf(prefs.showExitButton);
-    values.captionsChoice = ChoiceOf(titlePrefs.Captions());
-    values.speakChoice = ChoiceOf(titlePrefs.SpeakEachChoice());
+    GeneralPrefs general = prefs;
+    TitlePrefs title = titlePrefs;
+    values.switches = ReadSwitches({&general, &title});
     values.printer = {prefs.printerMode, prefs.printerDriver, prefs.printerDevice, prefs.printerPort};
     values.result = kOptionsGoOn;
     values.aboutPicture = gradeCode && std::strcmp(gradeCode, "RirEzid") == 0 ? 100 : 101;
@@ -58,8 +75,7 @@ void WriteBack(const AdultOptionsValues& values, GeneralPrefs& prefs, TitlePrefs
     prefs.showPrintButton = print.showPrintButton;
     prefs.colourPrint = print.colourPrint;
     titlePrefs.SetPrintMode(print.printMode);
-    titlePrefs.SetCaptions(values.captionsChoice == 0);
-    titlePrefs.SetSpeakEachChoice(values.speakChoice == 0);
+    WriteSwitches(values.switches, {&prefs, &titlePrefs});
     prefs.playIntro = 1;
     prefs.switchInput = FlagOf(values.switchChoice);
     prefs.autoProgression = FlagOf(values.progressionChoice);

@@ -10,6 +10,11 @@
 #include "resources/PrefsFormat.h"
 #include "resources/StoredOptions.h"
 
+// The title's switches that the dialogs show as "On"/"Off" groups of their own, by
+// their row of kStoredOptions (resources/StoredOptions.h): true for on. The rows
+// that name no dialog stay false.
+using OnOffSettings = std::array<bool, kStoredOptions.size()>;
+
 // The printer the printer set-up chose, as the preference file keeps it.
 struct PrinterFields {
     std::array<uint8_t, GeneralPrefs::kPrinterModeSize> mode{};
@@ -27,8 +32,7 @@ struct AdultOptionsValues {
     int16_t scanRate = 4;
     int16_t volumeChoice = 0;  // 0 "Use Default Volume", 1 the custom volume
     int16_t volume = 0;        // percent
-    int16_t captionsChoice = 1;  // 0 "On", 1 "Off": the words of spoken lines shown
-    int16_t speakChoice = 1;     // 0 "On", 1 "Off": each scan target's name said
+    OnOffSettings switches{};
     PrinterFields printer;
     int aboutPicture = 101;
     int16_t result = 1;  // 1 go on with the module, 2 quit
@@ -47,12 +51,12 @@ inline constexpr int kScanRateMaximum = StoredOptionNamed("scan-rate").high;
 inline constexpr int kVolumeMaximum = StoredOptionNamed("volume").high;
 
 // gradeCode picks the about box's picture: 100 for the pre-school grade "RirEzid".
-// The captions and speak-each-choice switches come from the title block.
+// The switches come from their blocks, as the stored options read them.
 AdultOptionsValues FillWorkingValues(const GeneralPrefs& prefs, const char* gradeCode,
                                      const TitlePrefs& titlePrefs = TitlePrefs{});
 // The values of a dialog ended with OK, into the preference blocks; playIntro is set
-// again, and the title block gets the print mode (1 colour, 2 otherwise) and the
-// captions and speak-each-choice switches.
+// again, the title block gets the print mode (1 colour, 2 otherwise) and every
+// switch goes back to its block.
 void WriteBack(const AdultOptionsValues& values, GeneralPrefs& prefs, TitlePrefs& titlePrefs);
 
 // Volume percent <-> volume slider position (0..7), rounded to the nearest, halves

@@ -23,18 +23,18 @@ void EngineOptionsActions::ShowAbout(const AdultOptionsValues& values) {
 
 bool EngineOptionsActions::RunSwitchOptions(AdultOptionsValues& values) {
     AdultOptionsValues edited = values;
-    CSwitchOptionsDialog dialog(edited);
+    SwitchOptionsDialog dialog(edited);
     if (run_(SwitchOptionsTemplate(), dialog) != options_id::kOk) return false;
     values.scanRate = edited.scanRate;
     values.progressionChoice = edited.progressionChoice;
-    values.speakChoice = edited.speakChoice;
+    values.switches = edited.switches;  // the sub-dialog changes only its own groups'
     return true;
 }
 
 int16_t RunAdultOptionsDialog(CVtrEngine& engine, TitlePrefs& titlePrefs, const DialogRunner& run) {
     EngineOptionsActions actions(engine, run);
     return RunAdultOptions(engine, titlePrefs, [&](AdultOptionsValues& values) {
-        CAdultOptionsDialog dialog(values, actions);
+        AdultOptionsDialog dialog(values, actions);
         return run(AdultOptionsTemplate(), dialog) == options_id::kOk;
     });
 }

@@ -1,5 +1,7 @@
 #include "shell/options/OptionsDialog.h"
 
+#include "shell/options/OnOffGroups.h"
+
 using namespace options_id;
 
 namespace {
@@ -11,19 +13,19 @@ void CheckChoice(IDialogControls& controls, int first, int last, int16_t choice)
 
 }  // namespace
 
-void CAdultOptionsDialog::OnStart(IDialogControls& controls) {
+void AdultOptionsDialog::OnStart(IDialogControls& controls) {
     CheckChoice(controls, kDefaultVolume, kCustomVolume, values_.volumeChoice);
     CheckChoice(controls, kColourPrint, kPrintOff, values_.printChoice);
     CheckChoice(controls, kAllowExit, kNoExit, values_.exitChoice);
     CheckChoice(controls, kSwitchOn, kSwitchOff, values_.switchChoice);
     controls.Enable(kSwitchOptions, values_.switchChoice == 0);
-    CheckChoice(controls, kCaptionsOn, kCaptionsOff, values_.captionsChoice);
+    CheckOnOffGroups(controls, StoredOption::Dialog::Options, values_.switches);
     controls.SetSliderRange(kVolumeSlider, 0, kVolumeSteps);
     controls.SetSliderPosition(kVolumeSlider, VolumeToSliderPosition(values_.volume));
     controls.Enable(kVolumeSlider, values_.volumeChoice == 1);
 }
 
-void CAdultOptionsDialog::OnCommand(IDialogControls& controls, int id) {
+void AdultOptionsDialog::OnCommand(IDialogControls& controls, int id) {
     switch (id) {
         case kDefaultVolume:
         case kCustomVolume:
@@ -43,10 +45,6 @@ void CAdultOptionsDialog::OnCommand(IDialogControls& controls, int id) {
         case kSwitchOff:
             values_.switchChoice = static_cast<int16_t>(id - kSwitchOn);
             controls.Enable(kSwitchOptions, id == kSwitchOn);
-            break;
-        case kCaptionsOn:
-        case kCaptionsOff:
-            values_.captionsChoice = static_cast<int16_t>(id - kCaptionsOn);
             break;
         case kSwitchOptions:
             actions_.RunSwitchOptions(values_);
@@ -75,25 +73,26 @@ void CAdultOptionsDialog::OnCommand(IDialogControls& controls, int id) {
             actions_.ShowAbout(values_);
             break;
         default:
+            TakeOnOffCommand(id, values_.switches);
             break;
     }
 }
 
-void CAdultOptionsDialog::OnSlider(IDialogControls& /*controls*/, int id, int position) {
+void AdultOptionsDialog::OnSlider(IDialogControls& /*controls*/, int id, int position) {
     if (id != kVolumeSlider) return;
     values_.volume = static_cast<int16_t>(SliderPositionToVolume(position));
     actions_.PreviewVolume(values_);
 }
 
-void CSwitchOptionsDialog::OnStart(IDialogControls& controls) {
+void SwitchOptionsDialog::OnStart(IDialogControls& controls) {
     CheckChoice(controls, kAutomaticProgression, kSwitchProgression, values_.progressionChoice);
-    CheckChoice(controls, kSpeakOn, kSpeakOff, values_.speakChoice);
+    CheckOnOffGroups(controls, StoredOption::Dialog::SwitchOptions, values_.switches);
     controls.SetSliderRange(kScanRateSlider, 0, kScanRateMaximum);
     controls.SetSliderPosition(kScanRateSlider, values_.scanRate);
     controls.Enable(kScanRateSlider, true);
 }
 
-void CSwitchOptionsDialog::OnCommand(IDialogControls& controls, int id) {
+void SwitchOptionsDialog::OnCommand(IDialogControls& controls, int id) {
     switch (id) {
         case kAutomaticProgression:
         case kSwitchProgression:
@@ -102,7 +101,7 @@ void CSwitchOptionsDialog::OnCommand(IDialogControls& controls, int id) {
         case kOk:
             values_.scanRate = static_cast<int16_t>(controls.SliderPosition(kScanRateSlider));
             values_.progressionChoice = controls.IsChecked(kSwitchProgression) ? 1 : 0;
-            values_.speakChoice = controls.IsChecked(kSpeakOff) ? 1 : 0;
+            ReadOnOffGroups(controls, StoredOption::Dialog::SwitchOptions, values_.switches);
             controls.End(kOk);
             break;
         case kCancel:

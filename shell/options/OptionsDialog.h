@@ -7,7 +7,8 @@
 #include "shell/options/AdultOptionsModel.h"
 #include "dialog/DialogControls.h"
 
-// Control and command numbers of the dialogs.
+// Control and command numbers of the dialogs; the title's switches' groups are
+// numbered from kFirstOnOffId (OnOffGroups.h).
 namespace options_id {
 inline constexpr int kOk = 1;
 inline constexpr int kCancel = 2;
@@ -28,10 +29,6 @@ inline constexpr int kNoExit = 218;
 inline constexpr int kAutomaticProgression = 223;
 inline constexpr int kSwitchProgression = 224;
 inline constexpr int kScanRateSlider = 225;
-inline constexpr int kCaptionsOn = 226;
-inline constexpr int kCaptionsOff = 227;
-inline constexpr int kSpeakOn = 228;
-inline constexpr int kSpeakOff = 229;
 inline constexpr int kMenuPrintSetup = 32776;
 inline constexpr int kMenuReturn = 32777;
 inline constexpr int kMenuExit = 32778;
@@ -52,9 +49,9 @@ public:
     virtual bool RunSwitchOptions(AdultOptionsValues& values) = 0;
 };
 
-class CAdultOptionsDialog final : public IDialogOwner {
+class AdultOptionsDialog final : public IDialogOwner {
 public:
-    CAdultOptionsDialog(AdultOptionsValues& values, IOptionsActions& actions) : values_(values), actions_(actions) {}
+    AdultOptionsDialog(AdultOptionsValues& values, IOptionsActions& actions) : values_(values), actions_(actions) {}
     void OnStart(IDialogControls& controls) override;
     // Push buttons and radio buttons; menu commands take the same way.
     void OnCommand(IDialogControls& controls, int id) override;
@@ -67,11 +64,11 @@ private:
     IOptionsActions& actions_;
 };
 
-class CSwitchOptionsDialog final : public IDialogOwner {
+class SwitchOptionsDialog final : public IDialogOwner {
 public:
-    // values: scanRate, progressionChoice and speakChoice change only when the dialog
-    // ends with OK.
-    explicit CSwitchOptionsDialog(AdultOptionsValues& values) : values_(values) {}
+    // values: scanRate, progressionChoice and the switches of its groups change only
+    // when the dialog ends with OK.
+    explicit SwitchOptionsDialog(AdultOptionsValues& values) : values_(values) {}
     void OnStart(IDialogControls& controls) override;
     void OnCommand(IDialogControls& controls, int id) override;
 

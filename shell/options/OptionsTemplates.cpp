@@ -1,5 +1,9 @@
 #include "shell/options/OptionsTemplates.h"
 
+#include <string_view>
+#include <vector>
+
+#include "shell/options/OnOffGroups.h"
 #include "shell/options/OptionsDialog.h"
 
 using namespace options_id;
@@ -26,7 +30,7 @@ ControlTemplate Radio(int id, const char* text, DialogUnitRect rect, bool groupS
     return c;
 }
 
-ControlTemplate Group(const char* text, DialogUnitRect rect) {
+ControlTemplate Group(std::string_view text, DialogUnitRect rect) {
     ControlTemplate c;
     c.kind = ControlKind::GroupBox;
     c.text = text;
@@ -54,6 +58,48 @@ ControlTemplate Slider(int id, DialogUnitRect rect, int maximum, bool notify) {
     return c;
 }
 
+// Where a dialog puts the groups of the title's switches: one below the other from
+// `top`, each `height` high and `gap` apart, at `left` and `width`; "On" and "Off" at
+// onX and offX, radioDown below the group's top. The controls at or below
+// buttonsTop (the push buttons along the bottom) and the dialog's bottom move down
+// so that the buttons stand buttonsGap below the last group.
+struct OnOffPlaces {
+    int left;
+    int width;
+    int top;
+    int height;
+    int gap;
+    int onX;
+    int offX;
+    int radioDown;
+    int buttonsTop;
+    int buttonsGap;
+};
+
+constexpr int kOnOffRadioWidth = 24;
+constexpr int kOnOffRadioHeight = 10;
+
+void AddOnOffGroups(DialogTemplate& d, StoredOption::Dialog dialog, const OnOffPlaces& at) {
+    const std::vector<size_t> rows = OnOffRowsOf(dialog);
+    if (rows.empty()) return;
+    const int count = static_cast<int>(rows.size());
+    const int bottom = at.top + count * at.height + (count - 1) * at.gap;
+    const int shift = bottom + at.buttonsGap - at.buttonsTop;
+    for (ControlTemplate& c : d.controls) {
+        if (c.rect.y >= at.buttonsTop) c.rect.y += shift;
+    }
+    d.height += shift;
+    int y = at.top;
+    for (size_t row : rows) {
+        const OnOffIds ids = OnOffIdsOf(row);
+        const int radioY = y + at.radioDown;
+        d.controls.push_back(Group(kStoredOptions[row].caption, {at.left, y, at.width, at.height}));
+        d.controls.push_back(Radio(ids.on, "On", {at.onX, radioY, kOnOffRadioWidth, kOnOffRadioHeight}, true));
+        d.controls.push_back(Radio(ids.off, "Off", {at.offX, radioY, kOnOffRadioWidth, kOnOffRadioHeight}));
+        y += at.height + at.gap;
+    }
+}
+
 // Menu 230.
 std::vector<MenuTemplate> OptionsMenu() {
     return {
@@ -68,13 +114,13 @@ DialogTemplate AdultOptionsTemplate() {
     DialogTemplate d;
     d.caption = "Adult Options";
     d.width = 292;
-    d.height = 176;
+    d.height = 151;
     d.menus = OptionsMenu();
     d.controls = {
-        Push(kOk, "&OK", {5, 150, 56, 16}, true),
-        Push(kCancel, "&Cancel", {70, 150, 56, 16}),
-        Push(kHelp, "H&elp", {135, 150, 56, 16}),
-        Push(kExit, "E&xit", {240, 150, 44, 16}),
+        Push(kOk, "&OK", {5, 125, 56, 16}, true),
+        Push(kCancel, "&Cancel", {70, 125, 56, 16}),
+        Push(kHelp, "H&elp", {135, 125, 56, 16}),
+        Push(kExit, "E&xit", {240, 125, 44, 16}),
         Group("Sound Volume", {5, 5, 135, 50}),
         Icon(kVolumeIcon, 205, {15, 20, 18, 20}),
         Radio(kDefaultVolume, "Use Default Volume", {45, 20, 80, 10}, true),
@@ -94,11 +140,11 @@ DialogTemplate AdultOptionsTemplate() {
         Radio(kSwitchOn, "On", {195, 75, 24, 10}, true),
         Radio(kSwitchOff, "Off", {195, 90, 24, 10}),
         Push(kSwitchOptions, "Options...", {230, 80, 44, 14}),
-        // A row below the four groups: the words of every spoken line on screen.
-        Group("Captions", {5, 114, 135, 28}),
-        Radio(kCaptionsOn, "On", {45, 127, 24, 10}, true),
-        Radio(kCaptionsOff, "Off", {85, 127, 24, 10}),
     };
+    // The switches' groups in a column below the four groups, the buttons below them.
+    AddOnOffGroups(d, StoredOption::Dialog::Options,
+                   {.left = 5, .width = 135, .top = 114, .height = 28, .gap = 4, .onX = 45, .offX = 85,
+                    .radioDown = 13, .buttonsTop = 125, .buttonsGap = 8});
     return d;
 }
 
@@ -106,20 +152,20 @@ DialogTemplate SwitchOptionsTemplate() {
     DialogTemplate d;
     d.caption = "Single Switch Input Options";
     d.width = 142;
-    d.height = 176;
+    d.height = 143;
     d.controls = {
-        Push(kOk, "OK", {12, 153, 52, 16}, true),
-        Push(kCancel, "Cancel", {77, 153, 52, 16}),
+        Push(kOk, "OK", {12, 120, 52, 16}, true),
+        Push(kCancel, "Cancel", {77, 120, 52, 16}),
         Group("Scan Rate", {5, 5, 130, 52}),
         Slider(kScanRateSlider, {20, 20, 100, 15}, kScanRateMaximum, false),
         Group("Scan Progression", {5, 60, 130, 50}),
         Radio(kAutomaticProgression, "Automatic Progression", {15, 75, 88, 10}, true),
         Radio(kSwitchProgression, "Switch Activated Progression", {15, 90, 112, 10}),
-        // Each target's name said as the highlight reaches it.
-        Group("Speak each choice", {5, 113, 130, 34}),
-        Radio(kSpeakOn, "On", {15, 128, 24, 10}, true),
-        Radio(kSpeakOff, "Off", {55, 128, 24, 10}),
     };
+    // Below the progression group, the buttons below them.
+    AddOnOffGroups(d, StoredOption::Dialog::SwitchOptions,
+                   {.left = 5, .width = 130, .top = 113, .height = 34, .gap = 3, .onX = 15, .offX = 55,
+                    .radioDown = 15, .buttonsTop = 120, .buttonsGap = 6});
     return d;
 }
 

@@ -81,7 +81,6 @@ public:
     void SetScanning(bool on);
     bool IsScanning() const { return scanning_ != 0; }
     bool IsAccepting() const { return accepting_ != 0; }
-    bool IsActivating() const { return activating_ != 0; }
     // A target's spoken name is being said (from its start to the tick that finds it
     // ended). The engine holds its idle tasks meanwhile, so that no prompt talks
     // over a name.

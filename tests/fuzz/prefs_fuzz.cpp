@@ -103,8 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // back leaves the whole block as it was.
     title.ApplyStartupPrefs();
     const uint8_t access = title.titlePrefs.bytes[TitlePrefs::kAccessOffset];
-    if (title.preferences.captions != ((access & 1) != 0)) std::abort();
-    if (title.preferences.speakEachChoice != ((access & 2) != 0)) std::abort();
+    if (StoredOptionOn(title, StoredOptionNamed("captions")) != ((access & 1) != 0)) std::abort();
+    if (StoredOptionOn(title, StoredOptionNamed("speak-choices")) != ((access & 2) != 0)) std::abort();
     TitlePrefs turned = title.titlePrefs;
     turned.SetCaptions(!turned.Captions());
     turned.SetSpeakEachChoice(!turned.SpeakEachChoice());

@@ -12,9 +12,12 @@
 
 #include "shell/MarbleknotTitle.h"
 #include "base/ByteOrder.h"
+#include "engine/EngineCaptionHost.h"
+#include "engine/EngineScanHost.h"
 #include "engine/Preferences.h"
 #include "platform/Platform.h"
 #include "resources/PrefsFormat.h"
+#include "sprites/scan/SwitchScan.h"
 #include "tests/support/TestSupport.h"
 #include "platform/files/HeadlessFileSystem.h"
 #include "platform/files/HeadlessSettings.h"
@@ -589,20 +592,48 @@ TEST(MakeDirectoriesTest, CreatesEachMissingLevel) {
 
 namespace {
 
+constexpr const StoredOption& kCaptions = StoredOptionNamed("captions");
+constexpr const StoredOption& kSpeak = StoredOptionNamed("speak-choices");
+
 TEST_F(PrefsTest, FilesFromBeforeTheAccessSwitchesReadWithBothOff) {
     for (const OldFile& old : OldFiles()) {
         test::WriteBytes(PrefsFile(), old.Bytes());
         // Switched on beforehand: the stored file must switch them off again.
         title.titlePrefs.SetCaptions(true);
         title.titlePrefs.SetSpeakEachChoice(true);
-        title.preferences.captions = title.preferences.speakEachChoice = true;
         ASSERT_TRUE(LoadPreferences(title)) << old.name;
         title.ApplyStartupPrefs();
-        EXPECT_FALSE(title.preferences.captions) << old.name;
-        EXPECT_FALSE(title.preferences.speakEachChoice) << old.name;
+        EXPECT_FALSE(StoredOptionOn(title, kCaptions)) << old.name;
+        EXPECT_FALSE(StoredOptionOn(title, kSpeak)) << old.name;
         EXPECT_EQ(title.preferences.prefs, old.general) << old.name;
         EXPECT_EQ(title.titlePrefs.PrintMode(), old.printMode) << old.name;
     }
+}
+
+// The engine asks the title's block itself for the switches: when entering the
+// home module reads the block again from the file, the caption band and the
+// scanner follow what the file says, as the next options dialog will show it.
+TEST_F(PrefsTest, TheSwitchesFollowTheTitleBlockWhenItIsReadAgain) {
+    title.titlePrefs.SetCaptions(true);
+    title.titlePrefs.SetSpeakEachChoice(true);
+    ASSERT_TRUE(SavePreferences(title));
+    ASSERT_TRUE(LoadPreferences(title));
+    title.ApplyStartupPrefs();
+    std::unique_ptr<IScanHost> scanHost = MakeEngineScanHost(title);
+    EXPECT_TRUE(title.captionHost->CaptionsOn());
+    EXPECT_TRUE(scanHost->SpeakNames());
+
+    std::vector<uint8_t> file = test::ReadBytes(PrefsFile());
+    file[kGeneralPrefsSize + TitlePrefs::kAccessOffset] = 2;  // speak each choice alone
+    test::WriteBytes(PrefsFile(), file);
+    ASSERT_TRUE(LoadTitlePreferences(title));
+    EXPECT_FALSE(title.captionHost->CaptionsOn());
+    EXPECT_TRUE(scanHost->SpeakNames());
+    file[kGeneralPrefsSize + TitlePrefs::kAccessOffset] = 1;  // captions alone
+    test::WriteBytes(PrefsFile(), file);
+    ASSERT_TRUE(LoadTitlePreferences(title));
+    EXPECT_TRUE(title.captionHost->CaptionsOn());
+    EXPECT_FALSE(scanHost->SpeakNames());
 }
 
 TEST_F(PrefsTest, FilesWithTheAccessSwitchesReadTheSameInEveryOldField) {
@@ -637,8 +668,8 @@ TEST_F(PrefsTest, FilesWithTheAccessSwitchesReadTheSameInEveryOldField) {
             title.titlePrefs = TitlePrefs{};
             ASSERT_TRUE(LoadPreferences(title)) << what;
             title.ApplyStartupPrefs();
-            EXPECT_EQ(title.preferences.captions, sw.captions) << what;
-            EXPECT_EQ(title.preferences.speakEachChoice, sw.speak) << what;
+            EXPECT_EQ(StoredOptionOn(title, kCaptions), sw.captions) << what;
+            EXPECT_EQ(StoredOptionOn(title, kSpeak), sw.speak) << what;
             EXPECT_EQ(title.preferences.prefs, old.general) << what;
         }
     }

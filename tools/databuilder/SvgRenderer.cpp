@@ -139,10 +139,6 @@ RgbaImage SvgDocument::RenderElementToSize(std::string_view id, int width, int h
     return exact;
 }
 
-RgbaImage RenderSvgElement(const std::string& path, std::string_view id, double scale) {
-    return SvgDocument(path).RenderElement(id, scale);
-}
-
 TrimmedImage TrimTransparent(const RgbaImage& image, uint8_t minAlpha) {
     int left = image.width, top = image.height, right = -1, bottom = -1;
     for (int y = 0; y < image.height; ++y) {

@@ -51,9 +51,6 @@ private:
     double height_ = 0;
 };
 
-// One element of an SVG file, cropped to its inked box, at `scale`.
-RgbaImage RenderSvgElement(const std::string& path, std::string_view id, double scale = 1.0);
-
 // The smallest part of an image that holds every pixel whose alpha is at least
 // `minAlpha`, and where that part stood in the image.
 struct TrimmedImage {

@@ -20,6 +20,11 @@ namespace {
 
 using test::HandlerLog;
 
+constexpr const StoredOption& kCaptions = StoredOptionNamed("captions");
+constexpr const StoredOption& kSpeak = StoredOptionNamed("speak-choices");
+constexpr size_t kCaptionsRow = StoredOptionIndex("captions");
+constexpr size_t kSpeakRow = StoredOptionIndex("speak-choices");
+
 // The small title whose options dialog is the test's script.
 class ScriptedOptionsTitle : public test::RecordingTitle {
 public:
@@ -136,7 +141,8 @@ TEST(AdultOptionsValuesTest, EveryChoiceTheDialogWritesIsInTheStoredRanges) {
                 AdultOptionsValues values;
                 values.printChoice = choice;
                 values.exitChoice = values.switchChoice = values.progressionChoice = choice % 2;
-                values.volumeChoice = values.captionsChoice = values.speakChoice = (choice + 1) % 2;
+                values.volumeChoice = static_cast<int16_t>((choice + 1) % 2);
+                values.switches[kCaptionsRow] = values.switches[kSpeakRow] = choice % 2 == 1;
                 values.volume = static_cast<int16_t>(SliderPositionToVolume(position));
                 values.scanRate = scanRate;
                 GeneralPrefs prefs;
@@ -175,15 +181,14 @@ TEST(AdultOptionsValuesTest, WritingBackUnchangedValuesOnlySetsTheIntro) {
 TEST(AdultOptionsValuesTest, AccessSwitchesFromAndToTheTitleBlock) {
     struct Case {
         bool captions, speak;
-        int16_t captionsChoice, speakChoice;
     };
-    for (Case c : {Case{false, false, 1, 1}, Case{true, false, 0, 1}, Case{false, true, 1, 0}, Case{true, true, 0, 0}}) {
+    for (Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
         TitlePrefs stored;
         stored.SetCaptions(c.captions);
         stored.SetSpeakEachChoice(c.speak);
         const AdultOptionsValues values = FillWorkingValues(GeneralPrefs{}, "", stored);
-        EXPECT_EQ(values.captionsChoice, c.captionsChoice) << c.captions << c.speak;
-        EXPECT_EQ(values.speakChoice, c.speakChoice) << c.captions << c.speak;
+        EXPECT_EQ(values.switches[kCaptionsRow], c.captions) << c.captions << c.speak;
+        EXPECT_EQ(values.switches[kSpeakRow], c.speak) << c.captions << c.speak;
 
         // Written back over a block holding the opposite switches and other bytes.
         TitlePrefs written;
@@ -236,16 +241,16 @@ TEST_F(AdultOptionsTest, OkSavesWritesBackAndReopensSound) {
 
 TEST_F(AdultOptionsTest, TheAccessSwitchesReachTheEngineAndTheFileOnlyWithOk) {
     auto turnBothOn = [](AdultOptionsValues& v) {
-        v.captionsChoice = 0;
-        v.speakChoice = 0;
+        v.switches[kCaptionsRow] = true;
+        v.switches[kSpeakRow] = true;
     };
     title->user = [&](AdultOptionsValues& v) {
         turnBothOn(v);
         return false;
     };
     title->RunAdultOptions();
-    EXPECT_FALSE(title->preferences.captions);
-    EXPECT_FALSE(title->preferences.speakEachChoice);
+    EXPECT_FALSE(StoredOptionOn(*title, kCaptions));
+    EXPECT_FALSE(StoredOptionOn(*title, kSpeak));
     EXPECT_EQ(title->titlePrefs, TitlePrefs{});
     EXPECT_FALSE(PrefsFileExists());
 
@@ -254,8 +259,8 @@ TEST_F(AdultOptionsTest, TheAccessSwitchesReachTheEngineAndTheFileOnlyWithOk) {
         return true;
     };
     title->RunAdultOptions();
-    EXPECT_TRUE(title->preferences.captions);
-    EXPECT_TRUE(title->preferences.speakEachChoice);
+    EXPECT_TRUE(StoredOptionOn(*title, kCaptions));
+    EXPECT_TRUE(StoredOptionOn(*title, kSpeak));
     auto path = PrefsFilePath(*title);
     ASSERT_TRUE(path);
     auto bytes = platform::ReadWholeFile(*path);
@@ -264,14 +269,14 @@ TEST_F(AdultOptionsTest, TheAccessSwitchesReachTheEngineAndTheFileOnlyWithOk) {
 
     // The next dialog starts from them; turning captions off leaves speaking on.
     title->user = [](AdultOptionsValues& v) {
-        EXPECT_EQ(v.captionsChoice, 0);
-        EXPECT_EQ(v.speakChoice, 0);
-        v.captionsChoice = 1;
+        EXPECT_TRUE(v.switches[kCaptionsRow]);
+        EXPECT_TRUE(v.switches[kSpeakRow]);
+        v.switches[kCaptionsRow] = false;
         return true;
     };
     title->RunAdultOptions();
-    EXPECT_FALSE(title->preferences.captions);
-    EXPECT_TRUE(title->preferences.speakEachChoice);
+    EXPECT_FALSE(StoredOptionOn(*title, kCaptions));
+    EXPECT_TRUE(StoredOptionOn(*title, kSpeak));
 }
 
 TEST_F(AdultOptionsTest, CancelAfterThePreviewSavesNothingAndPutsTheStoredVolumeBack) {

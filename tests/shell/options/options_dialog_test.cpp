@@ -3,16 +3,28 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "shell/options/OnOffGroups.h"
 #include "shell/options/OptionsDialog.h"
+#include "shell/options/OptionsTemplates.h"
 #include "tests/shell/options/DialogRecord.h"
 
 namespace {
 
 using namespace options_id;
 using test::ControlRecord;
+
+// The title's two switches, their settings' places and their groups' buttons.
+constexpr size_t kCaptions = StoredOptionIndex("captions");
+constexpr size_t kSpeak = StoredOptionIndex("speak-choices");
+constexpr int kCaptionsOn = OnOffIdsOf(kCaptions).on;
+constexpr int kCaptionsOff = OnOffIdsOf(kCaptions).off;
+constexpr int kSpeakOn = OnOffIdsOf(kSpeak).on;
+constexpr int kSpeakOff = OnOffIdsOf(kSpeak).off;
 
 class ActionRecord : public IOptionsActions {
 public:
@@ -34,7 +46,7 @@ protected:
     AdultOptionsValues values;
     ActionRecord actions;
     ControlRecord controls;
-    CAdultOptionsDialog dialog{values, actions};
+    AdultOptionsDialog dialog{values, actions};
 };
 
 TEST_F(OptionsDialogTest, StartChecksTheWorkingValues) {
@@ -43,7 +55,7 @@ TEST_F(OptionsDialogTest, StartChecksTheWorkingValues) {
     values.printChoice = 2;
     values.exitChoice = 1;
     values.switchChoice = 0;
-    values.captionsChoice = 0;
+    values.switches[kCaptions] = true;
     Start();
     EXPECT_EQ(controls.checked, (std::set<int>{kCustomVolume, kPrintOff, kNoExit, kSwitchOn, kCaptionsOn}));
     EXPECT_TRUE(controls.enabled[kSwitchOptions]);
@@ -79,9 +91,9 @@ TEST_F(OptionsDialogTest, RadioButtonsSetTheChoicesAndEnables) {
     dialog.OnCommand(controls, kNoExit);
     EXPECT_EQ(values.exitChoice, 1);
     dialog.OnCommand(controls, kCaptionsOn);
-    EXPECT_EQ(values.captionsChoice, 0);
+    EXPECT_TRUE(values.switches[kCaptions]);
     dialog.OnCommand(controls, kCaptionsOff);
-    EXPECT_EQ(values.captionsChoice, 1);
+    EXPECT_FALSE(values.switches[kCaptions]);
     EXPECT_TRUE(controls.ended.empty());
 }
 
@@ -102,7 +114,7 @@ TEST_F(OptionsDialogTest, EndingCommands) {
                    Case{kMenuExit, kOk, kOptionsQuit}, Case{kCancel, kCancel, kOptionsGoOn}}) {
         AdultOptionsValues fresh;
         ControlRecord record;
-        CAdultOptionsDialog d(fresh, actions);
+        AdultOptionsDialog d(fresh, actions);
         d.OnStart(record);
         if (c.command > 32000) d.OnMenu(record, c.command);
         else d.OnCommand(record, c.command);
@@ -126,7 +138,7 @@ TEST(SwitchOptionsDialogTest, OkTakesTheSliderAndTheRadioChoice) {
     values.scanRate = 12;
     values.progressionChoice = 1;
     ControlRecord controls;
-    CSwitchOptionsDialog dialog(values);
+    SwitchOptionsDialog dialog(values);
     dialog.OnStart(controls);
     EXPECT_EQ(controls.checked, (std::set<int>{kSwitchProgression, kSpeakOff}));
     EXPECT_EQ(controls.ranges[kScanRateSlider], std::make_pair(0, 28));
@@ -140,7 +152,7 @@ TEST(SwitchOptionsDialogTest, OkTakesTheSliderAndTheRadioChoice) {
     dialog.OnCommand(controls, kOk);
     EXPECT_EQ(values.scanRate, 28);
     EXPECT_EQ(values.progressionChoice, 0);
-    EXPECT_EQ(values.speakChoice, 0);
+    EXPECT_TRUE(values.switches[kSpeak]);
     EXPECT_EQ(controls.ended, std::vector<int>{kOk});
 }
 
@@ -148,7 +160,7 @@ TEST(SwitchOptionsDialogTest, CancelChangesNothing) {
     AdultOptionsValues values;
     const AdultOptionsValues before = values;
     ControlRecord controls;
-    CSwitchOptionsDialog dialog(values);
+    SwitchOptionsDialog dialog(values);
     dialog.OnStart(controls);
     controls.positions[kScanRateSlider] = 0;
     controls.CheckRadio(kAutomaticProgression, kSwitchProgression, kSwitchProgression);
@@ -156,6 +168,80 @@ TEST(SwitchOptionsDialogTest, CancelChangesNothing) {
     dialog.OnCommand(controls, kCancel);
     EXPECT_EQ(values, before);
     EXPECT_EQ(controls.ended, std::vector<int>{kCancel});
+}
+
+// The switches' groups keep the places the dialogs have always shown them at: the
+// captions below the options dialog's four groups, "Speak each choice" below the
+// sub-dialog's progression group, the push buttons below them.
+TEST(OptionsTemplatesTest, TheSwitchesGroupsAndTheButtonsBelowThemKeepTheirPlaces) {
+    struct Case {
+        const char* dialog;
+        DialogTemplate (*make)();
+        int height;
+        const char* group;
+        DialogUnitRect groupRect, onRect, offRect;
+        int on, off;
+        std::vector<std::pair<int, DialogUnitRect>> buttons;
+    };
+    auto adult = [] { return AdultOptionsTemplate(); };
+    auto sub = [] { return SwitchOptionsTemplate(); };
+    const Case cases[] = {
+        {"options", adult, 176, "Captions", {5, 114, 135, 28}, {45, 127, 24, 10}, {85, 127, 24, 10}, 226, 227,
+         {{kOk, {5, 150, 56, 16}}, {kCancel, {70, 150, 56, 16}}, {kHelp, {135, 150, 56, 16}}, {kExit, {240, 150, 44, 16}}}},
+        {"switch options", sub, 176, "Speak each choice", {5, 113, 130, 34}, {15, 128, 24, 10}, {55, 128, 24, 10},
+         228, 229, {{kOk, {12, 153, 52, 16}}, {kCancel, {77, 153, 52, 16}}}},
+    };
+    auto same = [](DialogUnitRect a, DialogUnitRect b) {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    };
+    for (const Case& c : cases) {
+        const DialogTemplate d = c.make();
+        EXPECT_EQ(d.height, c.height) << c.dialog;
+        auto find = [&](auto match) -> const ControlTemplate* {
+            for (const ControlTemplate& control : d.controls) {
+                if (match(control)) return &control;
+            }
+            return nullptr;
+        };
+        const ControlTemplate* group = find([&](const ControlTemplate& x) { return x.text == c.group; });
+        const ControlTemplate* on = find([&](const ControlTemplate& x) { return x.id == c.on; });
+        const ControlTemplate* off = find([&](const ControlTemplate& x) { return x.id == c.off; });
+        ASSERT_TRUE(group && on && off) << c.dialog;
+        EXPECT_EQ(group->kind, ControlKind::GroupBox) << c.dialog;
+        EXPECT_TRUE(same(group->rect, c.groupRect)) << c.dialog;
+        EXPECT_EQ(on->text, "On") << c.dialog;
+        EXPECT_TRUE(on->groupStart) << c.dialog;
+        EXPECT_TRUE(same(on->rect, c.onRect)) << c.dialog;
+        EXPECT_EQ(off->text, "Off") << c.dialog;
+        EXPECT_TRUE(same(off->rect, c.offRect)) << c.dialog;
+        // "On" and "Off" follow their group box, for the tab order.
+        EXPECT_EQ(on, group + 1) << c.dialog;
+        EXPECT_EQ(off, group + 2) << c.dialog;
+        for (const auto& [id, rect] : c.buttons) {
+            const ControlTemplate* button = find([&](const ControlTemplate& x) { return x.id == id; });
+            ASSERT_TRUE(button) << c.dialog << " " << id;
+            EXPECT_TRUE(same(button->rect, rect)) << c.dialog << " " << id;
+        }
+    }
+}
+
+// Each switch's group has buttons of its own: no other control of its dialog has
+// their numbers.
+TEST(OptionsTemplatesTest, EverySwitchGroupHasButtonsOfItsOwn) {
+    std::set<int> shown;
+    for (const DialogTemplate& d : {AdultOptionsTemplate(), SwitchOptionsTemplate()}) {
+        std::set<int> ids;
+        for (const ControlTemplate& c : d.controls) {
+            if (c.id < 0) continue;
+            EXPECT_TRUE(ids.insert(c.id).second) << d.caption << " " << c.id;
+            shown.insert(c.id);
+        }
+    }
+    for (size_t row = 0; row < kStoredOptions.size(); ++row) {
+        if (kStoredOptions[row].dialog == StoredOption::Dialog::None) continue;
+        EXPECT_TRUE(shown.count(OnOffIdsOf(row).on)) << kStoredOptions[row].name;
+        EXPECT_TRUE(shown.count(OnOffIdsOf(row).off)) << kStoredOptions[row].name;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "activity/AnimOperands.h"
+#include "content/SoundNames.h"
 
 namespace {
 
@@ -23,9 +24,9 @@ constexpr ScanPlace kTurningScan[] = {
     {DirectionButton::kTurnLeft, 7}, {DirectionButton::kForward, 0}, {DirectionButton::kTurnRight, -7}};
 
 const std::array<ButtonLayout, kButtonLayouts> kLayouts = {{
-    {kStateFreeWalk, kEveryButton, kFreeScan, kNoSprite, 0, 0, 21},
-    {kStateCompass, kCompassButtons, kCompassScan, 842, 260, 315, 23},
-    {kStateTurning, kTurningButtons, kTurningScan, 843, 281, 322, 22},
+    {kStateFreeWalk, kEveryButton, kFreeScan, kNoSprite, 0, 0, sounds::kFreeHelp},
+    {kStateCompass, kCompassButtons, kCompassScan, 842, 260, 315, sounds::kCompassHelp},
+    {kStateTurning, kTurningButtons, kTurningScan, 843, 281, 322, sounds::kTurningHelp},
 }};
 
 }  // namespace

@@ -7,14 +7,15 @@
 #include <cstdint>
 
 #include "calls/VtrCalls.h"
+#include "content/SoundNames.h"
 
 class Conductor {
 public:
-    static constexpr int16_t kStepSound = 52;
-    static constexpr int16_t kQuarterTurnSound = 53;
-    static constexpr int16_t kHalfTurnSound = 54;
-    static constexpr int16_t kBumpSound = 30;
-    static constexpr int16_t kBumpLaughSound = 58;
+    static constexpr int16_t kStepSound = sounds::kStep;
+    static constexpr int16_t kQuarterTurnSound = sounds::kQuarterTurn;
+    static constexpr int16_t kHalfTurnSound = sounds::kHalfTurn;
+    static constexpr int16_t kBumpSound = sounds::kBump;
+    static constexpr int16_t kBumpLaughSound = sounds::kBumpLaugh;
     static constexpr int kFrameTicks = 10;
 
     Conductor();

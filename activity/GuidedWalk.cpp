@@ -13,6 +13,7 @@
 #include "activity/WalkTrace.h"
 #include "activity/Walker.h"
 #include "calls/VtrCalls.h"
+#include "content/SoundNames.h"
 
 namespace {
 
@@ -21,9 +22,9 @@ constexpr int16_t kDecoyColours = 9;  // decoys take colours 0..8
 constexpr int16_t kBackdrop = 840;
 
 // Sounds.
-constexpr int16_t kSetBSound = 24;
-constexpr int16_t kGreeting = 25;
-constexpr int16_t kIntroduction = 877;
+constexpr int16_t kSetBSound = sounds::kSetBHelp;
+constexpr int16_t kGreeting = sounds::kGuidedGreeting;
+constexpr int16_t kIntroduction = sounds::kGuidedIntroduction;
 
 // Scripts.
 constexpr int16_t kCharacterAGreetingScript = 942;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "content/SoundNames.h"
+
 class WalkGame;
 
 // The next praise (0..5) after the last one, given a random draw 0..4: never the last.
@@ -15,10 +17,10 @@ int16_t NextWrongReply(int16_t set, int16_t lastReply, int16_t draw);
 
 class PraiseReplies {
 public:
-    static constexpr int16_t kFirstPraise = 860;
+    static constexpr int16_t kFirstPraise = sounds::kFirstPraise;
     static constexpr int16_t kPraiseCount = 6;
-    static constexpr int16_t kFirstReplyA = 871;
-    static constexpr int16_t kFirstReplyB = 873;
+    static constexpr int16_t kFirstReplyA = sounds::kFirstReplyA;
+    static constexpr int16_t kFirstReplyB = sounds::kFirstReplyB;
     static constexpr int16_t kRepliesA = 2;
     static constexpr int16_t kRepliesB = 3;
 

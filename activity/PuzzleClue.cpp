@@ -9,6 +9,7 @@
 #include "activity/WalkTrace.h"
 #include "activity/Walker.h"
 #include "sprites/core/AnimInstr.h"
+#include "content/SoundNames.h"
 
 namespace {
 
@@ -22,10 +23,10 @@ constexpr int16_t kCharacterARouteX = 485, kCharacterARouteY = 397;
 constexpr uint32_t kSignalClueEnd = 32, kSignalClueEndA = 33, kSignalFirstStep = 34;
 
 // Spoken route steps and the clue line each shows ('IST' 801).
-constexpr int16_t kFirstStep = 802;
-constexpr int16_t kLastWalkingStep = 821;
-constexpr int16_t kTurnRight = 822, kTurnLeft = 823;
-constexpr int16_t kThenTurnRight = 831, kThenTurnLeft = 832;
+constexpr int16_t kFirstStep = sounds::kNorthOne;
+constexpr int16_t kLastWalkingStep = sounds::kForwardFour;
+constexpr int16_t kTurnRight = sounds::kTurnRight, kTurnLeft = sounds::kTurnLeft;
+constexpr int16_t kThenTurnRight = sounds::kThenTurnRight, kThenTurnLeft = sounds::kThenTurnLeft;
 constexpr int16_t kGoLine = 14;
 
 // Goal objects and the line that names each ('IST' 800).

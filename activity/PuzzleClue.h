@@ -11,6 +11,7 @@
 
 #include "activity/PuzzleState.h"
 #include "calls/VtrCalls.h"
+#include "content/SoundNames.h"
 
 class RouteTrail;
 class WalkGame;
@@ -49,10 +50,10 @@ int16_t GoalNameSound(const ClueFacts& facts);
 
 class PuzzleClue {
 public:
-    static constexpr int16_t kGoToLeadIn = 833;
-    static constexpr int16_t kResumeLeadIn = 830;
-    static constexpr int16_t kRouteClose = 840;
-    static constexpr int16_t kFirstMarbleName = 841;
+    static constexpr int16_t kGoToLeadIn = sounds::kLetsFind;
+    static constexpr int16_t kResumeLeadIn = sounds::kKeepGoing;
+    static constexpr int16_t kRouteClose = sounds::kOffYouGo;
+    static constexpr int16_t kFirstMarbleName = sounds::kRedMarble;
     static constexpr int16_t kGoalList = 800;
     static constexpr int16_t kStepList = 801;
 

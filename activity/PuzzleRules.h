@@ -11,16 +11,17 @@
 #include "activity/Field.h"
 #include "activity/PuzzleState.h"
 #include "activity/Route.h"
+#include "content/SoundNames.h"
 
 // Spoken directions: north, east, south, west 1..4 cells, forward 1..4 cells and the
 // turns (two sounds each).
 namespace direction_sound {
-inline constexpr int16_t kNorthOne = 802;
-inline constexpr int16_t kForwardOne = 818;
-inline constexpr int16_t kForwardFour = 821;
+inline constexpr int16_t kNorthOne = sounds::kNorthOne;
+inline constexpr int16_t kForwardOne = sounds::kForwardOne;
+inline constexpr int16_t kForwardFour = sounds::kForwardFour;
 inline constexpr int16_t kTurnRight = 822;
 inline constexpr int16_t kTurnLeft = 823;
-inline constexpr int16_t kTurnRightAgain = 831;
+inline constexpr int16_t kTurnRightAgain = sounds::kThenTurnRight;
 inline constexpr int16_t kTurnLeftAgain = 832;
 }  // namespace direction_sound
 

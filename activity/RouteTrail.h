@@ -11,6 +11,7 @@
 
 #include "activity/Field.h"
 #include "activity/ViewTables.h"
+#include "content/SoundNames.h"
 
 class Walker;
 
@@ -33,13 +34,13 @@ TrailPicture ArrowFor(Cell from, Cell to);
 class RouteTrail {
 public:
     static constexpr int16_t kFirstSignal = 39;
-    static constexpr int16_t kTapSound = 880;
+    static constexpr int16_t kTapSound = sounds::kFootprintTap;
     static constexpr int16_t kTapTicks = 21;
     static constexpr int16_t kArrowNorthSouth = 951;
     static constexpr int16_t kArrowEastWest = 952;
     static constexpr int16_t kFlashSprite = 898;
     static constexpr int16_t kFlashAfterSprite = 899;
-    static constexpr int16_t kFlashSound = 31;
+    static constexpr int16_t kFlashSound = sounds::kFlash;
 
     explicit RouteTrail(Walker& walker) : walker(walker) {}
 

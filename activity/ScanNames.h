@@ -6,21 +6,23 @@
 
 #include <cstdint>
 
+#include "content/SoundNames.h"
+
 class CVtrAnim;
 
 namespace scan_names {
 
 // Sounds 10..16: the direction button with that index (0..6).
-inline constexpr int16_t kFirstDirection = 10;
-inline constexpr int16_t kSetA = 17;
-inline constexpr int16_t kSetB = 18;
-inline constexpr int16_t kExit = 19;
+inline constexpr int16_t kFirstDirection = sounds::kNorthName;
+inline constexpr int16_t kSetA = sounds::kShortWalksName;
+inline constexpr int16_t kSetB = sounds::kLongerWalksName;
+inline constexpr int16_t kExit = sounds::kStopPlayingName;
 // Hot spot 1 switches to the other walk: its name says where it goes.
-inline constexpr int16_t kToGuidedWalk = 26;
-inline constexpr int16_t kToFreeWalk = 29;
+inline constexpr int16_t kToGuidedWalk = sounds::kWalkingGameName;
+inline constexpr int16_t kToFreeWalk = sounds::kWalkOnYourOwnName;
 // Hot spot 2 and character B both repeat the clue.
-inline constexpr int16_t kShowTheWay = 27;
-inline constexpr int16_t kCharacterB = 28;
+inline constexpr int16_t kShowTheWay = sounds::kShowMeTheWayName;
+inline constexpr int16_t kCharacterB = sounds::kListenAgainName;
 
 inline int16_t ButtonName(int index) { return static_cast<int16_t>(kFirstDirection + index); }
 

@@ -11,15 +11,16 @@
 #include "activity/Walker.h"
 #include "calls/VtrCalls.h"
 #include "platform/events/Keys.h"
+#include "content/SoundNames.h"
 
 namespace {
 
 constexpr int16_t kSidekickFidgetSprite = 810;
 
 // Sounds.
-constexpr int16_t kSwitchSound = 1;
-constexpr int16_t kPressSound = 6;
-constexpr int16_t kWelcomeSound = 20;
+constexpr int16_t kSwitchSound = sounds::kSwitch;
+constexpr int16_t kPressSound = sounds::kPress;
+constexpr int16_t kWelcomeSound = sounds::kWelcome;
 
 constexpr int16_t kFirstLabelSprite = 113;  // + button index
 

@@ -15,6 +15,7 @@
 #include "activity/FirstPersonView.h"
 #include "activity/Route.h"
 #include "activity/WalkerFigure.h"
+#include "content/SoundNames.h"
 
 // Buttons that move the walker: 0..3 the compass arrows (that direction), 4 forward,
 // 5 turn left, 6 turn right.
@@ -22,7 +23,7 @@ enum WalkerButton : int { kButtonForward = 4, kButtonTurnLeft = 5, kButtonTurnRi
 
 class Walker {
 public:
-    static constexpr int16_t kCollectSound = 50;
+    static constexpr int16_t kCollectSound = sounds::kCollect;
     static constexpr int16_t kFreeWalkMarbles = 8;
     static constexpr int16_t kFreeWalkColours = 8;
 

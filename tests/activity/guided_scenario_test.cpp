@@ -290,9 +290,10 @@ std::map<int, std::string> SpeechWords() {
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream fields(line);
-        std::string module, sound, speaker, text;
+        std::string module, sound, name, speaker, text;
         std::getline(fields, module, '\t');
         std::getline(fields, sound, '\t');
+        std::getline(fields, name, '\t');
         std::getline(fields, speaker, '\t');
         std::getline(fields, text);
         if (module == "4") words[std::stoi(sound)] = text;

@@ -361,7 +361,7 @@ TEST(Effects, EverySoundIsAudibleAndSoft) {
 TEST(Tables, BadLinesNameTheirFileAndLine) {
     test::TempDir dir;
     const auto file = std::filesystem::path(dir.File("speech.tsv"));
-    std::ofstream(file) << "# module\tsound\tspeaker\twords\n4\t25\tB\tHello\n4\tx\tB\tHi\n";
+    std::ofstream(file) << "# module\tsound\tname\tspeaker\twords\n4\t25\t-\tB\tHello\n4\tx\t-\tB\tHi\n";
     try {
         db::ReadSpeech(file);
         ADD_FAILURE();
@@ -374,7 +374,7 @@ TEST(Tables, BadLinesNameTheirFileAndLine) {
 TEST(Tables, UnknownSpeakerStopsTheBuild) {
     test::TempDir dir;
     std::ofstream(dir.File("voices.tsv")) << "B\ten-us+f4\t135\t72\t65\tyes\n";
-    std::ofstream(dir.File("speech.tsv")) << "4\t25\tZ\tHello\n";
+    std::ofstream(dir.File("speech.tsv")) << "4\t25\t-\tZ\tHello\n";
     std::ofstream(dir.File("clues.tsv")) << "800\t1\tRed marble\n";
     db::SoundBuildOptions options;
     options.contentDir = dir.Path();
@@ -391,7 +391,7 @@ TEST(Tables, WordsThatCannotBeACaptionStopTheBuild) {
     for (const std::string& words : {std::string("Hello \xE4\xB8\xAD"), std::string(1100, 'a')}) {
         test::TempDir dir;
         std::ofstream(dir.File("voices.tsv")) << "B\ten-us+f4\t135\t72\t65\tyes\n";
-        std::ofstream(dir.File("speech.tsv")) << "4\t25\tB\t" << words << "\n";
+        std::ofstream(dir.File("speech.tsv")) << "4\t25\t-\tB\t" << words << "\n";
         std::ofstream(dir.File("clues.tsv")) << "800\t1\tRed marble\n";
         db::SoundBuildOptions options;
         options.contentDir = dir.Path();
@@ -406,7 +406,7 @@ TEST(Tables, WordsThatCannotBeACaptionStopTheBuild) {
 
 TEST(Tables, MarbleNamesFollowTheColourOrder) {
     const std::vector<std::string> names = {"red", "orange"};
-    std::vector<db::SpeechLine> speech = {{4, 841, "B", "the Red marble!"}, {4, 842, "B", "the orange marble!"}};
+    std::vector<db::SpeechLine> speech = {{4, 841, "-", "B", "the Red marble!"}, {4, 842, "-", "B", "the orange marble!"}};
     std::vector<db::ClueString> clues = {{800, 1, "Red marble"}, {800, 2, "Orange marble"}, {801, 2, "North 2"}};
     EXPECT_EQ(db::ColourNameMismatch(speech, clues, names), "");
     speech[1].words = "the blue marble!";

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/SoundNames.h"
 #include "titledata/Goals.h"
 #include "titledata/WalkRecord.h"
 
@@ -36,14 +37,15 @@ struct Puzzle {
     std::vector<int> directions;  // sound numbers
 };
 
-// Sound numbers of the spoken directions.
-inline constexpr int kNorthOne = 802;    // .. 805: north 1..4 cells
-inline constexpr int kEastOne = 806;     // .. 809
-inline constexpr int kSouthOne = 810;    // .. 813
-inline constexpr int kWestOne = 814;     // .. 817
-inline constexpr int kForwardOne = 818;  // .. 821
-inline constexpr int kTurnRightSound = 822;
-inline constexpr int kTurnLeftSound = 823;
+// Sound numbers of the spoken directions (named in content/speech.tsv); each step
+// sound is followed by those of 2..4 cells.
+inline constexpr int kNorthOne = sounds::kNorthOne;
+inline constexpr int kEastOne = sounds::kEastOne;
+inline constexpr int kSouthOne = sounds::kSouthOne;
+inline constexpr int kWestOne = sounds::kWestOne;
+inline constexpr int kForwardOne = sounds::kForwardOne;
+inline constexpr int kTurnRightSound = sounds::kTurnRight;
+inline constexpr int kTurnLeftSound = sounds::kTurnLeft;
 inline constexpr int kMaxPuzzleNumber = 199;  // 800 + p stays below 1000
 inline constexpr int kMaxPlaces = 3;
 

@@ -78,10 +78,11 @@ std::map<std::string, Speaker> ReadVoices(const std::filesystem::path& file) {
 
 std::vector<SpeechLine> ReadSpeech(const std::filesystem::path& file) {
     std::vector<SpeechLine> lines;
-    ForEachRecord(file, 4, [&](const std::vector<std::string>& f) {
+    ForEachRecord(file, 5, [&](const std::vector<std::string>& f) {
         bool ok = true;
-        SpeechLine line{ToInt(f[0], ok), ToInt(f[1], ok), f[2], f[3]};
-        if (!ok || !ValidItemNumber(line.module, line.number) || line.speaker.empty() || line.words.empty()) {
+        SpeechLine line{ToInt(f[0], ok), ToInt(f[1], ok), f[2], f[3], f[4]};
+        if (!ok || !ValidItemNumber(line.module, line.number) || line.name.empty() || line.speaker.empty() ||
+            line.words.empty()) {
             return false;
         }
         lines.push_back(line);
@@ -92,13 +93,13 @@ std::vector<SpeechLine> ReadSpeech(const std::filesystem::path& file) {
 
 std::vector<SoundSource> ReadSoundSources(const std::filesystem::path& file) {
     std::vector<SoundSource> sounds;
-    ForEachRecord(file, 5, [&](const std::vector<std::string>& f) {
+    ForEachRecord(file, 6, [&](const std::vector<std::string>& f) {
         bool ok = true;
-        SoundSource s{ToInt(f[0], ok), ToInt(f[1], ok), SoundKind::Effect, f[3], ToPeak(f[4], ok)};
-        if (f[2] == "music") s.kind = SoundKind::Music;
-        else if (f[2] == "chime") s.kind = SoundKind::Chime;
-        else if (f[2] != "effect") return false;
-        if (!ok || !ValidItemNumber(s.module, s.number) || s.source.empty()) return false;
+        SoundSource s{ToInt(f[0], ok), ToInt(f[1], ok), f[2], SoundKind::Effect, f[4], ToPeak(f[5], ok)};
+        if (f[3] == "music") s.kind = SoundKind::Music;
+        else if (f[3] == "chime") s.kind = SoundKind::Chime;
+        else if (f[3] != "effect") return false;
+        if (!ok || !ValidItemNumber(s.module, s.number) || s.name.empty() || s.source.empty()) return false;
         sounds.push_back(s);
         return true;
     });

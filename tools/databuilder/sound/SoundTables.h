@@ -4,9 +4,11 @@
 // lines are skipped. A malformed line is reported with its file and line number.
 //
 //   voices.tsv  speaker, espeak-ng voice, rate, pitch, range, lip-sync (yes/no)
-//   speech.tsv  module, sound number, speaker, words
-//   sounds.tsv  module, sound number, kind (music, chime or effect), source
+//   speech.tsv  module, sound number, name, speaker, words
+//   sounds.tsv  module, sound number, name, kind (music, chime or effect), source
 //               (a score in music/ or an effect's name), peak level (0..1)
+// A name (a capital letter, then letters and digits; "-" for none) is what the
+// title's code calls the sound by (names/SoundNames.h).
 //   clues.tsv   'IST' list number, string number (from 1), text
 
 #include <filesystem>
@@ -26,6 +28,7 @@ struct Speaker {
 struct SpeechLine {
     int module = 4;
     int number = 0;
+    std::string name = "-";
     std::string speaker;
     std::string words;
 };
@@ -35,6 +38,7 @@ enum class SoundKind { Music, Chime, Effect };
 struct SoundSource {
     int module = 4;
     int number = 0;
+    std::string name = "-";
     SoundKind kind = SoundKind::Effect;
     std::string source;
     double peak = 0.5;

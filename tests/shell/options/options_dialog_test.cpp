@@ -218,7 +218,8 @@ TEST(OptionsTemplatesTest, TheSwitchesGroupsAndTheButtonsBelowThemKeepTheirPlace
         EXPECT_EQ(on, group + 1) << c.dialog;
         EXPECT_EQ(off, group + 2) << c.dialog;
         for (const auto& [id, rect] : c.buttons) {
-            const ControlTemplate* button = find([&](const ControlTemplate& x) { return x.id == id; });
+            const int wanted = id;  // clang 14 does not let a lambda capture a structured binding
+            const ControlTemplate* button = find([&](const ControlTemplate& x) { return x.id == wanted; });
             ASSERT_TRUE(button) << c.dialog << " " << id;
             EXPECT_TRUE(same(button->rect, rect)) << c.dialog << " " << id;
         }

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int16_t kBackdrop = 0;
+constexpr int16_t kFreeBackdrop = 0;
 
 const ButtonLayout& Layout() { return LayoutFor(kStateFreeWalk); }
 
@@ -30,7 +30,7 @@ void FreeWalk::Show() {
     game_.FidgetOff(false);
     VtrAnimSetSprite(game_.Sidekick(), kNoSprite);
     game_.ShowPanel(Layout());
-    VtrShowBackdrop(kBackdrop);
+    VtrShowBackdrop(kFreeBackdrop);
     game_.LayOutButtons(Layout());
     game_.GetWalker()->RebuildForFreeWalk();
     VtrRefresh(0);

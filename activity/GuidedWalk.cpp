@@ -19,7 +19,7 @@ namespace {
 
 constexpr int16_t kSidekickRewardSprite = 811;
 constexpr int16_t kDecoyColours = 9;  // decoys take colours 0..8
-constexpr int16_t kBackdrop = 840;
+constexpr int16_t kGuidedBackdrop = 840;
 
 // Sounds.
 constexpr int16_t kSetBSound = sounds::kSetBHelp;
@@ -88,7 +88,7 @@ void GuidedWalk::Show() {
     using namespace character_place;
     VtrRemoveIdle(ActivityIdlePrompt);
     SetInUse().streak = 0;
-    VtrShowBackdrop(kBackdrop);
+    VtrShowBackdrop(kGuidedBackdrop);
     VtrAnimShowAt(game_.CharacterA(), kAGuided.sprite, kAGuided.x, kAGuided.y);
     VtrAnimSetSprite(game_.CharacterB(), kB.sprite);
     game_.FidgetOn();

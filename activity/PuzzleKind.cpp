@@ -5,8 +5,6 @@
 
 namespace {
 
-bool IsTurn(int button) { return button == kButtonTurnLeft || button == kButtonTurnRight; }
-
 // Go to the goal: no route; every press is judged by the directions toward the goal.
 class GoToPuzzle final : public PuzzleKind {
 public:
@@ -56,7 +54,7 @@ public:
     void Advance(Route& route, int16_t category, int button) const override {
         // Category 3 routes count steps only (a turn keeps the cursor); the arrows of
         // the compass layout step like forward does.
-        if (category <= 2 || !IsTurn(button)) route.Advance();
+        if (category <= 2 || !IsTurnButton(button)) route.Advance();
     }
 
 private:

@@ -13,8 +13,6 @@ bool Expected(const std::array<int16_t, 2>& expected, int direction) {
     return expected[0] == direction || expected[1] == direction;
 }
 
-bool IsTurn(int button) { return button == kButtonTurnLeft || button == kButtonTurnRight; }
-
 }  // namespace
 
 std::vector<RouteNode> RouteFromDirections(Cell start, int facing, std::span<const int16_t> directions) {
@@ -61,14 +59,14 @@ bool IsRightPress(const PuzzleState& puzzle, int button, int facing, int16_t cur
 }
 
 bool IsRightTowardGoal(const std::array<int16_t, 2>& expected, int button, int facing) {
-    if (IsTurn(button)) return true;
+    if (IsTurnButton(button)) return true;
     if (button == kButtonForward) button = facing;
     return Expected(expected, button);
 }
 
 bool IsRightStep(int16_t category, int button, int facing, int16_t stepButton) {
     if (category == 3) {
-        if (IsTurn(button)) return true;
+        if (IsTurnButton(button)) return true;
         if (button == kButtonForward) button = facing;
     }
     return button == stepButton;

@@ -21,6 +21,9 @@
 // 5 turn left, 6 turn right.
 enum WalkerButton : int { kButtonForward = 4, kButtonTurnLeft = 5, kButtonTurnRight = 6 };
 
+// Whether a button turns the walker on the spot (the turning layout's left and right).
+inline bool IsTurnButton(int button) { return button == kButtonTurnLeft || button == kButtonTurnRight; }
+
 class Walker {
 public:
     static constexpr int16_t kCollectSound = sounds::kCollect;

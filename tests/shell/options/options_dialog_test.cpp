@@ -19,12 +19,12 @@ using namespace options_id;
 using test::ControlRecord;
 
 // The title's two switches, their settings' places and their groups' buttons.
-constexpr size_t kCaptions = StoredOptionIndex("captions");
-constexpr size_t kSpeak = StoredOptionIndex("speak-choices");
-constexpr int kCaptionsOn = OnOffIdsOf(kCaptions).on;
-constexpr int kCaptionsOff = OnOffIdsOf(kCaptions).off;
-constexpr int kSpeakOn = OnOffIdsOf(kSpeak).on;
-constexpr int kSpeakOff = OnOffIdsOf(kSpeak).off;
+constexpr size_t kCaptionsIndex = StoredOptionIndex("captions");
+constexpr size_t kSpeakIndex = StoredOptionIndex("speak-choices");
+constexpr int kCaptionsOn = OnOffIdsOf(kCaptionsIndex).on;
+constexpr int kCaptionsOff = OnOffIdsOf(kCaptionsIndex).off;
+constexpr int kSpeakOn = OnOffIdsOf(kSpeakIndex).on;
+constexpr int kSpeakOff = OnOffIdsOf(kSpeakIndex).off;
 
 class ActionRecord : public IOptionsActions {
 public:
@@ -55,7 +55,7 @@ TEST_F(OptionsDialogTest, StartChecksTheWorkingValues) {
     values.printChoice = 2;
     values.exitChoice = 1;
     values.switchChoice = 0;
-    values.switches[kCaptions] = true;
+    values.switches[kCaptionsIndex] = true;
     Start();
     EXPECT_EQ(controls.checked, (std::set<int>{kCustomVolume, kPrintOff, kNoExit, kSwitchOn, kCaptionsOn}));
     EXPECT_TRUE(controls.enabled[kSwitchOptions]);
@@ -91,9 +91,9 @@ TEST_F(OptionsDialogTest, RadioButtonsSetTheChoicesAndEnables) {
     dialog.OnCommand(controls, kNoExit);
     EXPECT_EQ(values.exitChoice, 1);
     dialog.OnCommand(controls, kCaptionsOn);
-    EXPECT_TRUE(values.switches[kCaptions]);
+    EXPECT_TRUE(values.switches[kCaptionsIndex]);
     dialog.OnCommand(controls, kCaptionsOff);
-    EXPECT_FALSE(values.switches[kCaptions]);
+    EXPECT_FALSE(values.switches[kCaptionsIndex]);
     EXPECT_TRUE(controls.ended.empty());
 }
 
@@ -152,7 +152,7 @@ TEST(SwitchOptionsDialogTest, OkTakesTheSliderAndTheRadioChoice) {
     dialog.OnCommand(controls, kOk);
     EXPECT_EQ(values.scanRate, 28);
     EXPECT_EQ(values.progressionChoice, 0);
-    EXPECT_TRUE(values.switches[kSpeak]);
+    EXPECT_TRUE(values.switches[kSpeakIndex]);
     EXPECT_EQ(controls.ended, std::vector<int>{kOk});
 }
 
@@ -218,7 +218,8 @@ TEST(OptionsTemplatesTest, TheSwitchesGroupsAndTheButtonsBelowThemKeepTheirPlace
         EXPECT_EQ(on, group + 1) << c.dialog;
         EXPECT_EQ(off, group + 2) << c.dialog;
         for (const auto& [id, rect] : c.buttons) {
-            const ControlTemplate* button = find([&](const ControlTemplate& x) { return x.id == id; });
+            const int wanted = id;  // clang 14 does not let a lambda capture a structured binding
+            const ControlTemplate* button = find([&](const ControlTemplate& x) { return x.id == wanted; });
             ASSERT_TRUE(button) << c.dialog << " " << id;
             EXPECT_TRUE(same(button->rect, rect)) << c.dialog << " " << id;
         }

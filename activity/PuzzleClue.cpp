@@ -10,6 +10,7 @@
 #include "activity/Walker.h"
 #include "sprites/core/AnimInstr.h"
 #include "content/SoundNames.h"
+#include "titledata/Goals.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ struct ObjectLine {
     int16_t object;
     int16_t string;
 };
-constexpr ObjectLine kObjectLines[] = {{620, 13}, {715, 12}, {955, 11}, {975, 10}};
+constexpr ObjectLine kObjectLines[] = {
+    {titledata::kGoalTeddy, 13}, {titledata::kGoalKite, 12}, {titledata::kGoalDrum, 11}, {titledata::kGoalDuck, 10}};
 
 // Line places (x 100 to 240) for one, two and three lines.
 constexpr int16_t kLineLeft = 100, kLineRight = 240, kLineHeight = 20;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Module 4, the Marbleknot activity: its handler table and the plain routines the
 // engine calls (handlers, the hot spots' click routine, the idle task), all

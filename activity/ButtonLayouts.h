@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The three layouts of the direction buttons, indexed by ButtonState: free walk's
 // (every button), guided walk's compass arrows and its forward-and-turns. Each says

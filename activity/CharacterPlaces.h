@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the characters stand and what they show: character A has a place in each
 // walk, character B and the sidekick stand beside it in guided walk only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The walker's conductor: an animation without a picture whose program plays the
 // sounds of a turn, a step or a bump and sends the signals on which the view's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The check of the title's data made before the activity starts (and by restool
 // check): the items the activity cannot run without must be there and well-formed,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The field of eight by eight cells the walker moves on: directions and cells, the
 // map position of a cell, and the grid that says what lies in each cell (nothing,

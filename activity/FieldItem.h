@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The things that lie on the field: marbles (coloured collectables, or a puzzle's
 // goal object) and blockers. Each has an icon on the overhead map and a picture in

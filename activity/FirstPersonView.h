@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture of what the walker sees, on the left of the scene: five layered
 // animations (horizon, ground, right wall, left wall, near wall) plus the view

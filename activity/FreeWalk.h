@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // FreeWalk: the walk with no puzzle. Character A stands aside, every direction
 // button is offered, a press moves the walker (or bumps it against the field's

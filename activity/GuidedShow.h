@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // GuidedShow: the puzzle show of the running game. It speaks the clue and shows its
 // lines (PuzzleClue), lays out and clears the route trail (RouteTrail), preloads and

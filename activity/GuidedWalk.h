@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // GuidedWalk: the walk with puzzles. Characters A and B stand beside the map,
 // B says a clue, and the child walks where it says. It keeps the puzzle tables,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The activity's integer tables ('IN#' items): a little-endian signed 16-bit count
 // followed by that many signed 16-bit values. Tables come from the title's data, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The activity's picture buttons. A PanelButton is one animation that shows its
 // base sprite, base + 1 while highlighted, and no sprite while hidden. A

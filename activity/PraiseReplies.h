@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What character B says after a solved puzzle (praise, with the characters' little
 // celebrations) and after a wrong press (a kind reply). Each rotates so that the

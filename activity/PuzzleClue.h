@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The clue of a guided puzzle: character B says where to go (a go-to puzzle's goal,
 // or a route's steps one by one, revealing the trail as it goes), the clue lines

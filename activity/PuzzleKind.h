@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The kinds of guided puzzle: go to the goal, or follow a route. A kind says how
 // a puzzle of its own is played: the route it lays for the child to follow, what

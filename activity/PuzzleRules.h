@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules of a guided puzzle that need nothing but numbers: the route a direction
 // list describes, the directions that bring the walker nearer its goal, whether a

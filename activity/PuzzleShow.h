@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the child sees and hears of a guided puzzle beyond the buttons and the field:
 // the spoken clue and its lines, the route trail, the reward scene, praise and the

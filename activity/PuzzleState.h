@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The guided-walk puzzle being played: its record from the set's table, its spoken
 // directions, and what the game counts while the child answers it. Plain data;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The guided-walk puzzle tables of the running module and the choices made from
 // them: the two sets of puzzles ('IN#' 790 set A, 791 set B), shuffled at set-up;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every item that the engine and the activity name, with the part of the default
 // data that makes it. Some items name further items (the puzzle tables name their

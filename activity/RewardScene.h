@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reward scene after a solved puzzle: up to ten animation scripts from table
 // 500 + r, played in the first-person view around the walker's own figure. Its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The route a guided puzzle expects the walker to follow: a list of nodes, each a
 // cell and the button that leads on to the next node (-100 in the last), with a

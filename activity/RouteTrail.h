@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The route trail of a guided puzzle: footprints in the first-person view and
 // arrows on the map, one of each per step of the route. Laying it out queues every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The spoken names of the activity's scan targets: the narrator's lines (speaker N
 // of the data) that say what a target does, played by the engine's scanner as the

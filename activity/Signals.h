@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The signals with which the walker's conductor keeps the pictures in step: each
 // picture queues its changes behind AI_WAIT_SIGNAL of its own number, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tables that put the first-person view together: which cells each view shows,
 // where and how large a marble or blocker seen in each of those cells is drawn, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The activity's waits. Each keeps frames running (VtrWait runs the frame step).
 

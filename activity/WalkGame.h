@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // WalkGame: the stage of the Marbleknot activity while its module runs, and what
 // its module handlers do: set-up and clean-up, the field and the walker, the

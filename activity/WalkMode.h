@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a walk does on the shared stage of the WalkGame (its field, walker, direction
 // buttons and characters): how it shows and hides itself, what a direction press

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The activity's trace: one JSON object per line for what the game does, written
 // only when a trace file is open (marbleknot --trace FILE). Each line carries "t"

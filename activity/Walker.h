@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The walker on the field: its cell and facing, the field with its marbles and
 // blockers, the figure and compass, the first-person view, the conductor that

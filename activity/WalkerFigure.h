@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The walker as the child sees it: the marker that turns and slides on the
 // overhead map, the figure standing in the first-person view, the turn indicator

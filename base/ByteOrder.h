@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Little-endian reading and writing: every file format of the title goes through
 // these few helpers, never through structs laid over bytes.

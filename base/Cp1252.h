@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The title's texts are single bytes in the Windows ANSI code page (1252). This maps
 // a byte to its Unicode character, for fonts indexed by Unicode. Bytes that the code

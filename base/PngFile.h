@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writing pictures as PNG files (libpng), for the headless screen and for tools.
 // Any thread; no state.

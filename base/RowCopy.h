@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Copying one row of 8-bit pixels. The dirty rectangles of small moving pictures
 // are a few dozen bytes wide and many rows high; for such rows a library call per

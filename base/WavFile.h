@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bytes of a RIFF WAVE file of 8-bit unsigned mono samples: what the headless
 // wave device's recording and restool's sound export are written as.

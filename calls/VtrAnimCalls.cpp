@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The activity calls for animations, hot spots, idle tasks and scanning.
 
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The activity calls for the screen, time, input and resources.
 
 #include "calls/VtrCalls.h"

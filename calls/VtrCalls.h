@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The activity call interface: the flat calls through which activity code drives
 // the engine. Each reaches the one engine through theEngine, passes every resource

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The activity's sound calls: each a forward to the engine's sound calls, which
 // resolve module-relative numbers and keep the sign (backwards) of a negative one.
 

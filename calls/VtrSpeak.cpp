@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // VtrSpeak: lip-synchronised speech over the engine's sound, animation and frame work.
 
 #include "engine/VtrEngine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The activity calls for text objects and string lists. Rectangles are scene
 // coordinates; the engine's text list owns the objects.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The trace the activity writes for people and tests that follow a session: lines
 // of text appended to a file the program opened at start-up (--trace FILE) and gave

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # System libraries, all from Debian's packages (scripts/install-deps.sh).
 find_package(ZLIB REQUIRED)
 find_package(PkgConfig REQUIRED)

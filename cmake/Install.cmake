@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cmake --install` (GNUInstallDirs; DESTDIR honoured) and the Debian package.
 #
 #   bin/                          marbleknot, launcher, restool

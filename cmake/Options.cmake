@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Compile options shared by every target of the project (mk_options).
 add_library(mk_options INTERFACE)
 target_compile_options(mk_options INTERFACE -Wall -Wextra)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How each kind of control looks in the classic three-dimensional style: raised
 // push buttons (a black frame on the default one, sunken while pressed), round

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 8-bit picture a dialog draws itself into before it is presented on the
 // screen: fills, lines, the classic three-dimensional edges, dotted focus frames,

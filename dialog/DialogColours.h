@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The colours of the classic three-dimensional look, as indices of the screen's
 // static colours (entries 0..9 and 246..255 of every palette the title shows), so

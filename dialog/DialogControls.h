@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a dialog's owner sees of a running dialog (IDialogControls) and what it is
 // told (IDialogOwner). Owners get the controls in every callback; a test of an

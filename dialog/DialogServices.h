@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a running dialog uses of the program: the event queue it takes input from,
 // the screen it draws on, the pointer, the font service, module 0's items (icons

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A dialog described as plain data, as a dialog resource describes it: caption,
 // size and control rectangles in dialog units, the font, an optional menu bar with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Dialog units to pixels, as classic dialogs convert them: the base units are the
 // font's average character width (the width of the 52 letters A..Z a..z over 52,

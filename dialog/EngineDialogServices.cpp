@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialog/DialogServices.h"
 #include "engine/VtrEngine.h"
 #include "platform/Platform.h"

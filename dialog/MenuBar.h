@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A dialog's menu bar with its drop-down menus: where the titles and items lie,
 // which one is chosen, and how keys and the pointer move through them. It draws

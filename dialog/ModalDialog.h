@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A running dialog: lays out a DialogTemplate (dialog units to pixels from its
 // font), draws it centred on the title's 640 x 480 screen in the classic

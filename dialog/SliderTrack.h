@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The slider's rules, apart from its drawing: integer positions minimum..maximum on
 // a horizontal track; a thumb kThumbWidth pixels wide whose left edge stands

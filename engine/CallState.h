@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the activity call interface keeps between calls, held by the engine: the
 // random generator, the frame delay that the "show" calls append, and the trace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The caption band: while captions are on, the words of a spoken line (its "CAP"
 // item, titledata/CaptionItem.h) stand in a band in the sky at the top of the screen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The child logged in to Nookbay, the child-desktop program: Nookbay leaves a swap
 // file "NOOKBAY.SWP" in the root of one drive when it starts a title; a fresh one (at

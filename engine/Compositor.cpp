@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's screen compositor: dirty rectangles are rebuilt in workSurface from
 // the backdrop and the scene's layers, then presented to the view, plainly or
 // through a transition. Also the scene palette switch, the backdrop and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One of the engine's three corner buttons (back, extra, print): two images at a
 // screen position, drawn by the compositor while active. The images come from the

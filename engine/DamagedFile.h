@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A resource file that is there but damaged, or an item of it: said once in a
 // message box, never answered with the CD prompt (no retry can mend it).

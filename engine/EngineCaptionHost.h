@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine's side of the caption band: whether captions are on, the "CAP" items
 // of the module files, the sound manager's voices, the clock, the palette for the

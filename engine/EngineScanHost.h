@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The scanner's view of the engine: the platform clock, busy sections, the dirty
 // list, flushing and the pointer; for auditory scanning the "Speak each choice"

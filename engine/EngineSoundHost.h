@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine's side of the sound manager: resource files, the preference folder,
 // the mixer's settings and the volume preference, and the message handling of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine's side of the lower layers' objects: resource lookup and the item
 // budget for loaded items, the clock, scene origin, dirty list, object lists and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine's state, grouped by what it serves: the screen, input, the running
 // module, the preferences, sound and the installation. CVtrEngine holds one of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame step that the view's timer runs, and the routing of keys and clicks to
 // the engine's own functions and then to the running module.
 

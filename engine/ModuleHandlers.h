@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table through which the engine calls a module: 24 optional plain functions.
 // Empty entries are skipped; entries without a name here are never called.

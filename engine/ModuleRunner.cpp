@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entering, leaving and going back between modules: the scene palette, origin,
 // backdrop, corner buttons, the module's handlers and its opening.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The module runner's and the frame loop's calls into the engine's object lists
 // (animations, hot spots, idle tasks, texts) and the switch scanner. Each is safe
 // before its list exists, so start-up and shut-down need no special order.

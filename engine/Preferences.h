@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The per-user preference file: grade code + ".PRF" in the user's preference folder,
 // holding GeneralPrefs (284 bytes) and then the title's TitlePrefs block. Called on

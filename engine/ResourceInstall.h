@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Copies of resource files on a network installation: before a module's file is
 // opened it is copied from networkPath to the program folder; only module 0's, the

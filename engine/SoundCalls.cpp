@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's sound calls: module-relative sound numbers resolved and handed to
 // the sound manager.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine's own message texts, named for what they say (string resources
 // 40010, 40001 and 40011).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An open trace file: lines of text for people and tests that follow a session
 // (marbleknot --trace FILE). The program opens it at start-up and gives it to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one engine object. CVtrEngine is the framework's abstract engine: it owns the
 // per-module resource files and the run-time state of the running module;

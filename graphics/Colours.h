@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The title's fixed colour codes and nearest-colour search over palette entries.
 

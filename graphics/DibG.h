@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // CDibG: the title's off-screen picture, an 8-bit surface in memory with its own
 // colour table and the palette it was made for. All drawing is done by byte loops on

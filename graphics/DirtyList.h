@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // DirtyList: the changed screen rectangles, newest first. Add keeps them inside the
 // screen and apart: a rectangle that meets others swallows them (bounding

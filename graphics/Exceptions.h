@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The framework's exceptions. Anything derived from CVtrExceptionBase ends the run
 // loop; the fatal-error guard turns other failures into a message and then raises

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // CPalId: a 256-entry palette. On a display with a hardware palette the made
 // palette holds the display's static colours in entries 0-9 and 246-255 and flags

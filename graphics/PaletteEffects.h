@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeping the class-wide colour table in step with a palette, and the two palette
 // fades. Fades animate entries 10..245 of the view's hardware palette, paced by

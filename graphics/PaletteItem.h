@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // PaletteItem: a scene palette read from a "PAL" resource item, brightened by the
 // title's gamma, and kept both as a made palette and as a copy of its 256 entries

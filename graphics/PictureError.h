@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The resource error of the picture readers when they can say why a picture is
 // refused, for tools that tell a person.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture file readers of CDibG: 8-bit bitmap files, 8-bit PCX files (from disk
 // or in memory) and packed bitmaps. Every header field the reader relies on is
 // checked; anything else raises the resource error before the surface changes.

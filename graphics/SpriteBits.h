@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the surface's sprite blits and the static pictures need of a sprite. The
 // blits take the plain record; static pictures and buttons hold an object that

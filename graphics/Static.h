@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Static pictures: sprites placed at a fixed point and drawn once into the backdrop
 // surface, so the compositor restores them with the backdrop. The engine owns one

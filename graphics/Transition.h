@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The screen transitions of the compositor: ways of bringing a newly composed
 // surface onto the view. Timed effects keep a deadline on the millisecond clock;

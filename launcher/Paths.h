@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Path text of the launcher's steps: placeholders, doubled separators and the
 // folder part of a program path. Pure functions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The step runner's system on Linux: posix_spawn without a shell, waitpid polled
 // against the time-out, the monotonic clock, and an XSession kept answered

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads an INI-format settings file the way the classic profile calls do:
 // section and key names compared without regard to ASCII case, the default when a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the step runner needs from the system. The launcher's main thread makes
 // every call, one at a time, in the order the steps need them; PosixStepHost is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The launcher's X connection: the black window that hides the desktop while the
 // steps run, the waiting that keeps it answered, and the captions of the other

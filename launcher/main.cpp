@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // launcher: runs the programs listed in "Marbleknot.ini" next to it, one after
 // another, behind a black full-screen window.
 

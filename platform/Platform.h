@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The set of platform services the engine uses, chosen once at start-up: the
 // desktop implementations for the real program, the headless ones for tests,

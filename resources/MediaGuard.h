@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The resource layer asks before opening or closing a resource file whether the
 // title's medium is present, and after a failed operation whether to try again.

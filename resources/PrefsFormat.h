@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The preference records and their file layout: the framework's GeneralPrefs (284
 // bytes, little-endian) followed by the title's own TitlePrefs block. Pure byte work,

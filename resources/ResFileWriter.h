@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes resource data files: items may be added in any order; the directory is
 // written sorted by tag code and then number, as readers require.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reader of one resource data file: an 8-byte header (magic 0x921A, directory
 // offset), the item bytes, and a directory of 16-byte entries that runs to the end

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a resource file's bytes come from: a file opened by path, or bytes in
 // memory (a file already read whole, a test's or a fuzzer's input). Both are read

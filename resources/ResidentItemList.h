@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The memory budget of item data that can be reloaded: items whose data is in
 // memory, most recently used first. Allocation keeps 400,000 bytes of head-room and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What loaded items ask of whoever owns the resource files: the absolute number of
 // a module-relative one, the file that holds a number, and the memory budget their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The adult options the preference file keeps, one row each: a name, the block of
 // the file that holds it, its range and how to read and write it. Whoever needs an

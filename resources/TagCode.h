@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Type tags of resource items ("SPR", "PAL", ...) packed into 32-bit codes, first
 // character highest: a three-character tag gives (c0 << 16) | (c1 << 8) | c2, a

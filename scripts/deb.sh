@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the Debian package of marbleknot and checks it as far as this machine allows.
 #
 #   bash scripts/deb.sh [BUILD_DIR]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every libFuzzer target for a longer while than CI does: for a person before
 # a release, or a nightly job. Each target starts from a copy of its corpus in
 # tests/fuzz/corpus/<name>/ (the repository's corpora are only read); inputs that

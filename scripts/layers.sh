@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The include graph between the subsystem layers, and the check that each layer
 # includes headers only of the layers below it.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The title's screenshots for software centres and web pages, made by a scripted
 # headless run of the built program on its default data: free walk at the start,
 # after a few steps, and guided walk. Each is also written at twice the size

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything and runs every test, in three builds:
 #   1. gcc, warnings as errors: every unit, scenario and tool test, the slow
 #      real-time ones (real sleeps, Xvfb desktops) included.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's command line: its own "--" options are read here; every other
 // argument (the title's "/X" switches, "--captions") is kept, in order, as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The guard around every call from the view or the main frame into the engine: an
 // escaping failure locks the screen, is told in a message box (string 40001 for

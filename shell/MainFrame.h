@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The title's main frame: one borderless full-screen window (or, with --windowed, a
 // normal resizable one) holding the view. It decides the drawing route and the

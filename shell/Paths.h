@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "marbleknot --paths": where the title looks for its data and keeps its
 // preferences, for support staff and parents asking "why doesn't it find its data?".

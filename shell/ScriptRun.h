@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The scripted headless run: the whole program on the headless platform, driven by
 // a script of one command a line (blank lines and lines starting with # ignored):

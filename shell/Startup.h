@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Start-up of marbleknot and the discovery of its installation: refusing a second
 // copy and too few colours, reading the installation settings (registry and

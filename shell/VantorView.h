@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The title's view: the 640 x 480 client of the main frame. It turns window
 // messages into engine calls: its 55 ms timer runs the frame step, paints compose

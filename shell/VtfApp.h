@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application object: start-up checks, the main frame with its view, and the
 // run loop that takes messages from the queue and dispatches them until the main

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Decoding of "SND" items into blocks of samples (8-bit unsigned mono, 11025 Hz):
 // the item is decoded by the first encoding of the title data's codec table that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SoundManager: turns sound numbers into audible samples. It finds the "SND" item
 // of a number through the module's resource file, decodes it once into blocks,

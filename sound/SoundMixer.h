@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SoundMixer: the title's software mixer. It owns the program's one wave output
 // stream, mixes up to eight voices of 8-bit unsigned mono samples into a ring of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading "CAP" items, the words of a spoken sound, from a module's resource file;
 // their layout is the title data's (titledata/CaptionItem.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The title's numbered fonts. Every entry names a face of the title's font file
 // "QORNFNT1.FON"; a number that is not in the table names no font, and text is

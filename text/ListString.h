@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "IST" string lists: a 16-bit header (not used), then NUL-terminated strings one
 // after another; the last string may end at the item's end without a NUL.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text objects: a string laid out in one of the title's fonts inside a rectangle,
 // word-wrapped and aligned, rendered once into an 8-bit image that is drawn like

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/TextImage.h"
 
 bool CreateTextImage(TextImage& image, int width, int height) {

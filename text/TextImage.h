@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rendered picture of a text object: 8-bit palette indices in rows padded to
 // 4 bytes, origin (0, 0). It takes the place the text object's sprite will take;

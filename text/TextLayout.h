@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Breaking a text into lines that fit a width, in the font that will draw them.
 // Blanks separate words; a carriage return or line feed ends a line only when the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "CAP" items: the words of a spoken sound, numbered like its "SND" item, shown in
 // the caption band while the sound plays.

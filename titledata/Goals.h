@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a guided-walk puzzle can ask the child to find: a marble of one of the
 // colours, or one of the goal objects. An object's number is also its spoken name

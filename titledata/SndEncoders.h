@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The encoders of the three "SND" encodings the title's data uses (their layouts
 // are in SoundCodecs.h): raw, zlib, and block-coded with its delta coder (runs,

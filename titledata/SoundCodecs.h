@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The encodings of "SND" items (8-bit unsigned mono samples, 11025 Hz, silence 128)
 // as one table: what each is called, how its first bytes are recognised, how it is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The title's own block of the preference file, which follows the framework's
 // general part (resources/PrefsFormat.h). Pure byte work, no file access.

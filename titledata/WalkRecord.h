@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One puzzle of a guided-walk set's table ('IN#' 790 set A, 791 set B): thirteen
 // signed 16-bit values in the order of the fields below. The data builder writes

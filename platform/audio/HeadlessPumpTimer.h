@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The headless pump timer: it keeps the callbacks it was given and runs them only
 // when a test calls Fire, on the test's thread. Its capabilities and refusals can be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The headless wave device: it plays written buffers at the open rate (11025 bytes
 // per second) of the platform's clock, which for tests is the virtual headless

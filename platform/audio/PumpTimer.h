@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Periodic timers that run the sound mixer's pump: the fine 16 ms timer, and the
 // coarse 55 ms timer the mixer falls back to.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop wave device: SDL2 audio opened at the stream's rate, unsigned 8-bit,
 // mono. SDL's audio thread pulls samples from the play queue and sets the done marks;

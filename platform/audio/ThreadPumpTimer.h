@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop pump timer: one thread per started timer, waking at a steady period.
 

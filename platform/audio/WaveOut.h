@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The wave output device: one stream of 8-bit unsigned mono samples (silence 128)
 // fed with buffers that the caller owns.

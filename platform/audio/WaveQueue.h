@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The play queue that both wave devices keep: buffers in the order written, the
 // position inside the first one, and the pause state. Not locked itself: each device

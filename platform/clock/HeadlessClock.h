@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The headless clock: virtual and deterministic. Every read moves it on by a fixed
 // step and every sleep by the time asked, so a loop that waits for the clock always

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The emulated palette display: the view is a 640 x 480 screen of colour indices
 // shown through a 256-entry hardware palette whose entries 0-9 and 246-255 hold the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The headless display: the index screen in memory, savable as PNG, with a record
 // of what was presented so that tests can see what a composition did.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The in-memory half shared by both displays: the 640 x 480 index screen and the
 // hardware palette, with presentation, scrolling and palette animation done on

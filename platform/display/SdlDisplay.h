@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop display: the index screen shown in an SDL2 window through a
 // streaming texture. Only presented rectangles are converted from indices to

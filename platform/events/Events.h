@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's message queue: pointer, keyboard, window and timer events, peeked
 // and removed by kind, plus the key-held state and the view's periodic timer.

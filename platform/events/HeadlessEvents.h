@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The headless twins of the event queue and the pointer: events come from tests and
 // scripts; the timer runs on the virtual clock, so waiting moves the clock on to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The classic virtual-key numbering in which keys reach the engine, and the key
 // names of scripted runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop event queue and pointer over SDL. SDL events are translated into the
 // program's own events as they are drained from SDL's queue, so peeking and removing

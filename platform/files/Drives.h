@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drives as the title knew them, on Linux: "/" first, then the mount points of
 // /proc/self/mountinfo in order. A drive's root is its mount point with a trailing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files and folders as the title's installation logic sees them: existence, the
 // read-only attribute, copy, delete, size, free space, modification time, folder

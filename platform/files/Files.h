@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plain file access for the engine: random-access reading of binary files, the
 // program's own folder, and the lookup rule for the title's own file names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The headless file system works on real (temporary) folders but lets a test fix
 // the clock of seconds, the temporary and program folders, the free space, and make

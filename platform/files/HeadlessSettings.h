@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The headless settings. Their methods are in Settings.cpp, beside those of the
 // settings in files, whose rules of fitting values they share.

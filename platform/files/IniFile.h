@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text of an initialisation (INI) file: "[section]" lines and "entry=value" lines.
 // Section and entry names compare without regard to case; the first occurrence wins.

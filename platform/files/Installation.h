@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where an installed copy of marbleknot keeps its files. `cmake --install` puts the
 // program in bin/ and the title's data in share/marbleknot/ (GNUInstallDirs, so the

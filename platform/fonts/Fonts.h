@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fonts and text: the title's font file added for the run, fonts made from a
 // logical description, text measured and drawn in black into one-bit bitmaps.

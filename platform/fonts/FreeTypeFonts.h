@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The font service on FreeType and fontconfig. Added font files go into a
 // fontconfig configuration of the program's own, so that the system's rules

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A one-bit drawing bitmap as text is drawn into: rows from top to bottom, each
 // row (width + 7) / 8 bytes rounded up to an even count, the most significant bit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shows a help file in the user's viewer. On the desktop this is xdg-open, started
 // without a shell (the path is one argument, never interpreted) and not waited for;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The headless printer list answers the list a test or script gave it and records
 // each time it was asked.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The printers the system knows, for the title's printer set-up. On the desktop this
 // is libcups: every destination (a queue, or "queue/instance" for an instance) with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lock that keeps a second copy of the program from starting, also where no X
 // display is there to find the first copy's window. The desktop lock is a file in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The title's main window as the main frame drives it: its caption, how the 640 x 480
 // view is placed on the screen, the margin tile, the display-mode change of the

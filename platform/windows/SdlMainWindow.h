@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop main window: the SDL display's window made full screen or windowed,
 // with the caption and margin of the title.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Other programs' top-level windows: find one by window class or by caption, post it
 // a message, bring it to the front. On the desktop this is Xlib: the class is the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Other programs' windows through Xlib.
 
 #include <X11/Xatom.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The about box: the title's picture (sprite 100 or 101 of module 0) in the title
 // palette as the whole dialog, the version line near its bottom-left corner, OK

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // RunAdultOptions: the adult options as the key handler runs them while the module
 // is left. Fills the working values from a fresh copy of the general preferences

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The adult options dialog's working values: filled from the general preferences
 // when the dialog opens, edited by its controls, written back only when it ends with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The title's help for parents and teachers: an HTML page in the resource folder,
 // named after the grade code, shown in the user's viewer without waiting for it.

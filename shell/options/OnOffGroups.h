@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "On"/"Off" groups the adult options dialogs make for the title's switches:
 // one for each row of the stored options that names a dialog

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the adult options' commands do in the running program: the volume preview
 // through the engine's sound, help through the platform's viewer, the printer set-up

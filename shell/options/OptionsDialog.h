@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The handlers of the "Adult Options" dialog (206, menu 230) and its "Single Switch
 // Input Options" sub-dialog (222) over the working values. What a command does

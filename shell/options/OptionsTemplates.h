@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The adult options' dialogs as templates: "Adult Options" (206, with menu 230),
 // "Single Switch Input Options" (222) and the about box (239).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which printer the printer set-up starts from, and what a chosen printer leaves in
 // the preference fields. A device's entry is "driver,port" as the system's device

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The title's printer set-up: a dialog listing the printers the system knows (the
 // default one marked), starting at the stored printer when it is still installed

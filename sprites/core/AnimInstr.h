@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // CAnimInstr: one instruction of an animation program, and the "ANI" item that
 // holds a program as 6-byte little-endian records (opcode, operand).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // CAnimList: the engine's animations in drawing order. New ones go to the tail;
 // drawing runs head to tail (later ones on top), click tests tail to head. The

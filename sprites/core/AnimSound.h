@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound calls that animation instructions make, as the engine's sound calls
 // offer them: voices (handles) 1..8, -1 meaning every voice or any voice. The

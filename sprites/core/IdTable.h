@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A hash table of items keyed by signed 32-bit resource id. New entries go to the
 // head of their bucket; removal asks DeleteValue whether an entry may go.

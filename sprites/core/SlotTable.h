@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SlotTable: a fixed number of slots, each holding one owned item and the indices
 // of the next and previous slot in use. The used slots form one ordered chain

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An 8-bit palette-indexed picture with a registration point (its origin), loaded
 // from an "SPR" item. Index 0 is transparent when drawn with the transparent flag.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine's sprites by resource id. The cache owns every sprite in it; animations,
 // statics, buttons and the scanner hold plain pointers. Sprite n*1000+2 means "no

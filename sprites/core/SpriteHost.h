@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What sprites, animations, hot spots and scan targets ask of their owner beyond
 // resource lookup: the animation clock, the scene origin, the screen's dirty list,

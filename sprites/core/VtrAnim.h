@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // CVtrAnim: a sprite at a scene position, driven by a program of CAnimInstr
 // instructions that run in engine ticks (1/60 s). The engine's CAnimList owns every

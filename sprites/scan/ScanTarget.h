@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Scan targets: the things the single-switch scanner highlights in turn. The
 // activity decides which animations and hot spots are targets; a switch press acts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sprites/scan/SwitchScan.h"
 
 #include <algorithm>

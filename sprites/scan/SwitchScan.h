@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // CSwitchScan: single-switch scanning. While scanning is on the pointer is hidden
 // and a highlight image moves from one scan target to the next at a fixed

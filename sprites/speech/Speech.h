@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lip-synchronised speech: a talking animation plays a list of sounds one after
 // another and, while each plays, shows the mouth sprites of the sound's "CUE"

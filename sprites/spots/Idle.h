@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Idle tasks: routines of the activity that run once a delay has passed while the
 // title waits for the child (a reminder after some quiet seconds). A task fires

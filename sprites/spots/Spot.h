@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // CSpot: a clickable area of the scene background without a sprite of its own, a
 // rectangle optionally narrowed by a one-bit mask. Loaded from an "SPT" item:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // CSpotList: the hot spots of the running module, in the order of its "SP#" item
 // (a header word, then one unsigned 16-bit absolute spot id per word). The list

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The activity running on the headless platform over a small module file made in
 // a temporary folder: button, character and map sprites as solid squares, the four

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A started title on the headless platform whose module 4 holds small hand-made
 // view tables, tiny sprites for every picture the walker shows, short sounds for the

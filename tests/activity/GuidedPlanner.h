@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a test plays a guided puzzle from what the trace tells: the puzzle as set
 // ("puzzle" event), the items laid for it ("lay" events) and the route it was told

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the scripted headless runs of the whole program share: the title data they
 // play (the default data built next to the program, else the small test module),

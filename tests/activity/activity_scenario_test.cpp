@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program playing the activity, driven by scripted headless runs: a walk
 // onto a marble by clicking the buttons, the same walk with single-switch scanning
 // only, and the repeatability of a seeded run. The title data is the default data

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Closing the program while the activity is busy, in scripted headless runs on the
 // default data: a close request (the window's close button, Alt+F4, a session
 // manager's SIGTERM) that comes in the middle of a walker's step, guided walk's

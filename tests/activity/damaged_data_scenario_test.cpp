@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program over a copy of the default data with one item damaged: the
 // damage is told once in the damaged-file message, naming the file and the item,
 // never as a missing CD. Without an item the activity cannot run the program ends

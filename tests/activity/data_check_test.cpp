@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check of the title's data before the activity starts: the items it cannot
 // run without are there and well-formed, and no item names an item of another
 // module that none of the title's files holds.

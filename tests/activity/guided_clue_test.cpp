@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clue said by character B on the default data: a go-to clue says the lead-in
 // and the goal's name; a click cuts it short and puts the characters back; a route
 // clue with its trail reveals every footprint as the steps are said; set B repeats

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Guided walk played by the whole program on the default data, in scripted headless
 // runs: switching to guided walk, the clue said (in the recording, its lines on
 // screen, character B's mouth moving), one wrong press answered by a spoken reply,

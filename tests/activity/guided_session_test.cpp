@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long guided-walk session on the default data, played the way a child plays it:
 // clicks on the buttons the screen shows, chosen from what the trace says of each
 // puzzle. Many puzzles of both sets, clean ones that lift the level and ones with a

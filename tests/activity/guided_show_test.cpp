@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the child sees and hears of a guided puzzle: the footprint and arrow of each
 // route step, the route trail laid out, revealed, shown whole and cleared, the clue
 // lines, the praise and reply rotations, and what a reward scene preloads.

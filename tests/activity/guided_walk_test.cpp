@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Guided walk's puzzles on the small test module, with a show that only records
 // what it is asked to do: the layout a puzzle shows, right, wrong and refused
 // presses, the hints after repeated mistakes, the route cursor, the direction

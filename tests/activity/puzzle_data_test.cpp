@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The puzzle tables of the title data the builder makes: both sets load whole,
 // every puzzle's direction list is there, and for every set, level and layout change
 // the acceptance rule has a record to take whatever four goals were played last.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Guided walk's rules on plain numbers: the route a direction list describes, the
 // expected directions and which presses are right, the hints' choice of buttons,
 // the level change, the acceptance rule with its fallbacks, the shuffle and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Auditory scanning played by the whole program on the default data, in scripted
 // headless runs with single-switch scanning and "Speak each choice" on (both from
 // the stored preference file) at the shortest scan rate: every highlighted target's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trace's lines: JSON objects with the time and the event first, numbers as
 // numbers, strings escaped; the file gets each line at once.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first-person view, the marker and the compass as the engine plays them: a
 // step, a quarter turn either way and a half turn, sampled once per engine tick.
 // Every layer and item picture changes on the same ticks, four frames for a turn

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The activity's module on a small test module: set-up of free walk, the switch
 // between the walks, the help sound, the direction presses and what they trace,
 // the arrow keys, the idle prompt and the exit button.

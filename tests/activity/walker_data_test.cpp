@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The walker and both views on the title data the builder makes: every picture
 // that a standing view, a step, a quarter turn and a half turn ask for exists, and
 // the corner case at (0, 0) facing east shows the right fence.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The walker on the field: which steps are allowed, turning toward a compass arrow,
 // entering marble and blocker cells, the distances and walls of the standing view,
 // laying and collecting marbles, and the bump.

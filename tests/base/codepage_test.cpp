@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title's code page: its bytes as Unicode and UTF-8, and back.
 
 #include <gtest/gtest.h>

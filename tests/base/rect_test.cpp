@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rectangles exclude their right and bottom edges.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copying rows of 8-bit pixels in blocks.
 
 #include <gtest/gtest.h>

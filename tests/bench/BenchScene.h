@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The benchmarks' common scene: an engine on the headless platform with its screen
 // made by hand (no resource files) and a patterned backdrop, ready to compose.

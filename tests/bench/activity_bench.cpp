@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPU time of one frame step of the activity's field on the headless platform:
 // while the first-person view, marker and conductor play a step, and while the
 // field stands idle with its eight marbles. One frame is one 55 ms timer period.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 100 animations stepped and drawn each frame: through the dirty-rectangle
 // compositor (what the frame loop does) against recomposing the whole screen.
 

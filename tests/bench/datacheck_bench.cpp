@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check of the title's data made before the activity starts, over the default
 // data: reading the items the activity requires, following what they name, and
 // checking the essential ones. It runs once a start; its time adds to the start.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Composing and presenting on the headless display: dirty rectangles against the
 // full screen, a palette fade step, and a plain 640 x 480 memcpy for comparison.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mixing one output buffer (1378 samples, 125 ms) with 1 and with 8 voices. Reports
 // samples mixed per second and how many times faster than real time (11025 samples
 // per second) that is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding items in a large directory and reading item bytes.
 
 #include <benchmark/benchmark.h>

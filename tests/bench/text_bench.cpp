@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rendering text objects and answering clicks, in the title's fonts.
 
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The activity call interface over a title with module 4 open: resolving of
 // numbers, the scene origin, the appended instructions, the random generator, the
 // refresh, idle, data, spot and scanning calls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog toolkit on the headless platform: layout in dialog units, the classic
 // look, the pointer, the keyboard (tab stops, radio groups, Return, Escape,
 // mnemonics, menus), the slider's notification, nesting, pictures with their own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The slider's rules as tables: the step width from the track width and range, a
 // press left or right of the thumb, a drag released between steps, the arrow keys
 // at both ends of the range.

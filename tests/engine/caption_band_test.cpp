@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The caption band over a scripted host: when a line's words go up, how long they
 // stay, what replaces and what clears them, and how a line too long for the band
 // is shown in pages.

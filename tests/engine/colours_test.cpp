@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colour codes and the nearest-colour search.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine object: resource managers by number, module-relative numbers, opening
 // module files with and without asking, the title's answers.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame step, busy sections and the routing of keys and clicks.
 
 #include <gtest/gtest.h>

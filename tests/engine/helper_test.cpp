@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The helper program's message at the end, and the preferences across the engine's
 // life: loaded by EngineInit, saved by Quit and shut-down.
 

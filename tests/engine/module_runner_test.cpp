@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entering, leaving and going back: scene origin, the handlers and their order, the
 // intro plan, what leaving releases, input that arrives while a module is entered.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "ANI", "SP#" and "SPT" items: the same bytes go to each decoder. The animation
 // program is also run for up to eight steps, so that damaged jumps and loops meet
 // the interpreter.

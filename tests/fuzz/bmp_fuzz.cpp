@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as an 8-bit bitmap file, read by the in-memory reader the file
 // form uses. A bitmap file is a 14-byte file header and a packed bitmap: the packed
 // form (after the file header) is also created and reloaded in both row orders.

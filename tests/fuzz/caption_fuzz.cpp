@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading arbitrary bytes as a "CAP" caption item.
 
 #include <cstdint>

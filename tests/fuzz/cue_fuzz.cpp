@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "CUE" items: the decoded cues then time a speech over a scripted host, so that
 // any count, time and sprite number meets the speech loop.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading arbitrary bytes as the launcher's settings file, then every step key
 // as the launcher would, with the placeholders of its program paths.
 

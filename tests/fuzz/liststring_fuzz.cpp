@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading strings out of arbitrary bytes as an "IST" string list.
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "HT#" sprite origin tables: any length, any ids.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding arbitrary bytes as a "PAL" palette item, plain and with gamma.
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as an 8-bit PCX file, created and reloaded, and as a PCX image
 // decoded from memory, in both row orders, by the in-memory readers that the file
 // forms use.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as a preference file: decoding, and loading and saving through the
 // engine. The file lives in memory and the engine is made once, so that each input
 // costs only the preference code itself.

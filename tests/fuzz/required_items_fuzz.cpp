@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // restool check's list of required items. The input is cut into one piece per
 // table it reads first, whatever the data holds (the field's, the view's and the
 // puzzles'), and one each for the first table it reads because a table named it,

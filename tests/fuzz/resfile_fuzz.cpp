@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening and reading arbitrary bytes as a resource file, from memory: the same
 // directory parsing and item reading as from a file (the file-backed source is the
 // unit tests' part: as a file, each input cost more in writing the file, opening

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary text as a settings (INI) file and as the mount table.
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "SND" decoders on arbitrary item bytes: all four encodings, the delta decoder
 // on its own, and reversing what was decoded.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "SPR" records from a resource file: both forms, any bytes.
 //
 // Frames are limited to 64 K pixels and compressed blocks to 64 KB inflated:

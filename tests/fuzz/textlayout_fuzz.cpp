@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Laying out, rendering, drawing and hit-testing arbitrary texts in arbitrary
 // rectangles from 0 x 0 up to 127 x 63, in every font of the table and the
 // default font.

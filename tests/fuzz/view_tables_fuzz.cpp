@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The activity's integer tables and the view's reading of them: any bytes as each
 // of the five tables, then every lookup the view and the trail make.
 

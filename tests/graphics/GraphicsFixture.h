@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared pieces of the graphics tests: a sprite made in memory, "PAL" items, and an
 // engine on the headless platform with its screen made from a resource file.

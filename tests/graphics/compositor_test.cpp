@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dirty rectangles, composition and the screen transitions.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 8-bit drawing surface: creation, row order, colour matching, copies and
 // sprite blits, presentation.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame loop's composition of the dirty rectangles against composing the whole
 // screen: after every frame the view must show exactly what a whole-screen
 // composition shows, whatever the animations do.

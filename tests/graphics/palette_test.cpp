@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Palettes: making them on the palette display, "PAL" items and gamma, the scene
 // palette switch, the shared colour table and the fades.
 

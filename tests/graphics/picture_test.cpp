@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture files: 8-bit bitmap and PCX readers, their checks and reload forms.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Static pictures: placement, the backdrop, drawing and click tests.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the installed-copy tests.
 fail() { echo "FAIL: $*"; exit 1; }
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed desktop entry passes desktop-file-validate and the AppStream file
 # appstreamcli validate; they name each other, the installed program and the
 # installed icon, whose pictures have the sizes their folders say.

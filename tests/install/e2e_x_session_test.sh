@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end in a real X session: Xvfb with a window manager (openbox), the
 # installed program started from the install tree as a user starts it (by name,
 # from PATH), free walk played with mouse clicks on the map's arrow buttons onto a

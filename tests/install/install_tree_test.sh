@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The install tree: `cmake --install` of the build folder into ROOT (as DESTDIR,
 # prefix /usr, as a package is made) holds exactly the files of EXPECTED, the
 # programs executable and everything else plain readable files. The other

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed copy runs from the install tree with no setting at all: it finds
 # its data in share/marbleknot/ beside its bin/ folder (--paths shows it), keeps an
 # installed copy's preferences in the user's own folder, plays a scripted headless

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every installed manual page renders without a warning from man and groff at 80
 # columns (groff warns of a line it cannot break or fill), and has the sections a
 # reader looks for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the real launcher program from a temporary folder of its own, with a
 // settings file and small shell scripts as the programs it starts; and an Xvfb

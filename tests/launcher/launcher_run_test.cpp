@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real launcher program, copied into a temporary folder with a settings file
 // and shell scripts as the programs it starts.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Placeholders, separators and captions of the launcher's steps.
 
 #include "launcher/Paths.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the launcher's settings file with the profile semantics.
 
 #include "launcher/Profile.h"

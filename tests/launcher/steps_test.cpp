@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The step runner against a scripted system with a virtual clock.
 
 #include "launcher/Steps.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small X client for the launcher's tests.
 //
 //   launcher_test_window show CAPTION MS SHOWN_FILE GONE_FILE

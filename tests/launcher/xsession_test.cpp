@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The launcher's X session against a private Xvfb server: which windows count as
 // top-level and how their captions are read.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The emulated palette display: the in-memory screen, its PNG pictures, and the
 // SDL window's placement and conversion.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless event queue: kinds, peeking and removing, the coalescing view timer
 // on the virtual clock, scripted key-held state; and the key names of scripts.
 

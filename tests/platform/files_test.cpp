@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives from the mount table, file and folder services, the instance lock, and
 // other programs' windows without a display.
 

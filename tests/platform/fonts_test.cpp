@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The font service: the title's font file added and removed for the run, fonts
 // from the table's descriptions, the default font, measuring and drawing.
 

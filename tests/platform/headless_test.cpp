@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless clock and message boxes that scenario tests rely on.
 
 #include <gtest/gtest.h>

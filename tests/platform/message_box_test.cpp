@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text of the desktop's message box, wrapped as the classic box wraps it.
 
 #include <gtest/gtest.h>

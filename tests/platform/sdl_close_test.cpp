@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SIGTERM (a session manager's, or the launcher passing its own on) and SIGINT reach
 // the desktop program as close requests in its event queue, so they are handled like
 // the window's close button: remembered while a handler runs, acted on after it.

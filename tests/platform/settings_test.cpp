@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Initialisation-file text, profile and registry semantics, and where the settings
 // files are found.
 

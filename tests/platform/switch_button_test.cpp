@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Game-controller buttons reach the program as the switch key.
 
 #include <gtest/gtest.h>

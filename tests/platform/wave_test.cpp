@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wave devices and the pump timer: the headless device's time line and
 // recording, the gain, the SDL device under SDL's dummy driver, and the timer thread.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copies of resource files on a network installation.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preference file: its byte layout, defaults, load and save, and the folder it
 // lives in.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one-item read-ahead cache: it saves file reads, never changes what a read returns.
 
 #include <gtest/gtest.h>

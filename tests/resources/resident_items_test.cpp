@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resident-item budget: most recently used first, purging from the far end.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening resource files, finding items and reading their bytes.
 
 #include <gtest/gtest.h>

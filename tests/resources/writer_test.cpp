@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resource file writer: sorted directory, refused duplicates and bad tags.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A saved screen picture read back as RGB pixels (libpng's simplified reader), for
 // the shell's scenario tests.

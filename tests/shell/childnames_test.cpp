@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The child-desktop swap file: where it is looked for, how fresh it must be, and the
 // child's name and folder read from it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's command line: its own options read, the title's switches kept for
 // the engine, and a mistyped "--" option refused before anything starts; the help
 // text and the manual page list the same options.

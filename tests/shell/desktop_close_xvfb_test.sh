@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Closing the desktop program while the walker steps, under Xvfb with a window
 # manager (openbox), on the default data: Up is pressed, and 0.2 to 1.0 s later,
 # while the press is answered and the walker steps, comes SIGTERM (what the launcher

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The desktop build under Xvfb: a window appears, a picture of the screen is not
 # black, a second copy brings the first one's window back and ends with status 1
 # and one line, and Ctrl+Q ends the program with status 0. Skipped (status 77) when Xvfb

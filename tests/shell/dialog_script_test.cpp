@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scripted headless run drives a dialog like the rest of the program: the key
 // chord opens a dialog inside the engine's key handler, and the script's next
 // clicks, keys, waits and pictures reach that dialog's own event loop.

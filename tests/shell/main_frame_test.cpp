@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main frame and the view over a started title: accelerators and the Exit
 // command, display-mode switching by its settings, activation, the drawing route,
 // double clicks, frame clicks, and the fatal-error guard.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program where there is no display to show it on, and the desktop
 // sound output where there is no sound device.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "marbleknot --paths" prints where the title looks and exits without a window.
 
 #include <gtest/gtest.h>

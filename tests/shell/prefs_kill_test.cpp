@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A real marbleknot process killed while it saves its preferences: whenever the
 // kill lands, the preference file is a complete one, the old or the new.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program, run headless from a script over a small title made here: the
 // home module (the activity) fades in with its backdrop, its own exit button in
 // place of the back corner button, and Ctrl+Q quits with the preferences saved.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mk_small_title DIR: writes the small title of the tests (module 0 and module 4)
 // into DIR, for tests that run the program from scripts.
 #include <cstdio>

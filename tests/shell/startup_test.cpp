@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: refusing a second copy and too few colours, the installation settings,
 // the resource-folder search in its order, the CD root written back, the network
 // installation and user, and the media check and prompt.

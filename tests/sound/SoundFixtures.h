@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared pieces of the sound tests: a wave device that keeps a copy of every
 // buffer written to it, builders of "SND" items in each encoding, and a sound host

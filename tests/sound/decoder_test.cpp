@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding "SND" items: the delta decoder, the four encodings and damaged items.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's sound calls: number resolving, opening sound output at start-up,
 // play-and-wait over the engine's message hook, and freeing at shutdown.
 

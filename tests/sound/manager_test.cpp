@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound manager: loading by number, the cache, playing on voices, stopping,
 // play-and-wait and activation, over a real resource file and the headless device.
 

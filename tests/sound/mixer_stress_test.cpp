@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Eight voices started, paused, resumed and stopped at random from this thread while
 // the pump timer's own thread pumps the mixer. Run under ThreadSanitizer, any access
 // to the mixer's state that its lock does not cover is reported as a data race.

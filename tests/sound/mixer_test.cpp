@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The software mixer: mixing values, the buffer ring, voices and their lifetimes.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A title with module 4's file in a temporary folder, the animation, spot and idle
 // lists in place and a handler table the test fills in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole scene, headless: module 4 is entered from start-up, its Enter handler
 // builds an animation from an "ANI" item, and frame steps at the view timer's 55 ms
 // move it across the backdrop. The view is looked at (and saved) at two moments.

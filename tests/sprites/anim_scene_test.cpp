@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Animations on the screen: the areas they invalidate, drawing in list order into
 // the dirty areas only (through a remap table), and click tests with the near
 // search around the point.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Animation programs: timing in ticks, loops, restarts, signals, marks, jumps out
 // of the program, sound instructions, calls into the module, and "ANI" items.
 

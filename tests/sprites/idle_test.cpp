@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Idle tasks: delays in 16 ms units, firing once, restarting themselves, the task
 // added last winning, and a Run that routines cannot re-enter.
 

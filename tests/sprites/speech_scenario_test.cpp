@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-program scenarios on the headless platform, driven by the scripted run,
 // with a test module in place of the activity: a character that speaks two sounds
 // with cue tables (the mouth on the screen and the recorded audio), and switch

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lip-synchronised speech over a scripted host: cue tables and their timing,
 // continuous lists, interruption by a click or a window message, busy sections,
 // and the "CUE" item reader.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hot spots: rectangle edges, masks, the order of a module's list, handlers, and
 // damaged "SP#" and "SPT" items.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sprite cache: shared sprite 1, "no sprite" numbers, origin tables, and what
 // leaving a module removes.
 

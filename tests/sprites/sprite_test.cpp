@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sprite items: both record forms, damaged records, hit tests, purging and reload,
 // palette remaps.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The single-switch scanner over small fake targets and a host with a hand-moved
 // clock: timing of the scan, wrap, switch presses, removal, the table's capacity,
 // the numeric-pad keys, the highlight drawing and the targets' spoken names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A started title on the headless platform over the small title of TitleData, with
 // a handler table for module 4 that records what the engine called.

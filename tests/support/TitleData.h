@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builders of small resource items for tests: sprites in both forms, origin tables,
 // scene origins, and an engine fixture over module files in a temporary folder.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the tests that run the desktop program under Xvfb (sourced, not run).
 
 # Sets $window to the X id of the title's window once it appears (up to 30 s, for a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "CAP" items: the words of a spoken sound, read back exactly, and every kind of
 // damage read as no caption.
 

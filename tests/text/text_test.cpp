@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text objects: layout and alignment, rendering into the image, drawing, the word
 // under a click, word counts, the default font, and "IST" string lists.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The goals a puzzle can name and the reward index of each.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table of sound encodings: each encoding the title's data writes reads back
 // through the table, and raw samples never read as another encoding.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A puzzle record as it is stored and read back.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The built module 4 file read back for the tests of the field's data: its 'IN#'
 // tables, sprites (size and pixels) and palette.

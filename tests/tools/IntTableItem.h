@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An 'IN#' item's bytes as the title data holds them: a 16-bit count, then the
 // 16-bit values, little-endian.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // restool run as a program, as its users run it: the test program's build gives
 // its path as RESTOOL_PATH.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data builder's parts: scripts, SVG drawing, the title palette, sprite records
 // and the module's item collection.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first-person view's tables and pictures in the built title data agree with one
 // camera: items stand where the camera projects their cells, every cell in sight is
 // listed, and the pictures draw the lawn and fence on the same lines.

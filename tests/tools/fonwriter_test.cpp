@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The FON writer: FreeType reads what it writes, face by face and glyph by glyph,
 // and the built title font file holds the font table's twelve faces.
 

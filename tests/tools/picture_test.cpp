@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // restool picture: the surface's readers give the same pixels and colours as
 // ImageMagick's own reading of the same files.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The guided-walk tables in the built title data: the next-puzzle choice always finds
 // a record, routes can be walked as spoken, goals can be reached, and every reward
 // names scenes, scripts and pictures that exist.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the puzzle and reward text tables, and the 'IN#' records made from them.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list of required items (restool check's, and the title's data check's) as
 // the data's own tables, scripts, lip-sync tables, origins and hot spot list
 // extend it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // restool anim: an "ANI" script one instruction a line, operands as the opcodes read them.
 
 #include <gtest/gtest.h>

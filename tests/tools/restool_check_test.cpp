@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // restool check: every item the engine and the activity name, found or listed as
 // missing with the part of the data that makes it, and the items there that the
 // title cannot use as they are.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // restool sound: "SND" items of every encoding to WAV files that sox reads.
 
 #include <gtest/gtest.h>

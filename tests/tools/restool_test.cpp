@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // restool as people use it: list, extract, build, and its answers to bad files and usage.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // restool view draws the first-person view from the built data, as its users run it.
 
 #include <gtest/gtest.h>

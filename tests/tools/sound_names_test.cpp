@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The header of named sound numbers: made from the name column of the content
 // tables, refusing names that would not make a constant or that clash.
 

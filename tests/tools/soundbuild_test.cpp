@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data builder's sound side: the "SND" encoders against the engine's own
 // decoder, lip-sync tables against the engine's cue reader, the score and table
 // readers, and the speech of the title's own lines.

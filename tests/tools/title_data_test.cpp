@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The default title data: what the build wrote next to marbleknot, and what the
 // data builder writes again from content/.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sounds of the built title data: every line, tune and effect is there in the
 // encoding its kind asks for, character B's lines close at the rest pose, and the
 // title, run headless, plays its entry jingle.

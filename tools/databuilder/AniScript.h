@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builds "ANI" animation scripts: the engine's 6-byte records (opcode, 32-bit
 // operand), ended by a record with opcode AI_EMPTY. Sprite and sound numbers are

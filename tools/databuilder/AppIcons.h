@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's icon for the desktop's menus, rendered from its SVG source
 // (content/art/icon.svg) at the sizes of the freedesktop icon theme "hicolor":

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every producer of title data is given: where the sources are, where the
 // built files go.

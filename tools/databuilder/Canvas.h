@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A cairo drawing surface that hands its picture over as straight RGBA: the field's
 // pictures are drawn with cairo calls in code, from the camera model's numbers.

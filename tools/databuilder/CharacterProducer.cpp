@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Characters A and B and the dog that sits in the characters' corner, with the
 // scripts the activity runs on them. Every script ends with its character in the
 // pose and place the activity leaves it in: A at (511, 397) with sprite 820, B at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sprite numbers, places and "ANI" scripts of the characters (module 4,
 // module-relative).

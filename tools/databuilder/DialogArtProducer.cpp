@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Module 0's pictures of the adult options dialogs (content/art/dialog.svg): the
 // icons 201 (single switch), 202 (printer), 204 (door: exit), 205 (loudspeaker:
 // volume), 32 x 32 each, and the slider's thumb bitmap 200, three 9 x 16 images

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The walker's eye: one small perspective camera that both draws the field's view
 // pictures and places items in the view tables, so that the two always agree.

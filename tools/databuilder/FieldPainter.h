@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws the first-person view's pictures from the camera model: the lawn, the picket
 // fence round the field, the meadow outside it and the horizon panorama.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The numbers of the field's sprites and scripts (module-relative), where the
 // activity and the data builder meet.

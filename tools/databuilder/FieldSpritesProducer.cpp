@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sprites of the field and its walker, on the map and in the first-person view,
 // and the two scripts that celebrate a collected marble (453 on the turn indicator,
 // 780 on the in-view figure).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The first-person view's 'IN#' tables, all worked out from the one camera model:
 //   210 cells in view: for each of the 28 view indexes, 24 (dx, dy) entries relative

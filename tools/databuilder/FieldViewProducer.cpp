@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first-person view: its pictures and its 'IN#' tables, all from the one camera
 // model (FieldCamera.h), so that an item placed by the tables stands where the
 // pictures show its cell.

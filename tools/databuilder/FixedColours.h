@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The palette entries whose colours are fixed before the art is quantised: the
 // colours of the colour codes (so that texts find their colours), the nine marble

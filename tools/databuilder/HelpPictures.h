@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures of the help page, made from the title's own art (content/art/): the
 // two walks as the child sees them, the direction buttons, the badges in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help page for parents and teachers: content/help/Zozoziv4.html, copied next to
 // the title's data with the pictures it shows, made from the title's own art.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The horizon all round the field, as one cylindrical panorama: 328 pixels for each
 // quarter turn and as tall as the sky above the horizon line of the view. North is

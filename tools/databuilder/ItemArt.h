@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The things that lie on the field, drawn with cairo at any size: marbles, the four
 // goal objects (a teddy bear, a kite, a drum and a duck) and the rock that blocks a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the data builder collects for one resource file before writing it. Every
 // producer of title data (art, field view, speech and sound, puzzles) adds its items

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns one module's collected items and pictures into a resource file: the
 // pictures remapped to the title palette as "SPR" items (zlib or plain form, as each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures drawn where they stand on the screen. The scene's families (scene,
 // buttons, characters) are SVG canvases of the screen's size in which every picture

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The producers of the title's default data. main.cpp calls them in the order
 // listed here; each adds its items and pictures to the modules it is given (module 0:

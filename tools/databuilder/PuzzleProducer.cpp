@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Guided walk's puzzles and rewards, from the text tables content/puzzles.tsv,
 // content/rewards.tsv and content/reward_scenes.tsv.
 

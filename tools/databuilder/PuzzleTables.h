@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The guided-walk puzzles and rewards, read from their text tables in content/ and
 // turned into the 'IN#' tables the activity loads:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures of the reward scenes: balloons, fireworks, butterflies, confetti with a
 // rainbow, and a hopping bunny with its carrot. Each has its origin where its script

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reward scenes after a solved puzzle: for scene r, table 'IN#' 500 + r names its
 // scripts (the first two run on new animations in the view, the third on the walker

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the activity shows the scene's pictures, and their sprite numbers (module
 // 4, module-relative). The art in content/art/ is drawn at these places.

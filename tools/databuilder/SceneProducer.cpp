@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The activity's scene and module 0's pictures: backdrops, buttons, labels, panels,
 // hot spots and the scene's size; the scanning highlight and the about pictures.
 

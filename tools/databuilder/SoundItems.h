@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Between the sound builder (tools/databuilder/sound/) and the producers: the
 // options taken from the build context, and the built items added to their modules.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws the art sources (SVG files of content/art/, one file per family, one element
 // id per picture) into straight RGBA images with librsvg and cairo. Lengths are in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The title palette: entries 10..245 made once from all the art with libimagequant
 // around the fixed entries (FixedColours.h), entries 0..9 and 246..255 the display's

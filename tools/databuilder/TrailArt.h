@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The route trail of guided walk: footprints on the lawn of the first-person view,
 // the arrows between cells on the map, and the marker that flashes a cell. Footprints

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The walker and what goes with it: the child seen from behind in the first-person
 // view (standing, bumping into the fence, cheering), its marker on the map in 16

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // databuilder: makes the title's default data from the sources in content/.
 //
 //   databuilder CONTENT_DIR OUTPUT_DIR [--pictures DIR]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A bitmap face as a Windows raster font holds it: one cell height, a baseline,
 // leading, and for each character a glyph as wide as its advance.

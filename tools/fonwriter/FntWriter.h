@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes one Windows raster font resource (FNT). Version 2.0 (16-bit glyph
 // offsets) is written when the font fits in 64 KiB, else version 3.0.

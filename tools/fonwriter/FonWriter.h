@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Packs FNT resources into a Windows font file (.FON): a 16-bit "NE" executable
 // without code whose resource table holds a font directory and one FONT resource

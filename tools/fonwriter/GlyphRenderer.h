@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Renders the characters of an outline font (TrueType or OpenType) into a bitmap
 // face of a given cell height, with FreeType's monochrome rasteriser, for the

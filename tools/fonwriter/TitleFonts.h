@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The title's font file "QORNFNT1.FON": one bitmap face per entry of the font
 // table, rendered from an open font of the system's packages.

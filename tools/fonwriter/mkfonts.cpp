@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mkfonts: writes the title's font file. Run by the build.
 //
 //   mkfonts OUT.FON [COPY...]   the file, and copies of it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // anim: an "ANI" script one instruction a line, for people who write scripts.
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // list, extract and build: the resource file as an archive.
 
 #include <charconv>

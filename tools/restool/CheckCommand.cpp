@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // check: lists every item that the engine and the activity name and that the title
 // data in a folder lacks, and the items there that the title cannot use as they are.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The commands of restool. Each takes the arguments after its own name and
 // returns the exit status: 0 done, 1 a file problem (one line on standard error),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The first-person view as the activity composes it, drawn from a built module file
 // alone: its 'IN#' view tables (210 cells, 220 marble slots, 230 turn grounds, 250

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // restool picture: an 8-bit BMP or PCX file through the surface's own readers to
 // an indexed PNG, so that artists can check what the title will show.
 

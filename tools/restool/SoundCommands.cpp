@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // sound: an "SND" item decoded to a WAV file, as the title would play it.
 
 #include <charconv>

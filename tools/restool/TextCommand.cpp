@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // text: renders a text object as the title would, for the people who write the
 // clue lines.
 

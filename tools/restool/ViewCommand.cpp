@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // view: the first-person view as the activity composes it from the built tables and
 // sprites, for a walker at a cell and facing, with items on the field.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // restool: inspects and makes the title's resource data files.
 
 #include <cstdio>

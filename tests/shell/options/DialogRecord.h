@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A dialog's controls as a record, for running dialog owners without drawing: what
 // was checked, enabled, set on the sliders and moved, and how the dialog ended;

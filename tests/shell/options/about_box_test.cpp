@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about box over the title data the builder makes: the picture of its grade in
 // the title palette, the version line and the OK button placed from the picture's
 // bottom-right corner; and the dialogs' templates hold together.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The adult options' working values and what the end of the dialog does to the
 // preferences, the preference file, sound output, the helper and the next module
 // entry. The dialog itself is played by a scripted "user" that edits the values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help file's name and how it is shown: through the platform's viewer, with a
 // message box for a missing file or viewer; and the desktop viewer's start without a
 // shell, reaped when it ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The handlers of the options dialog and its single-switch sub-dialog, run against a
 // record of the controls and actions instead of a drawn dialog.
 

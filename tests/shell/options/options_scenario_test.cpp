@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The adult options in the whole program, driven by scripted headless runs over the
 // default title data: Ctrl+Shift+A during free walk, single-switch input turned on
 // and its scan rate set in "Options...", OK; the module comes back scanning at that

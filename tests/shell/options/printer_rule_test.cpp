@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether the stored printer is still installed, where the printer set-up starts,
 // and what a chosen printer leaves in the preference fields.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer set-up dialog over the platform's printer list, run against a record
 // of the controls: where it starts, what OK and Cancel keep, and what it says when
 // there is no server or no printer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The header of named sound numbers that the title's code includes: every line of
 // content/speech.tsv and content/sounds.tsv with a name (its name column, "-" for

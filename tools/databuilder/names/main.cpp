@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // soundnames CONTENT_DIR HEADER: writes the header of named sound numbers from the
 // content tables. The header is rewritten only when its text changes, so that the
 // code that includes it is not rebuilt for a change of words or music.

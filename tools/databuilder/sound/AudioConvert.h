@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // From the synthesisers' floating-point output to the title's samples: resampling
 // to the mixer's rate, level and 8-bit unsigned conversion.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs a piece of work in a forked child and brings back the bytes it wrote.
 // The synthesisers keep state from one sound to the next (pitch flutter, reverb

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sound effects made directly, where a few lines of synthesis sound softer and
 // more fitting than an instrument: a step's gentle pat, a bump's friendly boing,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lip sync for character B: the synthesiser's phonemes become mouth shapes, the
 // shapes become a "CUE" table (i16 count, then per cue: i32 time in milliseconds,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plays a Score through FluidSynth and a General MIDI sound font, off line and
 // deterministically (one synthesis thread, no audio device, a fresh synthesiser

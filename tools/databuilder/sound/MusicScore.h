@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small text score for the title's tunes and chimes. One statement a line;
 // '#' starts a comment.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Makes every sound item of the title, the lip-sync tables of character B's lines
 // and the written clue lines from the tables in content/ (see SoundTables.h):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The readable tables in content/ from which the title's sounds and clue lines
 // are made. Each is tab-separated text, one record a line; '#' lines and blank

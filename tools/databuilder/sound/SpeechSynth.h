@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Speech made with the espeak-ng library: one line of words in one voice gives
 // its samples and the phonemes' start times, from which the lip-sync table is made.

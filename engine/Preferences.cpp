@@ -2,6 +2,7 @@
 #include "engine/Preferences.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -24,6 +25,9 @@ std::string WithoutSlash(std::string path) {
 bool ExistsButUnreadable(platform::IFileSystem& files, const std::string& path) {
     return files.FileExists(path) && !files.ReadFile(path, 0);
 }
+
+// What is under a run's option whose block has not been read yet.
+constexpr int32_t kNotRead = INT32_MIN;
 
 // Both blocks of the preferences, the title's when it has one of this layout.
 // The title block is worked on in a copy and put back by PutTitleBlock.
@@ -54,16 +58,17 @@ void PutTitleBlock(CVtrEngine& engine, const Blocks& blocks) {
 }
 
 // The run's options of one block put over what it holds now, remembering what was
-// under them.
-void PutRunOptions(CVtrEngine& engine, StoredOption::Block which) {
+// under them: always when the block was just read (fresh), else only where nothing
+// is remembered yet (a block kept as it was, which may hold them already).
+void PutRunOptions(CVtrEngine& engine, StoredOption::Block which, bool fresh = true) {
     EnginePreferences& prefs = engine.preferences;
-    prefs.beneathRunOptions.resize(prefs.runOptions.size());
+    prefs.beneathRunOptions.resize(prefs.runOptions.size(), kNotRead);
     Blocks blocks = TakeBlocks(engine);
     const PrefsBlocks only = blocks.Of(engine, which, false);
     for (size_t i = 0; i < prefs.runOptions.size(); ++i) {
         const StoredOption& option = kStoredOptions[prefs.runOptions[i].row];
         if (option.block != which || (which == StoredOption::Block::Title && !only.title)) continue;
-        prefs.beneathRunOptions[i] = option.get(only);
+        if (fresh || prefs.beneathRunOptions[i] == kNotRead) prefs.beneathRunOptions[i] = option.get(only);
     }
     ApplyOptionSettings(prefs.runOptions, only);
     PutTitleBlock(engine, blocks);
@@ -72,8 +77,9 @@ void PutRunOptions(CVtrEngine& engine, StoredOption::Block which) {
 // What the file held under each of the run's options.
 std::vector<OptionSetting> BeneathRunOptions(const EnginePreferences& prefs) {
     std::vector<OptionSetting> beneath;
-    for (size_t i = 0; i < prefs.runOptions.size() && i < prefs.beneathRunOptions.size(); ++i)
-        beneath.push_back({prefs.runOptions[i].row, prefs.beneathRunOptions[i]});
+    for (size_t i = 0; i < prefs.runOptions.size() && i < prefs.beneathRunOptions.size(); ++i) {
+        if (prefs.beneathRunOptions[i] != kNotRead) beneath.push_back({prefs.runOptions[i].row, prefs.beneathRunOptions[i]});
+    }
     return beneath;
 }
 
@@ -113,6 +119,8 @@ bool LoadTitlePart(CVtrEngine& engine, const std::string& path) {
     auto bytes = files.ReadFile(path, kGeneralPrefsSize + size);
     if (!bytes) {
         DefaultGeneralPart(engine);
+        // The block stays as it is: the run's options over it, what was under them kept.
+        PutRunOptions(engine, StoredOption::Block::Title, false);
         return true;
     }
     // Only a file that could be read is made writable: an unreadable one keeps its

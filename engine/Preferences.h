@@ -11,9 +11,11 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/files/FileSystem.h"
 #include "resources/PrefsFormat.h"
+#include "resources/OptionText.h"
 #include "resources/StoredOptions.h"
 
 class CVtrEngine;

@@ -139,7 +139,7 @@ void CSwitchScan::RemoveTarget(int index) {
         if (index == current_) current_ = -1;
         Retire(targets_.Remove(index));
     }
-    RestartScan();
+    RestartQuietly();
 }
 
 void CSwitchScan::RemoveAllTargets() {
@@ -148,7 +148,15 @@ void CSwitchScan::RemoveAllTargets() {
         InvalidateHighlight();
         while (targets_.First() != -1) RemoveTarget(targets_.First());
     }
+    RestartQuietly();
+}
+
+// A start over because the module took targets away: not a move of the highlight
+// anyone made, so the trace is not told (leaving the module takes every target).
+void CSwitchScan::RestartQuietly() {
+    quiet_ = true;
     RestartScan();
+    quiet_ = false;
 }
 
 void CSwitchScan::RemoveAnimTargets(const CVtrAnim* anim) {
@@ -182,7 +190,16 @@ void CSwitchScan::ScanTick() {
             return;
         }
     }
-    if (stopped_ || SayingName() || settings_.twoSwitches) return;
+    if (stopped_ || SayingName()) return;
+    if (settings_.twoSwitches) {
+        // Targets put up after the scan started: the highlight goes to the first, and
+        // waits there for the switches.
+        if (current_ == -1 && FirstValid() != -1) {
+            RestartScan();
+            host_.Flush();
+        }
+        return;
+    }
     uint32_t now = host_.Milliseconds();
     if (now > lastStep_ && now - lastStep_ > static_cast<uint32_t>(std::max(interval_, 0))) {
         Advance();
@@ -323,7 +340,7 @@ void CSwitchScan::Advance() {
 void CSwitchScan::Arrived() {
     StopName();
     namePending_ = current_ != -1 && targets_.At(current_)->nameSound != 0;
-    if (current_ != -1 && scanning_ && accepting_) host_.Moved(PlaceOfCurrent());
+    if (current_ != -1 && scanning_ && accepting_ && !quiet_) host_.Moved(PlaceOfCurrent());
 }
 
 bool CSwitchScan::SayingName() {

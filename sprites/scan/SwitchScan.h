@@ -173,6 +173,8 @@ private:
     // The time the first target of a pass is held beyond the interval.
     uint32_t FirstHold() const;
     void DrawLarge(CDibG& surface, const Rect& r, const Rect& clip);
+    // RestartScan without telling the trace.
+    void RestartQuietly();
 
     IScanHost& host_;
     SlotTable<CScanTarget> targets_;
@@ -201,4 +203,5 @@ private:
     SwitchTiming timing_;
     int passes_ = 0;  // full passes since the last press
     bool stopped_ = false;
+    bool quiet_ = false;
 };

@@ -491,6 +491,35 @@ TEST_F(ScanFixture, WithTwoSwitchesTheFirstStepsTheSecondChoosesAndNothingMovesB
     EXPECT_EQ(host.moved, (std::vector<int>{1, 2, 4, 1, 2, 1}));
 }
 
+// The module puts its targets up after scanning came on: with two switches nothing
+// moves by itself, so the highlight has to go to the first of them at once.
+TEST_F(ScanFixture, WithTwoSwitchesTargetsPutUpLaterGetTheHighlightOnTheFirst) {
+    ScanSettings two;
+    two.twoSwitches = true;
+    scan.SetSettings(two);
+    scan.SetScanning(true);
+    EXPECT_EQ(scan.Current(), -1);
+    FakeTarget* a = Add({10, 10});
+    Add({20, 20});
+    ++host.now;
+    scan.ScanTick();
+    EXPECT_EQ(Current(), a);
+    scan.SwitchDown(2);
+    EXPECT_EQ(a->activations, 1);
+}
+
+// Taking targets away starts the scan over without a trace line: leaving the
+// module must not trace moves after it.
+TEST_F(ScanFixture, TakingTargetsAwayTellsTheTraceNothing) {
+    Add({10, 10});
+    Add({20, 20});
+    scan.SetScanning(true);
+    host.moved.clear();
+    scan.RemoveTarget(scan.Targets().First());
+    scan.RemoveAllTargets();
+    EXPECT_TRUE(host.moved.empty());
+}
+
 TEST_F(ScanFixture, InAutomaticScanningTheFirstSwitchChoosesAsAPressAlwaysDid) {
     FakeTarget* a = Add({10, 10});
     Add({20, 20});

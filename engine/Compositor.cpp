@@ -105,6 +105,9 @@ void CVtrEngine::Compose(const DirtyList* rects, int16_t transition) {
     }
     // The switch-scanning highlight last, over everything.
     if (input.scanner) input.scanner->DrawHighlight(*display.workSurface, *display.dirtyList);
+    // The ring of a held chord for the adult options over even that.
+    if (input.optionsHold.Active())
+        input.optionsHold.Draw(*display.workSurface, *display.dirtyList, platform_.clock->Milliseconds());
 
     platform::IDisplay* view = platform_.display.get();
     if (view) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/CornerButton.h"
+#include "engine/OptionsHold.h"
 #include "graphics/Static.h"
 #include "resources/OptionText.h"
 #include "resources/PrefsFormat.h"
@@ -88,6 +89,12 @@ struct EngineInput {
     bool backRequested = false;
     std::unique_ptr<IScanHost> scanHost;
     std::unique_ptr<CSwitchScan> scanner;
+    // The classroom lock: no way out but the adult options' Exit, and those only
+    // after the held chord.
+    bool kiosk = false;
+    OptionsHold optionsHold;
+    // Where the pointer was last seen on the view: the hold's ring stands there.
+    Point pointer{320, 240};
 };
 
 // The running module: its number and handlers, the sprite cache and the objects
@@ -129,6 +136,8 @@ struct EnginePreferences {
     // writes for it, until the adult saves the options (which drops them).
     std::vector<OptionSetting> runOptions;
     std::vector<int32_t> beneathRunOptions;  // one for each of runOptions
+    // The first runOptions are the classroom lock's: the adult's save keeps them.
+    size_t lockedRunOptions = 0;
 };
 
 // The sound manager and what animation instructions play sounds through (set

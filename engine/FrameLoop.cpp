@@ -4,6 +4,7 @@
 
 #include "engine/CaptionBand.h"
 #include "engine/ModuleHandlers.h"
+#include "engine/Preferences.h"
 #include "engine/VtrEngine.h"
 #include "graphics/PaletteEffects.h"
 #include "platform/Platform.h"
@@ -25,6 +26,21 @@ void CVtrEngine::EndBusy() {
 
 bool CVtrEngine::KeyHeld(uint32_t key) { return platform_.events->IsKeyHeld(key); }
 
+bool CVtrEngine::OptionsLocked() {
+    static constexpr const StoredOption& kHoldForOptions = StoredOptionNamed("hold-for-options");
+    return input.kiosk || StoredOptionOn(*this, kHoldForOptions);
+}
+
+void CVtrEngine::ServiceOptionsHold() {
+    if (!input.optionsHold.Active()) return;
+    const Rect ring = input.optionsHold.RingRect();
+    Invalidate(&ring);
+    using namespace platform::vk;
+    const bool held = KeyHeld('A') && KeyHeld(Control) && (KeyHeld(Shift) || KeyHeld(Menu));
+    const auto outcome = input.optionsHold.Tick(platform_.clock->Milliseconds(), held);
+    if (outcome == OptionsHold::Outcome::Complete && input.busyDepth == 0 && !inAdultOptions) RunAdultOptionsFromKey();
+}
+
 void CVtrEngine::FrameStep() {
     if (!running) return;
     using platform::EventType;
@@ -32,6 +48,7 @@ void CVtrEngine::FrameStep() {
         auto message = platform_.events->Remove(platform::KindOf(kind));
         if (message && dispatchMessage) dispatchMessage(*message);
     }
+    ServiceOptionsHold();
     if (module.handlers && !module.leaving && !input.backRequested && !module.inEnter && !inAdultOptions &&
         !closeRequested) {
         RunTickHandler();
@@ -63,9 +80,16 @@ void CVtrEngine::HandleKey(uint32_t key) {
     const bool ctrl = KeyHeld(platform::vk::Control);
     const bool altOrShift = KeyHeld(platform::vk::Menu) || KeyHeld(platform::vk::Shift);
     if (key == 'A' && ctrl && altOrShift) {
-        RunAdultOptionsFromKey();
+        if (!OptionsLocked()) {
+            RunAdultOptionsFromKey();
+        } else if (!input.optionsHold.Active()) {
+            input.optionsHold.Start(platform_.clock->Milliseconds(), input.pointer);
+            const Rect ring = input.optionsHold.RingRect();
+            Invalidate(&ring);
+        }
     } else if (key == 'Q' && ctrl) {
-        Quit();
+        // Locked for the classroom: Ctrl+Q does nothing.
+        if (!input.kiosk) Quit();
     } else if (preferences.prefs.switchInput && key == 'S' && ctrl && altOrShift) {
         ToggleScanning();
         if (module.handlers && module.handlers->ModeChanged) module.handlers->ModeChanged(ScanningOn() ? kModeScanningOn : kModeScanningOff);

@@ -2,6 +2,7 @@
 #include "engine/Preferences.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -170,8 +171,35 @@ void SetRunOptions(CVtrEngine& engine, std::vector<OptionSetting> options) {
 }
 
 void KeepRunOptions(CVtrEngine& engine) {
-    engine.preferences.runOptions.clear();
-    engine.preferences.beneathRunOptions.clear();
+    EnginePreferences& prefs = engine.preferences;
+    prefs.runOptions.resize(std::min(prefs.lockedRunOptions, prefs.runOptions.size()));
+    prefs.beneathRunOptions.clear();
+    PutRunOptions(engine, StoredOption::Block::General);
+    PutRunOptions(engine, StoredOption::Block::Title);
+}
+
+bool KioskInstallation(platform::ISettings* settings) {
+    if (!settings) return false;
+    auto value = settings->ReadRegistry(kTitleKey, "Kiosk", 16);
+    if (!value) return false;
+    std::string word = *value;
+    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return word == "on" || word == "1" || word == "true" || word == "yes";
+}
+
+void PutBeneathLocked(const CVtrEngine& engine, const PrefsBlocks& blocks) {
+    std::vector<OptionSetting> beneath = BeneathRunOptions(engine.preferences);
+    beneath.resize(std::min(beneath.size(), engine.preferences.lockedRunOptions));
+    ApplyOptionSettings(beneath, blocks);
+}
+
+void LockForClassroom(CVtrEngine& engine) {
+    EnginePreferences& prefs = engine.preferences;
+    engine.input.kiosk = true;
+    const OptionReading noExit = ReadOptionValue("exit", "off");
+    prefs.runOptions.insert(prefs.runOptions.begin(), noExit.settings.begin(), noExit.settings.end());
+    prefs.lockedRunOptions = noExit.settings.size();
+    prefs.beneathRunOptions.clear();
 }
 
 bool MakeDirectories(platform::IFileSystem& files, std::string path) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/files/FileSystem.h"
+#include "platform/files/Settings.h"
 #include "resources/PrefsFormat.h"
 #include "resources/OptionText.h"
 #include "resources/StoredOptions.h"
@@ -38,8 +39,20 @@ std::vector<OptionSetting> InstallationDefaults(CVtrEngine& engine);
 
 // The options given for this run, put over what the preferences hold now.
 void SetRunOptions(CVtrEngine& engine, std::vector<OptionSetting> options);
-// The adult saved the options: the run's options are theirs now, and saved.
+// The adult saved the options: the run's options are theirs now, and saved; the
+// classroom lock's stay over them.
 void KeepRunOptions(CVtrEngine& engine);
+
+inline constexpr const char* kTitleKey = "Software\\Quorin\\Marbleknot";
+// Whether the installation settings lock every run for the classroom: the entry
+// "Kiosk" of kTitleKey, "on", "1", "true" or "yes".
+bool KioskInstallation(platform::ISettings* settings);
+// What the file holds under the classroom lock's own settings, put into blocks:
+// the adult options show and save the adult's values, not the lock's.
+void PutBeneathLocked(const CVtrEngine& engine, const PrefsBlocks& blocks);
+// This run locked for the classroom: no exit button (over the preferences, never
+// saved), Ctrl+Q ignored, the adult options behind the held chord.
+void LockForClassroom(CVtrEngine& engine);
 
 // The folder of the preference file, ending in '/': the user's folder (created when
 // missing) when a child-desktop user or network user is known; else the program

@@ -155,6 +155,11 @@ public:
     void AnimateAndFlush();
     void HandleKey(uint32_t key);
     void HandleClick(Point point);
+    // Whether the adult options open only after the held chord (OptionsHold).
+    bool OptionsLocked();
+    // At each frame step while the chord is held: the ring, and the options once
+    // it has been held long enough.
+    void ServiceOptionsHold();
     // The other edges of the switches while scanning: a key let go, the left button
     // up, the right button down and up (the second switch of two-switch scanning).
     void HandleKeyUp(uint32_t key);

@@ -176,6 +176,9 @@ inline constexpr std::array kStoredOptions = {
         "highlight", StoredOption::Dialog::None, {})
         .WithWords("normal|large")
         .WithChoices(StoredOption::Dialog::SwitchOptions, "Highlight", "Normal|Large"),
+    // The adult options open only after Ctrl+Shift+A is held for 3 seconds.
+    stored_options_detail::TitleSwitch<&TitlePrefs::HoldForOptions, &TitlePrefs::SetHoldForOptions>(
+        "hold-for-options", StoredOption::Dialog::Options, "Hold the keys for 3 seconds before these options"),
 };
 
 // The place in the table of the row called name. For the program's own names:

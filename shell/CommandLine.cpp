@@ -25,6 +25,9 @@ constexpr std::string_view kHelp =
     "              write what the activity does to FILE, one JSON object a line\n"
     "  --captions  show the words of every spoken line in a band at the top of the\n"
     "              screen for this run, whatever the preferences say\n"
+    "  --kiosk     the classroom lock for this run: full screen, the keyboard kept\n"
+    "              while the window has the focus, no exit button, Ctrl+Q and Ctrl+X\n"
+    "              ignored; the adult options open after Ctrl+Shift+A is held 3 s\n"
     "  --option NAME=VALUE\n"
     "              set an adult option for this run only; it is saved only when the\n"
     "              adult saves the options (repeatable; the names and values below)\n"
@@ -62,6 +65,7 @@ constexpr OptionRow kOptions[] = {
     {"--paths", Kind::Flag, &CommandLine::paths},
     {"--windowed", Kind::Flag, &CommandLine::windowed},
     {"--headless", Kind::Flag, &CommandLine::headless},
+    {"--kiosk", Kind::Flag, &CommandLine::kiosk},
     {"--script", Kind::Text, nullptr, &CommandLine::script},
     {"--data", Kind::Text, nullptr, &CommandLine::data},
     {"--record-audio", Kind::Text, nullptr, &CommandLine::recordAudio},

@@ -29,6 +29,7 @@ struct CommandLine {
     bool paths = false;
     bool windowed = false;
     bool headless = false;
+    bool kiosk = false;
     std::string script;
     std::string data;
     std::string recordAudio;

@@ -64,6 +64,7 @@ bool CMainFrame::Create() {
                                                        : ViewPlacement::CentredFullScreen;
     window.Open(engine_.captionText, placement);
     window.SetMarginTile(MarginTile());
+    if (options_.kiosk) window.GrabKeyboard(true);
     if (!view_.OnCreate()) return false;
     view_.OnFirstShow();
     // The first paint starts the title.
@@ -75,7 +76,7 @@ uint32_t CMainFrame::TranslateAccelerator(const platform::Event& event) {
     if (event.type != platform::EventType::KeyDown) return 0;
     platform::IEventQueue& events = *engine_.Platform().events;
     if (!events.IsKeyHeld(platform::vk::Control) || events.IsKeyHeld(platform::vk::Menu)) return 0;
-    if (event.key == 'X') return kCommandExit;
+    if (event.key == 'X') return options_.kiosk ? 0 : kCommandExit;
     if (event.key == 'D') return kCommandNothing;
     return 0;
 }
@@ -119,7 +120,10 @@ void CMainFrame::Route(const platform::Event& event) {
             else OnFrameClick();
             break;
         }
-        case EventType::MouseMove: view_.OnSetCursor(); break;
+        case EventType::MouseMove:
+            engine_.input.pointer = event.point;
+            view_.OnSetCursor();
+            break;
         case EventType::Activate: OnActivateApp(event.active); break;
         case EventType::Command: OnCommand(event.key); break;
         case EventType::Close: OnClose(); break;

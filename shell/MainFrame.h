@@ -23,6 +23,7 @@ inline constexpr const char* kProfileMessage = "Quorin is profiling your display
 
 struct FrameOptions {
     bool windowed = false;  // a normal window instead of the full screen
+    bool kiosk = false;     // the classroom lock: the keyboard grabbed, Ctrl+X ignored
 };
 
 class CMainFrame {

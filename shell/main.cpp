@@ -16,6 +16,7 @@
 #include "platform/audio/HeadlessWaveOut.h"
 #include "platform/files/Installation.h"
 #include "platform/Platform.h"
+#include "engine/Preferences.h"
 #include "platform/display/SdlDisplay.h"
 #include "shell/Paths.h"
 #include "shell/ScriptRun.h"
@@ -58,8 +59,10 @@ int RunHeadless(const CommandLine& options, TraceFile* trace) {
     CMarbleknotTitle title(headless->platform, options.commandLine);
     title.calls.seed = options.seed;
     title.preferences.runOptions = options.options;
+    const bool kiosk = options.kiosk || KioskInstallation(headless->platform.settings.get());
+    if (kiosk) LockForClassroom(title);
     title.calls.trace = trace;
-    CVtfApp app(title, FrameOptions{});
+    CVtfApp app(title, FrameOptions{false, kiosk});
     if (!app.InitInstance()) return app.ExitStatus();
     int status = RunScript(app, *headless, script, options.script);
     // What the run asked the help viewer to show, for whoever reads the run's log.
@@ -85,8 +88,11 @@ int RunDesktop(const CommandLine& options, TraceFile* trace) {
     CMarbleknotTitle title(*desktop, options.commandLine);
     title.calls.seed = options.seed;
     title.preferences.runOptions = options.options;
+    // Locked for the classroom by the command line or by the installation.
+    const bool kiosk = options.kiosk || KioskInstallation(desktop->settings.get());
+    if (kiosk) LockForClassroom(title);
     title.calls.trace = trace;
-    CVtfApp app(title, FrameOptions{options.windowed});
+    CVtfApp app(title, FrameOptions{options.windowed && !kiosk, kiosk});
     if (!app.InitInstance()) return app.ExitStatus();
     return app.Run();
 }

@@ -30,7 +30,10 @@ public:
         return window.x >= 0 && window.y >= 0 && window.x < 640 && window.y < 480;
     }
 
+    void GrabKeyboard(bool grab) override { keyboardGrabbed_ = grab; }
+
     bool IsOpen() const { return open_; }
+    bool KeyboardGrabbed() const { return keyboardGrabbed_; }
     const std::string& Caption() const { return caption_; }
     ViewPlacement Placement() const { return placement_; }
     const std::vector<Rgb>& Tile() const { return tile_; }
@@ -38,6 +41,7 @@ public:
 
 private:
     bool open_ = false;
+    bool keyboardGrabbed_ = false;
     std::string caption_;
     ViewPlacement placement_ = ViewPlacement::Window;
     std::vector<Rgb> tile_;

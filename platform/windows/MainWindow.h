@@ -35,6 +35,9 @@ public:
     virtual int ChangeDisplayMode(int width, int height) = 0;
     // Whether window point (x, y) lies on the view, and where.
     virtual bool ToView(Point window, Point* view) const = 0;
+    // Every key goes to this window while it has the focus, the window manager's
+    // own shortcuts (Alt+Tab) included: the classroom lock.
+    virtual void GrabKeyboard(bool grab) = 0;
 };
 
 }  // namespace platform

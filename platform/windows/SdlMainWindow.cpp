@@ -67,4 +67,14 @@ bool SdlMainWindow::ToView(Point window, Point* view) const {
                                       window.x < kViewWidth && window.y < kViewHeight);
 }
 
+// SDL grabs the keyboard (under X11 an active keyboard grab) whenever the window has
+// the focus and lets it go when the focus leaves; the hint makes the grab take the
+// keyboard and not only the pointer.
+void SdlMainWindow::GrabKeyboard(bool grab) {
+    SDL_Window* window = display_.Window();
+    if (!window) return;
+    SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, grab ? "1" : "0");
+    SDL_SetWindowKeyboardGrab(window, grab ? SDL_TRUE : SDL_FALSE);
+}
+
 }  // namespace platform

@@ -16,6 +16,7 @@ public:
     void SetMarginTile(std::span<const Rgb> tile) override { display_.SetMarginTile(tile); }
     int ChangeDisplayMode(int width, int height) override;
     bool ToView(Point window, Point* view) const override;
+    void GrabKeyboard(bool grab) override;
 
 private:
     SdlDisplay& display_;

@@ -54,6 +54,7 @@ void PlayVolumePreview(CVtrEngine& engine, AdultOptionsValues& values) {
 
 int16_t RunAdultOptions(CVtrEngine& engine, TitlePrefs& titlePrefs, const OptionsDialogRun& runDialog) {
     PrefsCopy(engine) = StoredPrefs(engine);
+    PutBeneathLocked(engine, {&PrefsCopy(engine), nullptr});
     AdultOptionsValues values = FillWorkingValues(PrefsCopy(engine), engine.GetGradeCode(), titlePrefs);
     QuietForOptions(engine);
     const bool ok = runDialog(values);

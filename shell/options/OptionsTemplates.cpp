@@ -179,7 +179,7 @@ DialogTemplate AdultOptionsTemplate() {
     };
     // The switches' groups in a column below the four groups, the buttons below them.
     AddOnOffGroups(d, StoredOption::Dialog::Options,
-                   {.left = 5, .width = 135, .top = 114, .height = 28, .gap = 4, .onX = 45, .offX = 85,
+                   {.left = 5, .width = 280, .top = 114, .height = 28, .gap = 4, .onX = 45, .offX = 85,
                     .radioDown = 13, .buttonsTop = 125, .buttonsGap = 8});
     return d;
 }

@@ -100,8 +100,8 @@ TEST(CommandLineTest, UnknownOptionsAndMissingValuesAreRefused) {
                        "options\n"},
         {{"--fullscreen"}, "marbleknot: unknown option --fullscreen; marbleknot --help lists the options\n"},
         {{"--"}, "marbleknot: unknown option --; marbleknot --help lists the options\n"},
-        {{"--windowed", "--kiosk", "--help"}, "marbleknot: unknown option --kiosk; marbleknot --help lists the "
-                                              "options\n"},
+        {{"--windowed", "--lockdown", "--help"}, "marbleknot: unknown option --lockdown; marbleknot --help lists "
+                                                 "the options\n"},
         {{"--headless", "--script"}, "marbleknot: --script needs a value\n"},
         {{"--seed", "-1"}, "marbleknot: --seed needs a number from 0 to 4294967295\n"},
         {{"--seed", "4294967296"}, "marbleknot: --seed needs a number from 0 to 4294967295\n"},

@@ -25,6 +25,9 @@ constexpr std::string_view kHelp =
     "              write what the activity does to FILE, one JSON object a line\n"
     "  --captions  show the words of every spoken line in a band at the top of the\n"
     "              screen for this run, whatever the preferences say\n"
+    "  --language CODE\n"
+    "              speak and write in this language for this run: en, fr, de, es,\n"
+    "              it or nl (otherwise the adult options' choice, then the locale)\n"
     "  --seed N    start the random generator from N (0..4294967295), so that a\n"
     "              headless run is repeated exactly\n"
     "  --paths     print where the title looks for its data and keeps its\n"
@@ -62,6 +65,7 @@ constexpr OptionRow kOptions[] = {
     {"--record-audio", Kind::Text, nullptr, &CommandLine::recordAudio},
     {"--trace", Kind::Text, nullptr, &CommandLine::trace},
     {"--seed", Kind::Seed},
+    {"--language", Kind::Text, nullptr, &CommandLine::language},
     {"--captions", Kind::PassOn},
 };
 

@@ -32,6 +32,7 @@ struct CommandLine {
     std::string recordAudio;
     std::string trace;
     std::optional<uint32_t> seed;
+    std::string language;  // "--language CODE": this run's language; "" as chosen otherwise
 };
 
 // args: the arguments after the program's name. "--help" and "--version" act as

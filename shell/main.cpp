@@ -57,6 +57,7 @@ int RunHeadless(const CommandLine& options, TraceFile* trace) {
     }
     CMarbleknotTitle title(headless->platform, options.commandLine);
     title.calls.seed = options.seed;
+    title.install.languageAsked = options.language;
     title.calls.trace = trace;
     CVtfApp app(title, FrameOptions{});
     if (!app.InitInstance()) return app.ExitStatus();
@@ -83,6 +84,7 @@ int RunDesktop(const CommandLine& options, TraceFile* trace) {
     auto desktop = platform::MakeDesktopPlatform();
     CMarbleknotTitle title(*desktop, options.commandLine);
     title.calls.seed = options.seed;
+    title.install.languageAsked = options.language;
     title.calls.trace = trace;
     CVtfApp app(title, FrameOptions{options.windowed});
     if (!app.InitInstance()) return app.ExitStatus();

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace titledata {
 
@@ -15,13 +17,17 @@ namespace titledata {
 // each choice. Every earlier version of the title left the block zero apart from
 // the print mode, so an older file reads with both switches off; a reader that knows
 // only the print mode keeps the word as it is and writes it back unchanged. The
-// word's other bits are kept for later switches.
+// word's other bits are kept for later switches. Bytes 20..27 hold the code of the
+// language chosen in the adult options (ASCII, NUL-padded; all NUL: follow the
+// user's locale).
 struct TitlePrefs {
     static constexpr size_t kSize = 44;
     static constexpr size_t kPrintModeOffset = 10;
     static constexpr size_t kAccessOffset = 12;
     static constexpr uint16_t kCaptionsBit = 1u << 0;
     static constexpr uint16_t kSpeakEachChoiceBit = 1u << 1;
+    static constexpr size_t kLanguageOffset = 20;
+    static constexpr size_t kLanguageSize = 8;
 
     std::array<uint8_t, kSize> bytes{};
 
@@ -31,6 +37,10 @@ struct TitlePrefs {
     void SetCaptions(bool on) { SetAccessBit(kCaptionsBit, on); }
     bool SpeakEachChoice() const { return (AccessWord() & kSpeakEachChoiceBit) != 0; }
     void SetSpeakEachChoice(bool on) { SetAccessBit(kSpeakEachChoiceBit, on); }
+    // The stored language's code, up to its first NUL; "" to follow the locale.
+    std::string LanguageCode() const;
+    // Stores code (at most kLanguageSize bytes are kept), NUL-padded.
+    void SetLanguageCode(std::string_view code);
     bool operator==(const TitlePrefs&) const = default;
 
 private:

@@ -28,7 +28,7 @@ bool LanguageFilesSound(CVtrEngine& engine, std::string_view code) {
 std::string StoredLanguage(CVtrEngine& engine) {
     const StoredOption& row = StoredOptionNamed("language");
     const int32_t index = StoredOptionValue(engine, row);
-    return std::string(row.valueNames[static_cast<size_t>(row.InRange(index))]);
+    return std::string(stored_options_detail::kLanguageValueNames[static_cast<size_t>(row.InRange(index))]);
 }
 
 }  // namespace

@@ -24,12 +24,12 @@ using namespace scenario;
 namespace db = databuilder;
 namespace fs = std::filesystem;
 
-constexpr uint32_t kSeed = 11;
+constexpr uint32_t kLanguageSeed = 11;
 constexpr int kGreeting = 20;
 // The clue board: the lines beside character B.
 constexpr Rect kBoard{100, 330, 240, 410};
 
-std::string ClickAt(Point p) { return "click " + std::to_string(p.x) + " " + std::to_string(p.y); }
+std::string ClickOn(Point p) { return "click " + std::to_string(p.x) + " " + std::to_string(p.y); }
 
 // The words of each spoken sound of module 4 in a language, from its PO file.
 std::map<int, std::string> SpokenWords(const std::string& code) {
@@ -91,7 +91,7 @@ protected:
 
     // The greeting's caption of a short run: which language it spoke.
     std::string GreetingOf(const std::string& name, const std::vector<std::string>& arguments, std::string* err) {
-        ProgramRun run = RunScriptInUsersLanguage(D(), name, "wait 3000\n", kSeed, arguments);
+        ProgramRun run = RunScriptInUsersLanguage(D(), name, "wait 3000\n", kLanguageSeed, arguments);
         *err = run.result.err;
         for (const auto& line : run.Events("caption")) {
             if (acttest::Number(line, "sound") == kGreeting) return Field(line, "text");
@@ -105,9 +105,9 @@ protected:
 
 TEST_F(LanguageScenario, TheGreetingAndAClueAreSaidCaptionedAndWrittenInEachLanguage) {
     // The greeting is said whole before the switch to guided walk.
-    const std::string base = "wait 11000\n" + ClickAt(SpotCentre(D(), 1)) + "\n";
+    const std::string base = "wait 11000\n" + ClickOn(SpotCentre(D(), 1)) + "\n";
     // English, for the same puzzle's board.
-    ProgramRun english = RunScript(D(), "en", base + "wait 40000\n", kSeed, {"--captions"});
+    ProgramRun english = RunScript(D(), "en", base + "wait 40000\n", kLanguageSeed, {"--captions"});
     ASSERT_EQ(english.result.status, 0) << english.result.err;
     const auto englishClue = english.Events("clue");
     ASSERT_FALSE(englishClue.empty());
@@ -118,7 +118,7 @@ TEST_F(LanguageScenario, TheGreetingAndAClueAreSaidCaptionedAndWrittenInEachLang
         SCOPED_TRACE("language " + code);
         const std::map<int, std::string> words = SpokenWords(code);
         const std::string file = D() + "MrblKnt4-" + code + ".res";
-        ProgramRun run = RunScript(D(), code, base + "wait 40000\n", kSeed, {"--captions", "--language", code});
+        ProgramRun run = RunScript(D(), code, base + "wait 40000\n", kLanguageSeed, {"--captions", "--language", code});
         ASSERT_EQ(run.result.status, 0) << run.result.err;
         EXPECT_EQ(run.result.err.find("speaking English"), std::string::npos) << run.result.err;
         const auto clue = run.Events("clue");
@@ -153,10 +153,10 @@ TEST_F(LanguageScenario, TheGreetingAndAClueAreSaidCaptionedAndWrittenInEachLang
         const std::string shots = "shot-at " + std::to_string(shotAt) + " " + D() + "board-" + code + ".png\n" +
                                   "shot-at " + std::to_string(shotAt) + " " + D() + "board-en.png\n";
         ProgramRun pictured = RunScript(D(), code + "-shot", shots.substr(0, shots.find('\n') + 1) + base + "wait 40000\n",
-                                        kSeed, {"--language", code});
+                                        kLanguageSeed, {"--language", code});
         ASSERT_EQ(pictured.result.status, 0) << pictured.result.err;
         ProgramRun englishPictured =
-            RunScript(D(), "en-shot", shots.substr(shots.find('\n') + 1) + base + "wait 40000\n", kSeed);
+            RunScript(D(), "en-shot", shots.substr(shots.find('\n') + 1) + base + "wait 40000\n", kLanguageSeed);
         ASSERT_EQ(englishPictured.result.status, 0) << englishPictured.result.err;
         const auto board = ReadPng(D() + "board-" + code + ".png");
         const auto englishBoard = ReadPng(D() + "board-en.png");

@@ -116,14 +116,17 @@ TEST_F(LanguageFileTest, ReadAheadServesEachFileItsOwnBytes) {
 // languages by code, 0 following the locale.
 TEST(StoredLanguage, TheRowReadsAndWritesTheCodeByItsIndex) {
     const StoredOption& row = StoredOptionNamed("language");
-    ASSERT_EQ(row.valueNames.size(), static_cast<size_t>(row.high - row.low + 1));
-    EXPECT_EQ(row.valueNames[0], "");
+    const auto& codes = stored_options_detail::kLanguageValueNames;
+    ASSERT_EQ(codes.size(), static_cast<size_t>(row.high - row.low + 1));
+    EXPECT_EQ(codes[0], "");
+    // The words --option takes are the codes, "auto" following the locale.
+    EXPECT_EQ(row.ValueWords(), "auto|en|fr|de|es|it|nl");
     TitlePrefs title;
     title.bytes.fill(0x11);
     PrefsBlocks blocks{nullptr, &title};
     for (int32_t index = row.low; index <= row.high; ++index) {
         row.set(blocks, index);
-        EXPECT_EQ(title.LanguageCode(), row.valueNames[static_cast<size_t>(index)]);
+        EXPECT_EQ(title.LanguageCode(), codes[static_cast<size_t>(index)]);
         EXPECT_EQ(row.get(blocks), index);
         EXPECT_EQ(title.bytes[12], 0x11) << "the access word is not the language's";
         EXPECT_EQ(title.bytes[28], 0x11);

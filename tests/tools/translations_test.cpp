@@ -18,8 +18,8 @@ namespace db = databuilder;
 
 namespace {
 
-const std::filesystem::path kContent = CONTENT_DIR;
-const std::filesystem::path kPo = PO_DIR;
+const std::filesystem::path kContentDir = CONTENT_DIR;
+const std::filesystem::path kPoDir = PO_DIR;
 
 std::string Message(const std::function<void()>& work) {
     try {
@@ -105,9 +105,9 @@ TEST(PoFile, TheTemplateReadsBackAsItsEntries) {
 }
 
 TEST(Translations, EverySpokenAndWrittenLineIsOneEntryNamedByItsContext) {
-    const auto entries = db::TranslatableTexts(kContent);
-    const auto speech = db::ReadSpeech(kContent / "speech.tsv");
-    const auto clues = db::ReadClueStrings(kContent / "clues.tsv");
+    const auto entries = db::TranslatableTexts(kContentDir);
+    const auto speech = db::ReadSpeech(kContentDir / "speech.tsv");
+    const auto clues = db::ReadClueStrings(kContentDir / "clues.tsv");
     ASSERT_EQ(entries.size(), speech.size() + clues.size());
     EXPECT_EQ(entries.front().context, "spoken: Welcome");
     EXPECT_EQ(entries.front().id, speech.front().words);
@@ -123,11 +123,11 @@ TEST(Translations, EverySpokenAndWrittenLineIsOneEntryNamedByItsContext) {
 // The template in po/ is what the sources make now: a translator starts from the
 // texts the title speaks, not from older ones.
 TEST(Translations, TheTemplateInPoIsCurrent) {
-    std::ifstream in(kPo / "marbleknot.pot", std::ios::binary);
+    std::ifstream in(kPoDir / "marbleknot.pot", std::ios::binary);
     ASSERT_TRUE(in) << "po/marbleknot.pot is missing";
     std::ostringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), db::MakePoTemplate(db::TranslatableTexts(kContent), "marbleknot"))
+    EXPECT_EQ(text.str(), db::MakePoTemplate(db::TranslatableTexts(kContentDir), "marbleknot"))
         << "run: databuilder --template content po/marbleknot.pot";
 }
 
@@ -172,14 +172,14 @@ TEST_F(TranslationsFor, AnEntryThatIsNotReadyStopsTheBuildNamingIt) {
 // Every language's PO file translates every entry of the sources: the build would
 // stop on it otherwise, and this names the entry sooner.
 TEST(Translations, EachLanguagesFileIsComplete) {
-    const auto wanted = db::TranslatableTexts(kContent);
+    const auto wanted = db::TranslatableTexts(kContentDir);
     int languages = 0;
-    for (const auto& file : std::filesystem::directory_iterator(kPo)) {
+    for (const auto& file : std::filesystem::directory_iterator(kPoDir)) {
         if (file.path().extension() != ".po") continue;
         ++languages;
         EXPECT_EQ(Message([&] { db::TranslationsFor(wanted, db::ReadPoFile(file.path()), file.path().string()); }),
                   "(no error)");
-        const auto voices = kPo / (file.path().stem().string() + ".voices.tsv");
+        const auto voices = kPoDir / (file.path().stem().string() + ".voices.tsv");
         EXPECT_TRUE(std::filesystem::exists(voices)) << voices;
     }
     EXPECT_GT(languages, 0);

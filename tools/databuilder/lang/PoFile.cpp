@@ -163,14 +163,16 @@ std::string QuotePo(std::string_view text) {
                 default: out.push_back(c);
             }
         }
-        return out + "\"";
+        out.push_back('"');
+        return out;
     };
     if (text.find('\n') == std::string_view::npos || text.find('\n') == text.size() - 1) return quoted(text);
     std::string out = "\"\"";
     while (!text.empty()) {
         const size_t end = text.find('\n');
         const size_t take = end == std::string_view::npos ? text.size() : end + 1;
-        out += "\n" + quoted(text.substr(0, take));
+        out.push_back('\n');
+        out += quoted(text.substr(0, take));
         text.remove_prefix(take);
     }
     return out;

@@ -80,4 +80,22 @@ xdotool key --window "$window" ctrl+q
 wait_for_exit "$app_pid" 100 || fail "Ctrl+Q did not end the program"
 app_pid=""
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
-echo "ok: window, picture, second copy and Ctrl+Q"
+
+# No sound device: the title says so in its own one line, and nothing of the sound
+# library underneath reaches standard error. ALSA is made to look for a card that
+# no machine has.
+(cd "$work" && SDL_AUDIODRIVER=alsa ALSA_CARD=marbleknot-no-such-card exec ./marbleknot) \
+  >"$work/nosound.out" 2>"$work/nosound.err" &
+app_pid=$!
+wait_for_title_window "$app_pid" fail
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" 2>/dev/null
+sleep 1
+xdotool key --window "$window" ctrl+q
+wait_for_exit "$app_pid" 100 || fail "Ctrl+Q did not end the program without sound"
+app_pid=""
+[ "$status" -eq 0 ] || fail "the program without sound ended with status $status"
+nosound_said=$(cat "$work/nosound.err")
+[ "$(wc -l <"$work/nosound.err")" -eq 1 ] && [[ "$nosound_said" == "marbleknot: no sound output ("* ]] ||
+  fail "without a sound device it said: '$nosound_said'"
+echo "no sound device: $nosound_said"
+echo "ok: window, picture, second copy, Ctrl+Q and no sound device"

@@ -13,6 +13,22 @@
 # The installed program finds its data folder from its own folder
 # (platform/files/Installation.h), so no setting is needed.
 install(TARGETS marbleknot launcher restool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The installed programs lose the .comment section (the compilers' version
+# strings), as Debian's own packaging tools strip it.
+if(CMAKE_OBJCOPY)
+  install(CODE "set(mk_objcopy \"${CMAKE_OBJCOPY}\")\nset(mk_bindir \"${CMAKE_INSTALL_BINDIR}\")")
+  install(CODE [[
+    foreach(program marbleknot launcher restool)
+      set(file "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${mk_bindir}/${program}")
+      if(EXISTS "${file}")
+        execute_process(COMMAND "${mk_objcopy}" --remove-section=.comment "${file}" RESULT_VARIABLE failed)
+        if(failed)
+          message(FATAL_ERROR "objcopy could not remove the .comment section of ${file}")
+        endif()
+      endif()
+    endforeach()
+  ]])
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/desktop/${MK_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/desktop/${MK_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 

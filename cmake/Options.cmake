@@ -27,18 +27,25 @@ if(MK_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# Hardening, as Debian's dpkg-buildflags gives it, for every build that is not a
-# sanitizer build: stack protection, position-independent programs, the relocations
-# read-only and bound at start (full RELRO), and fortified C library calls where the
-# optimizer runs (glibc refuses _FORTIFY_SOURCE without optimization, so a Debug
+# Hardening, as Debian's dpkg-buildflags gives it (with bindnow and branch
+# protection), for every build that is not a sanitizer build: stack protection,
+# position-independent programs, the relocations read-only and bound at start (full
+# RELRO), format-string checks, and fortified C library calls where the optimizer runs (glibc refuses _FORTIFY_SOURCE without optimization, so a Debug
 # build leaves that one out). MK_HARDEN=OFF leaves all of it out.
 option(MK_HARDEN "Build with Debian's standard hardening flags" ON)
 if(MK_HARDEN AND NOT (MK_SANITIZE OR MK_FUZZ OR MK_TSAN))
   include(CheckPIESupported)
   check_pie_supported()
   set(CMAKE_POSITION_INDEPENDENT_CODE ON)
-  add_compile_options(-fstack-protector-strong -fstack-clash-protection
+  add_compile_options(-fstack-protector-strong -fstack-clash-protection -Wformat -Werror=format-security
                       "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+  # Control-flow protection (Intel CET) where the compiler has it for the target, as
+  # Debian's "branch" hardening gives it on amd64.
+  include(CheckCXXCompilerFlag)
+  check_cxx_compiler_flag(-fcf-protection MK_HAVE_CF_PROTECTION)
+  if(MK_HAVE_CF_PROTECTION)
+    add_compile_options(-fcf-protection)
+  endif()
   add_link_options(-Wl,-z,relro,-z,now)
 endif()
 

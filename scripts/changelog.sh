@@ -6,7 +6,8 @@
 #   scripts/changelog.sh NEWS.md PACKAGE "MAINTAINER <address>" OUTPUT
 #
 # A version's heading reads "## VERSION (YYYY-MM-DD)"; each "- " item below it (with
-# its indented continuation lines) becomes one "  * " line of the entry. The entry
+# its indented continuation lines) becomes one "  * " item of the entry, its words
+# wrapped to 78 columns as Debian's changelogs have them. The entry
 # is dated at noon UTC of its day, so the file depends on NEWS.md alone. A heading
 # without a date, or a NEWS.md without any version, fails with a message.
 set -euo pipefail
@@ -16,8 +17,16 @@ fail() { echo "changelog: $news: $*" >&2; exit 1; }
 
 tmp=$(mktemp)
 trap 'rm -f "$tmp"' EXIT
-version="" count=0
+version="" count=0 item=""
+# Writes the item gathered so far, wrapped: "  * " on its first line, four spaces on
+# the others.
+flush_item() {
+  [ -n "$item" ] || return 0
+  fold -s -w 74 <<<"$item" | sed -e 's/ *$//' -e '1s/^/  * /' -e '2,$s/^/    /' >>"$tmp"
+  item=""
+}
 finish() {
+  flush_item
   [ -n "$version" ] || return 0
   printf '\n -- %s  %s\n\n' "$maintainer" "$(LC_ALL=C date -u -R -d "$day 12:00:00 UTC")" >>"$tmp"
 }
@@ -31,9 +40,12 @@ while IFS= read -r line || [ -n "$line" ]; do
     [ "$count" = 1 ] || printf '\n' >>"$tmp"
     printf '%s (%s) unstable; urgency=medium\n\n' "$package" "$version" >>"$tmp"
   elif [ -n "$version" ] && [[ "$line" =~ ^-[[:space:]]+(.*)$ ]]; then
-    printf '  * %s\n' "${BASH_REMATCH[1]}" >>"$tmp"
-  elif [ -n "$version" ] && [[ "$line" =~ ^[[:space:]]+([^[:space:]].*)$ ]]; then
-    printf '    %s\n' "${BASH_REMATCH[1]}" >>"$tmp"
+    flush_item
+    item=${BASH_REMATCH[1]}
+  elif [ -n "$item" ] && [[ "$line" =~ ^[[:space:]]+([^[:space:]].*)$ ]]; then
+    item+=" ${BASH_REMATCH[1]}"
+  else
+    flush_item
   fi
 done <"$news"
 finish

@@ -52,15 +52,21 @@ done
 
 # lintian --pedantic must report no error and no warning. The tags of lower
 # severity that remain, and why each stays:
-#   (none yet)
-# Any tag listed here is shown; an error or warning that is not fails the check.
-ACCEPTED_TAGS=""
+#   package-contains-documentation-outside-usr-share-doc  the help page (Zozoziv4.html
+#       and its pictures) is part of the title's data: the adult options' Help menu
+#       opens it from the data folder, beside the data it describes.
+#   spelling-error-in-binary  "COMMPRESSED" is part of the magic text that begins a
+#       zlib-coded sound item ("ZLIB COMMPRESSED DATA FILE"), which the data files
+#       hold as it is; "defaulH" is no text but a few instruction bytes after the
+#       word "default" stored as an immediate.
+# An error or warning fails the check, and so does any other tag.
+ACCEPTED_TAGS="package-contains-documentation-outside-usr-share-doc spelling-error-in-binary"
 step "2. lintian --pedantic and hardening-check"
 lintian --pedantic --display-info --tag-display-limit 0 "$deb" 2>&1 | tee "$build/lintian.log" || true
 serious=$(grep -E '^[EW]:' "$build/lintian.log" | awk '{ print $3 }' | sort -u |
   grep -vxF -f <(tr ' ' '\n' <<<"${ACCEPTED_TAGS:-none}") || true)
 [ -z "$serious" ] || fail "lintian reports errors or warnings: $(tr '\n' ' ' <<<"$serious")"
-others=$(grep -vE '^[EW]:' "$build/lintian.log" | awk 'NF { print $3 }' | sort -u |
+others=$(grep -E '^[A-DF-VX-Z]: ' "$build/lintian.log" | awk '{ print $3 }' | sort -u |
   grep -vxF -f <(tr ' ' '\n' <<<"${ACCEPTED_TAGS:-none}") || true)
 [ -z "$others" ] || fail "lintian reports tags not listed in scripts/deb.sh with a reason: $(tr '\n' ' ' <<<"$others")"
 echo "lintian: no error, no warning; other tags: ${ACCEPTED_TAGS:-none}"

@@ -25,7 +25,8 @@ cat >"$work/NEWS.md" <<'NEWS'
 
 - Second entry, first line,
   continued.
-- Second line.
+- A long item that goes on and on, well past the width a Debian changelog allows for
+  one line, so that it must be wrapped.
 
 ## 2.0 (2025-11-30)
 
@@ -35,8 +36,11 @@ bash "$script" "$work/NEWS.md" pkg "$team" "$work/two" || fail "two versions did
 versions=$(dpkg-parsechangelog -l "$work/two" --format rfc822 --all | sed -n 's/^Version: //p' | tr '\n' ' ')
 [ "$versions" = "2.1 2.0 " ] || fail "the entries are not in NEWS.md's order: $versions"
 [ "$(dpkg-parsechangelog -l "$work/two" -S Date)" = "Mon, 02 Mar 2026 12:00:00 +0000" ] || fail "the date is not the heading's"
-grep -qx '  \* Second entry, first line,' "$work/two" && grep -qx '    continued.' "$work/two" ||
+grep -qx '  \* Second entry, first line, continued.' "$work/two" ||
   fail "an item's continuation line was lost: $(cat "$work/two")"
+grep -q '^  \* A long item' "$work/two" && grep -q '^    allows for one line, so that it must be wrapped.$' "$work/two" ||
+  fail "a long item was not wrapped as one item: $(cat "$work/two")"
+! grep -v '^ -- ' "$work/two" | grep -q '.\{81\}' || fail "a line is longer than 80 columns: $(cat "$work/two")"
 
 for bad in '## 2.2\n\n- No date.\n' '# News\n\nNothing yet.\n'; do
   printf "$bad" >"$work/bad.md"

@@ -73,7 +73,10 @@ echo "lintian: no error, no warning; other tags: ${ACCEPTED_TAGS:-none}"
 unpacked=$(mktemp -d)
 dpkg-deb -x "$deb" "$unpacked"
 for program in marbleknot launcher restool; do
-  hardening-check "$unpacked/usr/bin/$program" || { rm -rf "$unpacked"; fail "hardening-check: $program"; }
+  # --nocfprotection: the programs are compiled with -fcf-protection, but Debian 12's
+  # C runtime start files carry no control-flow property, so no program linked
+  # there can show one (hardening-check finds none on /usr/bin/ls either).
+  hardening-check --nocfprotection "$unpacked/usr/bin/$program" || { rm -rf "$unpacked"; fail "hardening-check: $program"; }
 done
 rm -rf "$unpacked"
 

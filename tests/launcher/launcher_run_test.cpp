@@ -337,7 +337,7 @@ TEST_F(LauncherRun, VersionNamesTheLicenceAndRunsNothing) {
     MarkerScript("step.sh", "step");
     folder.WriteSettings("[Launcher]\nApp0=<SRCDIR>step.sh\n");
     ExpectCleanExit(folder.Run({}, {"--version"}));
-    EXPECT_EQ(folder.ReadText("stdout.txt"), project::VersionText("launcher"));
+    EXPECT_EQ(folder.ReadText("stdout.txt") + "\n", project::VersionText("launcher"));  // ReadText drops the last newline
     EXPECT_FALSE(folder.Exists("step"));
 }
 

@@ -88,14 +88,18 @@ app_pid=""
   >"$work/nosound.out" 2>"$work/nosound.err" &
 app_pid=$!
 wait_for_title_window "$app_pid" fail
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" 2>/dev/null
+sleep 3
+xdotool windowfocus --sync "$window" 2>/dev/null
 sleep 1
 xdotool key --window "$window" ctrl+q
 wait_for_exit "$app_pid" 100 || fail "Ctrl+Q did not end the program without sound"
 app_pid=""
 [ "$status" -eq 0 ] || fail "the program without sound ended with status $status"
-nosound_said=$(cat "$work/nosound.err")
-[ "$(wc -l <"$work/nosound.err")" -eq 1 ] && [[ "$nosound_said" == "marbleknot: no sound output ("* ]] ||
-  fail "without a sound device it said: '$nosound_said'"
+# (This folder has no font file, which the title says in a line of its own.)
+nosound_said=$(grep 'sound' "$work/nosound.err" || true)
+[ "$(grep -c 'sound' "$work/nosound.err")" -eq 1 ] && [[ "$nosound_said" == "marbleknot: no sound output ("* ]] ||
+  fail "without a sound device it said: '$(cat "$work/nosound.err")'"
+! grep -v '^marbleknot: ' "$work/nosound.err" ||
+  fail "lines not of the title's own reached standard error without a sound device"
 echo "no sound device: $nosound_said"
 echo "ok: window, picture, second copy, Ctrl+Q and no sound device"

@@ -21,17 +21,22 @@ data=$(dirname "$program")
 out=$PWD/docs/images
 mkdir -p "$out"
 
-# shoot NAME SCRIPT: runs SCRIPT (its last picture is called shot.png) and keeps
-# that picture as docs/images/NAME.png.
+# shoot NAME SCRIPT [trim]: runs SCRIPT (its last picture is called shot.png) and
+# keeps that picture as docs/images/NAME.png; "trim" cuts away the black screen
+# round a dialog (ImageMagick).
 shoot() {
-  local name=$1 script=$2 work
+  local name=$1 script=$2 trim=${3:-} work
   work=$(mktemp -d)
   cp "$data"/MrblKnt*.res "$data"/QORNFNT1.FON "$work/"
   printf '%s' "$script" >"$work/run.script"
   (cd "$work" && env -u QUORIN_REGISTRY HOME="$work" XDG_CONFIG_HOME="$work/config" \
     "$program" --headless --script run.script --data "$work" --seed 11 >"$work/out.txt" 2>&1) ||
     { cat "$work/out.txt" >&2; rm -rf "$work"; echo "screenshots: the $name run failed" >&2; exit 1; }
-  cp "$work/shot.png" "$out/$name.png"
+  if [ "$trim" = trim ]; then
+    convert "$work/shot.png" -bordercolor black -border 1 -trim +repage "$out/$name.png"
+  else
+    cp "$work/shot.png" "$out/$name.png"
+  fi
   rm -rf "$work"
   echo "docs/images/$name.png"
 }
@@ -63,4 +68,4 @@ shoot adult-options "wait 3000
 key a ctrl shift
 wait 800
 shot shot.png
-"
+" trim

@@ -5,7 +5,7 @@ target_compile_options(mk_options INTERFACE -Wall -Wextra)
 if(MK_WERROR)
   target_compile_options(mk_options INTERFACE -Werror)
 endif()
-target_include_directories(mk_options INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+target_include_directories(mk_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 # MK_SANITIZE and MK_FUZZ may be on together: one clang build then serves both the
 # tests under the sanitizers and the fuzz targets (scripts/test.sh).
@@ -28,25 +28,25 @@ if(MK_FUZZ)
 endif()
 
 # Hardening, as Debian's dpkg-buildflags gives it (with bindnow and branch
-# protection), for every build that is not a sanitizer build: stack protection,
-# position-independent programs, the relocations read-only and bound at start (full
-# RELRO), format-string checks, and fortified C library calls where the optimizer runs (glibc refuses _FORTIFY_SOURCE without optimization, so a Debug
-# build leaves that one out). MK_HARDEN=OFF leaves all of it out.
-option(MK_HARDEN "Build with Debian's standard hardening flags" ON)
+# protection), for the release and package builds, which are what users run:
+# stack protection, position-independent programs, the relocations read-only and
+# bound at start (full RELRO), format-string checks, fortified C library calls and
+# control-flow protection where the compiler has it. A Debug build (a developer's,
+# at -O0, where glibc refuses _FORTIFY_SOURCE) and the sanitizer builds are left as
+# they are. MK_HARDEN=OFF leaves all of it out.
+option(MK_HARDEN "Build release builds with Debian's standard hardening flags" ON)
 if(MK_HARDEN AND NOT (MK_SANITIZE OR MK_FUZZ OR MK_TSAN))
-  include(CheckPIESupported)
-  check_pie_supported()
-  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
-  add_compile_options(-fstack-protector-strong -fstack-clash-protection -Wformat -Werror=format-security
-                      "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
-  # Control-flow protection (Intel CET) where the compiler has it for the target, as
-  # Debian's "branch" hardening gives it on amd64.
   include(CheckCXXCompilerFlag)
   check_cxx_compiler_flag(-fcf-protection MK_HAVE_CF_PROTECTION)
+  set(mk_hardening -fPIE -fstack-protector-strong -fstack-clash-protection -Wformat -Werror=format-security
+      -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2)
   if(MK_HAVE_CF_PROTECTION)
-    add_compile_options(-fcf-protection)
+    list(APPEND mk_hardening -fcf-protection)
   endif()
-  add_link_options(-Wl,-z,relro,-z,now)
+  add_compile_options("$<$<NOT:$<CONFIG:Debug>>:${mk_hardening}>")
+  # Every library of the project is static: code compiled as -fPIE links into the
+  # position-independent programs, the only things linked.
+  add_link_options("$<$<NOT:$<CONFIG:Debug>>:-pie;-Wl,-z,relro,-z,now>")
 endif()
 
 # Who makes the project and where it lives: the package's maintainer field, and the
@@ -60,3 +60,6 @@ if(NOT MK_MAINTAINER MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$")
   message(FATAL_ERROR "MK_MAINTAINER must read \"Name <address>\", not \"${MK_MAINTAINER}\"")
 endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/ProjectInfo.h.in ${PROJECT_BINARY_DIR}/generated/project/ProjectInfo.h @ONLY)
+# The programs that print it reach it as "project/ProjectInfo.h".
+add_library(mk_project_info INTERFACE)
+target_include_directories(mk_project_info INTERFACE ${PROJECT_BINARY_DIR}/generated)

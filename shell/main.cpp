@@ -58,6 +58,7 @@ int RunHeadless(const CommandLine& options, TraceFile* trace) {
     }
     CMarbleknotTitle title(headless->platform, options.commandLine);
     title.calls.seed = options.seed;
+    title.preferences.runOptions = options.options;
     title.calls.trace = trace;
     CVtfApp app(title, FrameOptions{});
     if (!app.InitInstance()) return app.ExitStatus();
@@ -84,6 +85,7 @@ int RunDesktop(const CommandLine& options, TraceFile* trace) {
     auto desktop = platform::MakeDesktopPlatform();
     CMarbleknotTitle title(*desktop, options.commandLine);
     title.calls.seed = options.seed;
+    title.preferences.runOptions = options.options;
     title.calls.trace = trace;
     CVtfApp app(title, FrameOptions{options.windowed});
     if (!app.InitInstance()) return app.ExitStatus();
@@ -96,7 +98,7 @@ int main(int argc, char** argv) {
     const CommandLine options = ParseCommandLine(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0));
     switch (options.action) {
         case CommandLine::Action::Help:
-            std::fwrite(HelpText().data(), 1, HelpText().size(), stdout);
+            std::fputs(HelpText().c_str(), stdout);
             return 0;
         case CommandLine::Action::Version:
             std::fputs(project::VersionText("marbleknot").c_str(), stdout);

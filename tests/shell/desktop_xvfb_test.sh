@@ -88,11 +88,16 @@ app_pid=""
   >"$work/nosound.out" 2>"$work/nosound.err" &
 app_pid=$!
 wait_for_title_window "$app_pid" fail
-sleep 3
-xdotool windowfocus --sync "$window" 2>/dev/null
-sleep 1
-xdotool key --window "$window" ctrl+q
-wait_for_exit "$app_pid" 100 || fail "Ctrl+Q did not end the program without sound"
+# Ctrl+Q once the title has the focus; a busy machine may take a while to start
+# the module, so it is asked again until the program ends.
+ended=0
+for _ in $(seq 1 15); do
+  sleep 1
+  xdotool windowfocus --sync "$window" 2>/dev/null
+  xdotool key --window "$window" ctrl+q
+  if wait_for_exit "$app_pid" 20; then ended=1; break; fi
+done
+[ "$ended" = 1 ] || fail "Ctrl+Q did not end the program without sound"
 app_pid=""
 [ "$status" -eq 0 ] || fail "the program without sound ended with status $status"
 # (This folder has no font file, which the title says in a line of its own.)

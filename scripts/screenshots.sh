@@ -11,11 +11,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/play}
-if [ ! -x "$build/shell/marbleknot" ] || ! ninja -C "$build" -n marbleknot 2>/dev/null | grep -q 'no work to do'; then
-  [ -f "$build/build.ninja" ] ||
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMK_TESTS=OFF -DMK_BENCH=OFF >/dev/null
-  cmake --build "$build" --target marbleknot >/dev/null
-fi
+[ -f "$build/build.ninja" ] ||
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMK_TESTS=OFF -DMK_BENCH=OFF >/dev/null
+cmake --build "$build" --target marbleknot >/dev/null
 program=$(readlink -f "$build/shell/marbleknot")
 data=$(dirname "$program")
 out=$PWD/docs/images

@@ -23,6 +23,7 @@
 #include "calls/VtrTrace.h"
 #include "platform/files/HeadlessFileSystem.h"
 #include "platform/help/HeadlessHelpViewer.h"
+#include "project/ProjectInfo.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ int main(int argc, char** argv) {
             std::fputs(HelpText().c_str(), stdout);
             return 0;
         case CommandLine::Action::Version:
-            std::printf("marbleknot Version 3.0\n");
+            std::fputs(project::VersionText("marbleknot").c_str(), stdout);
             return 0;
         case CommandLine::Action::Refused:
             std::fputs(options.refusal.c_str(), stderr);

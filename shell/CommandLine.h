@@ -34,6 +34,7 @@ struct CommandLine {
     std::string recordAudio;
     std::string trace;
     std::optional<uint32_t> seed;
+    std::string language;  // "--language CODE": this run's language; "" as chosen otherwise
     // `--option NAME=VALUE`, in the order given (a later one wins): adult options
     // for this run, saved only when the adult saves the options.
     std::vector<OptionSetting> options;

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace titledata {
 
@@ -19,7 +21,9 @@ namespace titledata {
 // after" (passes, 0 never). Every earlier version of the title left the block zero apart from
 // the print mode, so an older file reads with both switches off; a reader that knows
 // only the print mode keeps the word as it is and writes it back unchanged. The
-// word's other bits are kept for later switches.
+// word's other bits are kept for later switches. Bytes 20..27 hold the code of the
+// language chosen in the adult options (ASCII, NUL-padded; all NUL: follow the
+// user's locale).
 struct TitlePrefs {
     static constexpr size_t kSize = 44;
     static constexpr size_t kPrintModeOffset = 10;
@@ -34,6 +38,8 @@ struct TitlePrefs {
     static constexpr size_t kAcceptAfterOffset = 14;
     static constexpr size_t kIgnoreForOffset = 15;
     static constexpr size_t kStopAfterOffset = 16;
+    static constexpr size_t kLanguageOffset = 20;
+    static constexpr size_t kLanguageSize = 8;
 
     std::array<uint8_t, kSize> bytes{};
 
@@ -56,6 +62,10 @@ struct TitlePrefs {
     // One byte of the block, as it is stored.
     uint8_t Byte(size_t offset) const { return bytes[offset]; }
     void SetByte(size_t offset, uint8_t value) { bytes[offset] = value; }
+    // The stored language's code, up to its first NUL; "" to follow the locale.
+    std::string LanguageCode() const;
+    // Stores code (at most kLanguageSize bytes are kept), NUL-padded.
+    void SetLanguageCode(std::string_view code);
     bool operator==(const TitlePrefs&) const = default;
 
 private:

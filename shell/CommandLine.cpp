@@ -29,6 +29,10 @@ constexpr std::string_view kHelp =
     "              headless run is repeated exactly\n"
     "  --paths     print where the title looks for its data and keeps its\n"
     "              preferences, then exit (status 1 when no data folder is found)\n"
+    "  --report [--format html|csv] [--out FILE] [FOLDER...]\n"
+    "              a report of the guided puzzles played: of this user's own\n"
+    "              record, or of every child's record in the FOLDERs (a class);\n"
+    "              HTML by default, to standard output unless --out names a file\n"
     "  --help      this text\n"
     "  --version   the version\n"
     "Any other argument starting with \"--\" is refused (status 2).\n"
@@ -63,6 +67,9 @@ constexpr OptionRow kOptions[] = {
     {"--trace", Kind::Text, nullptr, &CommandLine::trace},
     {"--seed", Kind::Seed},
     {"--captions", Kind::PassOn},
+    {"--report", Kind::Flag, &CommandLine::report},
+    {"--format", Kind::Text, nullptr, &CommandLine::format},
+    {"--out", Kind::Text, nullptr, &CommandLine::out},
 };
 
 const OptionRow* FindOption(std::string_view name) {
@@ -141,6 +148,7 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
         if (!row) {
             if (arg.starts_with("--")) return RefuseUnknown(arg);
             AppendSwitch(parsed, arg);  // the title's own switches, read where they are
+            parsed.arguments.emplace_back(arg);
             continue;
         }
         const bool takesValue = row->kind == Kind::Text || row->kind == Kind::Seed;
@@ -166,6 +174,10 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
                 break;
         }
     }
+    if (!parsed.format.empty() && parsed.format != "html" && parsed.format != "csv")
+        return Refuse("--format needs html or csv");
+    if ((!parsed.format.empty() || !parsed.out.empty()) && !parsed.report)
+        return Refuse("--format and --out go with --report");
     return parsed;
 }
 

@@ -32,6 +32,12 @@ struct CommandLine {
     std::string recordAudio;
     std::string trace;
     std::optional<uint32_t> seed;
+    // --report [--format html|csv] [--out FILE] [FOLDER...]: the folders are the
+    // arguments that are none of the program's options.
+    bool report = false;
+    std::string format;
+    std::string out;
+    std::vector<std::string> arguments;
 };
 
 // args: the arguments after the program's name. "--help" and "--version" act as

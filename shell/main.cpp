@@ -18,6 +18,7 @@
 #include "platform/Platform.h"
 #include "platform/display/SdlDisplay.h"
 #include "shell/Paths.h"
+#include "shell/ReportCommand.h"
 #include "shell/ScriptRun.h"
 #include "shell/VtfApp.h"
 #include "calls/VtrTrace.h"
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
             break;
     }
     if (options.paths) return PrintPaths(options.commandLine);
+    if (options.report) return RunReport(options);
     TraceFile trace;
     if (!options.trace.empty() && !trace.Open(options.trace)) {
         std::fprintf(stderr, "marbleknot: cannot write the trace %s\n", options.trace.c_str());

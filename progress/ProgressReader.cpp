@@ -49,7 +49,7 @@ std::string Check(Database& db) {
 bool ReadPuzzles(Database& db, ChildRecord* record) {
     Statement s = db.Prepare(
         "SELECT started, ended, set_index, level, layout, kind, category, goal_kind, goal, right_presses,"
-        " wrong_presses, hints, outcome FROM puzzles ORDER BY started, id;");
+        " wrong_presses, hints, outcome FROM puzzles ORDER BY id;");
     if (!s.Valid()) return false;
     int code;
     while ((code = s.Step()) == SQLITE_ROW) {
@@ -73,7 +73,7 @@ bool ReadPuzzles(Database& db, ChildRecord* record) {
 }
 
 bool ReadVisits(Database& db, ChildRecord* record) {
-    Statement s = db.Prepare("SELECT started, ended, walk, marbles FROM visits ORDER BY started, id;");
+    Statement s = db.Prepare("SELECT started, ended, walk, marbles FROM visits ORDER BY id;");
     if (!s.Valid()) return false;
     int code;
     while ((code = s.Step()) == SQLITE_ROW) {

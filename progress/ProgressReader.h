@@ -16,7 +16,7 @@ namespace progress {
 struct ChildRecord {
     std::string name;  // as the title wrote it; may be empty
     std::string path;  // the database read
-    std::vector<PuzzleEntry> puzzles;  // in the order they started
+    std::vector<PuzzleEntry> puzzles;  // in the order they were written (ended)
     std::vector<VisitEntry> visits;
     std::optional<Standing> standing;
 };

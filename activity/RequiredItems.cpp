@@ -9,7 +9,9 @@
 #include <string_view>
 #include <utility>
 
+#include "activity/PraiseReplies.h"
 #include "base/ByteOrder.h"
+#include "content/SoundNames.h"
 #include "sprites/core/AnimInstr.h"
 #include "sprites/speech/Speech.h"
 #include "sprites/spots/SpotList.h"
@@ -217,7 +219,7 @@ void EngineItems(Collector& c) {
     c.Add("SPR", 1, Owner::kScene, "the scanning highlight");
     c.Add("SPR", 100, Owner::kScene, "the about box of the other grade");
     c.Add("SPR", 101, Owner::kScene, "the about box");
-    c.Add("SND", 575, Owner::kSound, "the volume preview of the adult options");
+    c.Add("SND", sounds::kVolumePreview, Owner::kSound, "the volume preview of the adult options");
     c.Add("SPR", 200, Owner::kScene, "the slider thumb of the adult options");
     for (int icon : {201, 202, 204, 205}) c.Add("SPR", icon, Owner::kScene, "an icon of the adult options");
     c.Local("PAL", 0, Owner::kScene, "the scene palette", kEssential);
@@ -227,8 +229,8 @@ void EngineItems(Collector& c) {
     c.Local("SP#", 0, Owner::kScene, "the hot spot list", kEssential);
     // Hot spot 1 is the only way into guided walk.
     c.LocalRange("SPT", 1, 4, Owner::kScene, "one of hot spots 1..4 of the activity", kEssential);
-    c.Local("SND", 991, Owner::kSound, "the entry jingle");
-    c.Local("SND", 990, Owner::kSound, "the intro sound");
+    c.Local("SND", sounds::kEntryJingle, Owner::kSound, "the entry jingle");
+    c.Local("SND", sounds::kIntroTune, Owner::kSound, "the intro sound");
     // The corner buttons' images share their numbers with the field's walls.
     c.LocalRange("SPR", 100, 107, Owner::kField, "corner buttons (the field's walls)");
 }
@@ -251,16 +253,24 @@ void SceneItems(Collector& c) {
 }
 
 void SoundItems(Collector& c) {
-    for (int s : {1, 6, 20, 21, 22, 23, 24, 30, 31, 50, 52, 53, 54, 58, 880}) {
+    for (int s : {sounds::kSwitch, sounds::kPress, sounds::kWelcome, sounds::kFreeHelp, sounds::kTurningHelp,
+                  sounds::kCompassHelp, sounds::kSetBHelp, sounds::kBump, sounds::kFlash, sounds::kCollect, sounds::kStep,
+                  sounds::kQuarterTurn, sounds::kHalfTurn, sounds::kBumpLaugh, sounds::kFootprintTap}) {
         c.Local("SND", s, Owner::kSound, "a sound of the activity");
     }
-    c.LocalRange("SND", 10, 16, Owner::kSound, "a direction button's spoken name");
-    std::vector<int> spoken = {25, 877, 830, 831, 832, 833, 840};
+    c.LocalRange("SND", sounds::kNorthName, sounds::kNorthName + 6, Owner::kSound,
+                 "a direction button's spoken name");
+    std::vector<int> spoken = {sounds::kGuidedGreeting, sounds::kGuidedIntroduction, sounds::kKeepGoing,
+                               sounds::kThenTurnRight,  sounds::kThenTurnLeft,        sounds::kLetsFind,
+                               sounds::kOffYouGo};
     for (const titledata::GoalObject& goal : titledata::kGoalObjects) spoken.push_back(goal.number);
-    for (int s = 802; s <= 823; ++s) spoken.push_back(s);
-    for (int s = 841; s <= 849; ++s) spoken.push_back(s);
-    for (int s = 860; s <= 865; ++s) spoken.push_back(s);
-    for (int s = 871; s <= 875; ++s) spoken.push_back(s);
+    for (int s = sounds::kNorthOne; s <= sounds::kTurnLeft; ++s) spoken.push_back(s);
+    for (int s = sounds::kRedMarble; s < sounds::kRedMarble + titledata::kMarbleColours; ++s) spoken.push_back(s);
+    for (int s = sounds::kFirstPraise; s < sounds::kFirstPraise + PraiseReplies::kPraiseCount; ++s) {
+        spoken.push_back(s);
+    }
+    const int replies = PraiseReplies::kRepliesA + PraiseReplies::kRepliesB;
+    for (int s = sounds::kFirstReplyA; s < sounds::kFirstReplyA + replies; ++s) spoken.push_back(s);
     for (int s : spoken) {
         c.Local("SND", s, Owner::kSound, "a line character B says");
         c.Local("CUE", s, Owner::kSound, "the lip-sync of a line character B says");

@@ -141,11 +141,13 @@ void WalkGame::Run() {
 }
 
 void WalkGame::Leave() {
-    TraceEvent("leave", {{"module", 4}});
-    EndVisit();
     walker_.reset();
     for (auto& button : directionButtons_) button.reset();
     for (auto& mode : modes_) mode->Leave();
+    // After the walks: a puzzle left with the module still belongs to this visit,
+    // and "leave" stays the module's last event.
+    EndVisit();
+    TraceEvent("leave", {{"module", 4}});
     exitButton_.reset();
     for (CVtrAnim** anim : {&overlay_, &characterA_, &characterB_, &sidekick_}) {
         VtrDeleteAnim(*anim);

@@ -87,11 +87,7 @@ void ProgressLog::WritePending() {
 
 void ProgressLog::Remember(const Standing& standing) {
     standing_ = standing;
-    if (!store_) return;
-    WritePending();
-    if (!store_ || !pending_.empty()) return;
-    const int code = store_->WriteStanding(standing);
-    if (code != SQLITE_OK) Failed(code, "the sets' levels");
+    if (store_) WritePending();
 }
 
 std::optional<Standing> ProgressLog::Recall() {

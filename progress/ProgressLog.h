@@ -3,7 +3,10 @@
 // The recorder the title gives the activity: it stamps the times, writes to the
 // child's progress database when one could be opened, and keeps where the sets
 // stand in memory too, so that a child's level survives the adult options even
-// when nothing can be written. Whatever goes wrong with the file (a read-only
+// when nothing can be written. The file holds where the sets stood after the last
+// solved puzzle (levels move only then); where they stand as guided walk is left
+// is kept for the rest of the run, so that a run that only looked at a puzzle
+// leaves the next run's choice of puzzles as it was. Whatever goes wrong with the file (a read-only
 // folder, a full disk, a damaged file, a file of a later version, another copy
 // holding it) is said once through warn, and the title plays on.
 

@@ -112,13 +112,16 @@ ReadResult ReadRecord(const std::string& path) {
         return result;
     }
     Database db;
-    const int code = db.Open(path, Database::Mode::ReadOnly);
-    if (code != SQLITE_OK) {
-        result.problem = Problem(db, code);
-        return result;
+    int code = db.Open(path, Database::Mode::ReadOnly);
+    if (code == SQLITE_OK) {
+        sqlite3_busy_timeout(db.Handle(), 2000);
+        result.problem = Check(db);
     }
-    sqlite3_busy_timeout(db.Handle(), 2000);
-    result.problem = Check(db);
+    if (code != SQLITE_OK || result.problem.rfind("cannot be read", 0) == 0) {
+        // A folder the reader may not write to: read the file alone.
+        code = db.Open(path, Database::Mode::Immutable);
+        result.problem = code == SQLITE_OK ? Check(db) : Problem(db, code);
+    }
     if (!result.problem.empty()) return result;
     ChildRecord record;
     record.path = path;
@@ -149,6 +152,19 @@ std::vector<std::string> FindRecords(const std::string& folder, const std::strin
     }
     std::sort(found.begin(), found.end());
     return found;
+}
+
+std::vector<std::string> SubFoldersWithout(const std::string& folder, const std::string& fileName) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> without;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
+         !error && it != end; it.increment(error)) {
+        if (it->is_directory(error) && !it->is_symlink(error) && FindRecords(it->path().string(), fileName, 2).empty())
+            without.push_back(it->path().string());
+    }
+    std::sort(without.begin(), without.end());
+    return without;
 }
 
 }  // namespace progress

@@ -32,4 +32,8 @@ ReadResult ReadRecord(const std::string& path);
 // depth levels), sorted by path; symbolic links are not followed.
 std::vector<std::string> FindRecords(const std::string& folder, const std::string& fileName, int depth = 3);
 
+// The sub-folders of folder (one level down, sorted) that hold no record named
+// fileName in themselves or below.
+std::vector<std::string> SubFoldersWithout(const std::string& folder, const std::string& fileName);
+
 }  // namespace progress

@@ -242,12 +242,10 @@ int ProgressStore::WritePuzzle(const PuzzleEntry& e, std::optional<int64_t> visi
         for (int i = 0; i < 7; ++i) s.Bind(8 + i, more[i]);
         s.Bind(15, OutcomeName(e.outcome));
         if (s.Step() != SQLITE_DONE) return sqlite3_errcode(db_.Handle());
-        return WriteStandingRows(standing);
+        // The sets stand where a solved puzzle left them; a puzzle left unsolved
+        // moves no level.
+        return e.outcome == Outcome::Solved ? WriteStandingRows(standing) : SQLITE_OK;
     });
-}
-
-int ProgressStore::WriteStanding(const Standing& standing) {
-    return Transaction([&] { return WriteStandingRows(standing); });
 }
 
 int ProgressStore::WriteStandingRows(const Standing& standing) {

@@ -53,8 +53,8 @@ public:
     // nothing of the call stays in the file.
     int StartVisit(int64_t startedMs, const std::string& walk, int64_t* visitId);
     int EndVisit(int64_t visitId, int64_t endedMs, int marbles);
+    // A solved puzzle writes where the sets stand after it in the same transaction.
     int WritePuzzle(const PuzzleEntry& entry, std::optional<int64_t> visitId, const Standing& standing);
-    int WriteStanding(const Standing& standing);
     // Where the sets stood at the last write; nothing when none was written yet.
     std::optional<Standing> ReadStanding();
 

@@ -21,10 +21,10 @@ public:
     virtual void VisitEnded(int marbles) = 0;
     // A guided puzzle was laid out: its start time is now.
     virtual void PuzzleStarted() = 0;
-    // The puzzle ended; entry's times are filled in here. The puzzle and where the
-    // sets stand after it are kept together: both or neither.
+    // The puzzle ended; entry's times are filled in here. A solved puzzle and where
+    // the sets stand after it are kept together: both or neither.
     virtual void PuzzleEnded(PuzzleEntry entry, const Standing& standing) = 0;
-    // Where the sets stand as guided walk is left.
+    // Where the sets stand as guided walk is left (for the rest of the run).
     virtual void Remember(const Standing& standing) = 0;
     // Where the sets stood when this child last played; nothing for a new child.
     virtual std::optional<Standing> Recall() = 0;

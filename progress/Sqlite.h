@@ -43,7 +43,9 @@ private:
 
 class Database {
 public:
-    enum class Mode { ReadWrite, ReadOnly };
+    // Immutable: read-only without the log's shared memory, for a folder the reader
+    // may not write to (the file must not be changing meanwhile).
+    enum class Mode { ReadWrite, ReadOnly, Immutable };
 
     Database() = default;
     Database(Database&&) noexcept;
@@ -69,6 +71,9 @@ public:
 private:
     sqlite3* db_ = nullptr;
 };
+
+// A path as the path of a file: URI, every byte but A-Z a-z 0-9 - . _ ~ / percent-encoded.
+std::string PercentEncoded(const std::string& path);
 
 // The words SQLite has for a result code.
 std::string ResultText(int code);

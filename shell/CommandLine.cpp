@@ -19,6 +19,10 @@ constexpr std::string_view kHelp =
     "              run without a screen, driven by the commands in FILE, with the\n"
     "              title's data in DIR (default: the program's folder, then the\n"
     "              installed data folder); see README\n"
+    "  --prefs-folder DIR\n"
+    "              with --headless: keep the preferences and the child's progress\n"
+    "              record in DIR (without it a scripted run keeps no progress\n"
+    "              record, so that a seeded run repeats itself exactly)\n"
     "  --record-audio FILE\n"
     "              with --headless: save every sample played as a WAV file\n"
     "  --trace FILE\n"
@@ -64,6 +68,7 @@ constexpr OptionRow kOptions[] = {
     {"--script", Kind::Text, nullptr, &CommandLine::script},
     {"--data", Kind::Text, nullptr, &CommandLine::data},
     {"--record-audio", Kind::Text, nullptr, &CommandLine::recordAudio},
+    {"--prefs-folder", Kind::Text, nullptr, &CommandLine::prefsFolder},
     {"--trace", Kind::Text, nullptr, &CommandLine::trace},
     {"--seed", Kind::Seed},
     {"--captions", Kind::PassOn},

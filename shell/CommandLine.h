@@ -32,6 +32,9 @@ struct CommandLine {
     std::string recordAudio;
     std::string trace;
     std::optional<uint32_t> seed;
+    // --prefs-folder DIR (headless): the child's preference folder, where the run
+    // keeps its preferences and the child's progress record.
+    std::string prefsFolder;
     // --report [--format html|csv] [--out FILE] [FOLDER...]: the folders are the
     // arguments that are none of the program's options.
     bool report = false;

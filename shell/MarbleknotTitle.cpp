@@ -55,7 +55,7 @@ bool CMarbleknotTitle::FindResourceFolder() { return SearchResourceFolder(*this,
 void CMarbleknotTitle::ApplyStartupPrefs() {
     preferences.prefsCopy = preferences.prefs;
     if (!progressLog) {
-        progressLog = OpenProgressLog(*this);
+        progressLog = keepProgress ? OpenProgressLog(*this) : UnwrittenProgressLog(*this);
         calls.progress = progressLog.get();
     }
 }

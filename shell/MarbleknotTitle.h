@@ -39,6 +39,9 @@ public:
     // preferences, whose folder it shares); the activity reaches it through the
     // call state.
     std::unique_ptr<progress::ProgressLog> progressLog;
+    // Whether the record is kept in a file; without it the sets' levels are kept
+    // for the run only (a scripted run without a child's folder).
+    bool keepProgress = true;
     // The media check and CD prompt that the resource files ask.
     StartupMediaGuard mediaGuard{*this};
 

@@ -34,6 +34,11 @@ void AddFolder(const std::string& folder, const std::string& fileName, progress:
     const std::vector<std::string> found = progress::FindRecords(folder, fileName);
     if (found.empty()) input->skipped.push_back(folder + ": no progress record");
     for (const std::string& path : found) AddRecord(path, input);
+    // A child's folder (a sub-folder) with no record is named too, so that a
+    // teacher sees who has none.
+    if (found.empty()) return;
+    for (const std::string& sub : progress::SubFoldersWithout(folder, fileName))
+        input->skipped.push_back(sub + ": no progress record");
 }
 
 bool Write(const std::string& text, const std::string& out) {

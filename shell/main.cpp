@@ -56,7 +56,17 @@ int RunHeadless(const CommandLine& options, TraceFile* trace) {
         headless->files->SetInstalledDataFolders(platform::InstalledDataFolders(folder));
         headless->files->SetProgramFolderShared(platform::IsInstalledProgramFolder(folder));
     }
+    if (!options.prefsFolder.empty()) {
+        // The child's own folder, as an installed copy keeps the user's.
+        std::string prefs = options.prefsFolder;
+        if (prefs.back() != '/') prefs += '/';
+        headless->files->SetProgramFolderShared(true);
+        headless->files->SetUserPrefsFolder(prefs);
+    }
     CMarbleknotTitle title(headless->platform, options.commandLine);
+    // Without a child's folder a scripted run keeps no progress record: a record
+    // carried from one run to the next would change the puzzles a seed gives.
+    title.keepProgress = !options.prefsFolder.empty();
     title.calls.seed = options.seed;
     title.calls.trace = trace;
     CVtfApp app(title, FrameOptions{});

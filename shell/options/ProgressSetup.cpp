@@ -43,13 +43,17 @@ std::optional<std::string> ProgressFilePath(CVtrEngine& engine) {
     return *folder + progress::DatabaseFileName(engine.GetGradeCode());
 }
 
-std::unique_ptr<progress::ProgressLog> OpenProgressLog(CVtrEngine& engine) {
+std::unique_ptr<progress::ProgressLog> UnwrittenProgressLog(CVtrEngine& engine) {
     platform::Platform& platform = engine.Platform();
     const int64_t wallAtStart = platform.files->Now() * 1000;
     const uint32_t clockAtStart = platform.clock->Milliseconds();
     platform::IClock* clock = platform.clock.get();
-    auto log = std::make_unique<progress::ProgressLog>(
+    return std::make_unique<progress::ProgressLog>(
         [wallAtStart, clockAtStart, clock] { return wallAtStart + (clock->Milliseconds() - clockAtStart); }, SayOnce);
+}
+
+std::unique_ptr<progress::ProgressLog> OpenProgressLog(CVtrEngine& engine) {
+    std::unique_ptr<progress::ProgressLog> log = UnwrittenProgressLog(engine);
     const std::optional<std::string> path = ProgressFilePath(engine);
     if (!path) {
         SayOnce("no folder for the progress record; playing on without recording");

@@ -28,3 +28,5 @@ std::optional<std::string> ProgressFilePath(CVtrEngine& engine);
 // A recorder for the engine's child, its database opened when it can be (what went
 // wrong is said once on standard error).
 std::unique_ptr<progress::ProgressLog> OpenProgressLog(CVtrEngine& engine);
+// A recorder that writes no file: the sets' levels are kept for the run only.
+std::unique_ptr<progress::ProgressLog> UnwrittenProgressLog(CVtrEngine& engine);

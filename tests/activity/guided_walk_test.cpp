@@ -11,6 +11,7 @@
 #include "activity/WalkGame.h"
 #include "activity/Walker.h"
 #include "engine/Preferences.h"
+#include "progress/Sqlite.h"
 #include "engine/VtrEngine.h"
 #include "sprites/core/VtrAnim.h"
 #include "sprites/scan/ScanTarget.h"
@@ -467,6 +468,16 @@ TEST(GuidedProgress, EachPuzzleEndsInTheRecordWithItsPressesHintsAndHowItEnded) 
     const auto left = g.run.Events("puzzle-end");
     ASSERT_EQ(left.size(), 3u);
     EXPECT_EQ(Field(left[2], "outcome"), "left");
+
+    // The record beside the preference file holds the three, each in the visit to
+    // guided walk it was played in, the one left with the module too.
+    progress::Database db;
+    ASSERT_EQ(db.Open(g.run.dir.File("Zozoziv-progress.sqlite"), progress::Database::Mode::ReadOnly), 0);
+    EXPECT_EQ(db.QueryInteger("SELECT count(*) FROM puzzles;"), 3);
+    EXPECT_EQ(db.QueryInteger("SELECT count(*) FROM puzzles JOIN visits ON puzzles.visit = visits.id"
+                              " WHERE visits.walk = 'guided';"),
+              3);
+    EXPECT_EQ(db.QueryInteger("SELECT count(*) FROM visits WHERE ended IS NULL;"), 0);
 }
 
 }  // namespace

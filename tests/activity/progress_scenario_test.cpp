@@ -7,7 +7,8 @@
 //
 // A script is fixed before its run, so the presses are planned by runs of the same
 // seed in a folder of their own, each from a fresh record (a record's recent goals
-// steer the choice of the next puzzle): each planning run shows the next puzzle.
+// steer the choice of the next puzzle; a run without a child's folder keeps none):
+// each planning run shows the next puzzle.
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -33,14 +34,15 @@ namespace {
 using acttest::Field;
 using namespace scenario;
 
-constexpr const char* kRecord = "Zozoziv-progress.sqlite";
+constexpr const char* kRecordFile = "Zozoziv-progress.sqlite";
 
-std::string ClickAt(Point p) { return "click " + std::to_string(p.x) + " " + std::to_string(p.y); }
+std::string ClickOn(Point p) { return "click " + std::to_string(p.x) + " " + std::to_string(p.y); }
 
 Point Centre(const Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
+// Removes a record (the kill runs each start from none).
 void ForgetRecord(const std::string& folder) {
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(folder + kRecord + suffix);
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(folder + kRecordFile + suffix);
 }
 
 // The lines of a CSV text, the header first.
@@ -76,19 +78,18 @@ protected:
     // each, `wrong[k]` presses of a wrong button, then the presses that solve it.
     std::string PlanVisit(uint32_t seed, const std::vector<int>& wrong, std::string* why) {
         const std::string plan = Folder("plan");
-        std::string script = "wait 4000\n" + ClickAt(SpotCentre(plan, 1)) + "\n";
+        std::string script = "wait 4000\n" + ClickOn(SpotCentre(plan, 1)) + "\n";
         for (size_t k = 0; k < wrong.size(); ++k) {
-            ForgetRecord(plan);
             const ProgramRun run = RunScript(plan, "plan", script + "wait 40000\n", seed);
             const auto puzzle = PuzzleOf(plan, run);
             if (run.result.status != 0 || !puzzle) return *why = "planning run " + std::to_string(k) + ": " + run.result.err, "";
             if (wrong[k] > 0) {
                 const std::vector<int> mistake = guidedplan::MistakePresses(*puzzle);
                 if (mistake.size() != 1) return *why = "puzzle " + std::to_string(puzzle->number) + " takes no single wrong press", "";
-                for (int i = 0; i < wrong[k]; ++i) script += "wait 1500\n" + ClickAt(ButtonPoint(plan, mistake[0], true)) + "\n";
+                for (int i = 0; i < wrong[k]; ++i) script += "wait 1500\n" + ClickOn(ButtonPoint(plan, mistake[0], true)) + "\n";
             }
             for (int button : guidedplan::SolvingPresses(*puzzle))
-                script += "wait 1500\n" + ClickAt(ButtonPoint(plan, button, true)) + "\n";
+                script += "wait 1500\n" + ClickOn(ButtonPoint(plan, button, true)) + "\n";
         }
         return script;
     }
@@ -113,9 +114,12 @@ TEST_F(ProgressScenario, TwoChildrenComeBackAtTheirLevelAndTheReportHoldsWhatThe
         const std::string first = PlanVisit(child.seed, child.wrong, &why);
         ASSERT_FALSE(first.empty()) << why;
         const std::string folder = Folder(child.folder);
-        folders.push_back(folder);
+        // The child's own preference folder, where the record is kept.
+        const std::string prefs = dir.Path() + child.folder + "-prefs/";
+        folders.push_back(prefs);
+        const std::vector<std::string> own = {"--prefs-folder", prefs};
 
-        const ProgramRun visit1 = RunScript(folder, "visit1", first + "wait 20000\n", child.seed);
+        const ProgramRun visit1 = RunScript(folder, "visit1", first + "wait 20000\n", child.seed, own);
         ASSERT_EQ(visit1.result.status, 0) << visit1.result.err;
         const auto levels = visit1.Events("level");
         ASSERT_EQ(levels.size(), child.wrong.size()) << "every planned puzzle was solved";
@@ -127,8 +131,8 @@ TEST_F(ProgressScenario, TwoChildrenComeBackAtTheirLevelAndTheReportHoldsWhatThe
         }
 
         // The child comes back: guided walk starts at the level the first visit ended on.
-        const std::string back = "wait 4000\n" + ClickAt(SpotCentre(folder, 1)) + "\nwait 20000\n";
-        const ProgramRun visit2 = RunScript(folder, "visit2", back, child.seed + 100);
+        const std::string back = "wait 4000\n" + ClickOn(SpotCentre(folder, 1)) + "\nwait 20000\n";
+        const ProgramRun visit2 = RunScript(folder, "visit2", back, child.seed + 100, own);
         ASSERT_EQ(visit2.result.status, 0) << visit2.result.err;
         const auto remembered = visit2.Events("remembered");
         ASSERT_EQ(remembered.size(), 1u);
@@ -182,8 +186,8 @@ TEST_F(ProgressScenario, TwoChildrenComeBackAtTheirLevelAndTheReportHoldsWhatThe
     std::ifstream in(page);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(test::Occurrences(text.str(), "<section class=\"child\">"), 3u)
-        << "ann, ben and the planning folder's last record";
+    EXPECT_EQ(test::Occurrences(text.str(), "<section class=\"child\">"), 2u)
+        << "ann's and ben's; the data folders of scripted runs without a child's folder hold no record";
 }
 
 // ---- Kills ----
@@ -191,8 +195,8 @@ TEST_F(ProgressScenario, TwoChildrenComeBackAtTheirLevelAndTheReportHoldsWhatThe
 // Starts the program headless on a script; answers its process id.
 pid_t Start(const std::string& folder, const std::string& name, uint32_t seed) {
     const std::vector<std::string> args = {MARBLEKNOT_PATH, "--headless", "--script", folder + name + ".script",
-                                           "--data", folder, "--trace", folder + name + ".jsonl",
-                                           "--seed", std::to_string(seed)};
+                                           "--data", folder, "--prefs-folder", folder, "--trace",
+                                           folder + name + ".jsonl", "--seed", std::to_string(seed)};
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -241,18 +245,18 @@ TEST_F(ProgressScenario, ARunKilledAtAnyMomentLeavesARecordThatOpensWithEveryPuz
     // Guided walk, then the sets switched back and forth: every switch ends a puzzle.
     Point setA = Centre(SpriteRect(folder, 890, {96, 437}));
     Point setB = Centre(SpriteRect(folder, 892, {177, 437}));
-    std::string script = "wait 4000\n" + ClickAt(SpotCentre(folder, 1)) + "\n";
-    for (int i = 0; i < 30; ++i) script += "wait 800\n" + ClickAt(setB) + "\nwait 800\n" + ClickAt(setA) + "\n";
+    std::string script = "wait 4000\n" + ClickOn(SpotCentre(folder, 1)) + "\n";
+    for (int i = 0; i < 30; ++i) script += "wait 800\n" + ClickOn(setB) + "\nwait 800\n" + ClickOn(setA) + "\n";
     script += "wait 2000\n";
 
     // A whole run: how long it takes here, and what it records.
     const auto begin = std::chrono::steady_clock::now();
-    const ProgramRun whole = RunScript(folder, "whole", script, 5);
+    const ProgramRun whole = RunScript(folder, "whole", script, 5, {"--prefs-folder", folder});
     const auto length = std::chrono::steady_clock::now() - begin;
     ASSERT_EQ(whole.result.status, 0) << whole.result.err;
     const auto wholeEnds = TraceEnds(folder + "whole.jsonl");
     ASSERT_GE(wholeEnds.size(), 30u) << "the switches ended puzzles";
-    ExpectRecordHolds(folder + kRecord, wholeEnds);
+    ExpectRecordHolds(folder + kRecordFile, wholeEnds);
 
     // Killed at moments spread over such a run, each from a fresh record.
     constexpr int kMoments = 12;
@@ -268,11 +272,11 @@ TEST_F(ProgressScenario, ARunKilledAtAnyMomentLeavesARecordThatOpensWithEveryPuz
         int status = 0;
         ::waitpid(pid, &status, 0);
         const auto ends = TraceEnds(folder + "killed.jsonl");
-        if (!std::filesystem::exists(folder + kRecord)) {
+        if (!std::filesystem::exists(folder + kRecordFile)) {
             EXPECT_TRUE(ends.empty()) << "puzzles were handed over, yet there is no record";
             continue;
         }
-        ExpectRecordHolds(folder + kRecord, ends);
+        ExpectRecordHolds(folder + kRecordFile, ends);
         withPuzzles += !ends.empty();
     }
     RecordProperty("kills_after_a_recorded_puzzle", withPuzzles);

@@ -35,8 +35,10 @@ TEST_F(ProgressLogTest, PuzzlesVisitsAndStandingAreReadBackAsWritten) {
     standing.sets[0] = {2, 0};
     standing.sets[1] = {1, -1};
     standing.recentGoals = {5, 4, progress::kNoGoal, progress::kNoGoal};
-    Play(*log, first, 20);
-    Play(*log, second, 40, standing);
+    progress::Standing later = standing;
+    later.sets[1] = {1, -2};
+    Play(*log, first, 20, standing);
+    Play(*log, second, 40, later);
     log->VisitEnded(2);
     const int64_t visitEnd = nowMs;
     log.reset();
@@ -59,7 +61,7 @@ TEST_F(ProgressLogTest, PuzzlesVisitsAndStandingAreReadBackAsWritten) {
     EXPECT_EQ(read.record->visits[0].endedMs, visitEnd);
     EXPECT_EQ(read.record->visits[0].marbles, 2);
     ASSERT_TRUE(read.record->standing);
-    EXPECT_EQ(read.record->standing->sets, standing.sets);
+    EXPECT_EQ(read.record->standing->sets, standing.sets) << "where the last solved puzzle left the sets";
     EXPECT_TRUE(said.empty());
 }
 
@@ -73,26 +75,31 @@ TEST_F(ProgressLogTest, TheFileIsInWriteAheadLogModeAndCarriesItsLayoutVersion) 
     EXPECT_EQ(db.QueryInteger("PRAGMA user_version;"), progress::kSchemaVersion);
 }
 
-TEST_F(ProgressLogTest, AStandingRememberedIsRecalledByTheNextRunAndWithoutAFileInMemory) {
-    progress::Standing standing;
-    standing.sets[0] = {3, 1};
-    standing.sets[1] = {2, -1};
-    standing.recentGoals = {7, 2, 6, 1};
+TEST_F(ProgressLogTest, TheNextRunRecallsTheStandingOfTheLastSolvedPuzzleAndThisRunTheLastRemembered) {
+    progress::Standing solved;
+    solved.sets[0] = {3, 1};
+    solved.sets[1] = {2, -1};
+    solved.recentGoals = {7, 2, 6, 1};
+    progress::Standing left = solved;
+    left.recentGoals = {5, 7, 2, 6};
     {
         auto log = MakeLog();
         ASSERT_TRUE(log->Open(Db(), "A"));
         EXPECT_FALSE(log->Recall()) << "a new child has nothing to take back";
-        log->Remember(standing);
+        Play(*log, Puzzle(0, 3, 0, 0), 30, solved);
+        Play(*log, Puzzle(0, 3, 0, 0, Outcome::Left), 30, left);
+        log->Remember(left);
+        EXPECT_EQ(log->Recall(), left) << "within the run (the adult options) where guided walk was left";
     }
     auto next = MakeLog();
     ASSERT_TRUE(next->Open(Db(), "A"));
-    EXPECT_EQ(next->Recall(), standing);
+    EXPECT_EQ(next->Recall(), solved);
 
     // Playing without a file, the standing still comes back after the adult options.
     auto unwritten = MakeLog();
     EXPECT_EQ(unwritten->Recall(), std::nullopt);
-    unwritten->Remember(standing);
-    EXPECT_EQ(unwritten->Recall(), standing);
+    unwritten->Remember(solved);
+    EXPECT_EQ(unwritten->Recall(), solved);
 }
 
 // ---- Files that cannot be used ----
@@ -278,6 +285,60 @@ TEST_F(ProgressLogTest, OnANetworkFolderTheFirstCopyHoldsTheFileAndTheSecondPlay
     const progress::ReadResult read = progress::ReadRecord(Db());
     ASSERT_TRUE(read.record) << read.problem;
     EXPECT_EQ(read.record->puzzles.size(), 2u);
+}
+
+// ---- Reading ----
+
+TEST_F(ProgressLogTest, ReadingARecordLeavesItsBytesAsTheyWere) {
+    {
+        auto log = MakeLog();
+        ASSERT_TRUE(log->Open(Db(), "A"));
+        Play(*log, Puzzle(0, 1, 0, 0));
+    }
+    const std::vector<uint8_t> before = test::ReadBytes(Db());
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(progress::ReadRecord(Db()).record);
+    EXPECT_EQ(test::ReadBytes(Db()), before);
+}
+
+TEST(PercentEncoded, OnlyUnreservedCharactersAndSlashesStayAsTheyAre) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/a/b-c_d.e~f/G9", "/a/b-c_d.e~f/G9"},
+        {"/x y", "/x%20y"},
+        {"/q?immutable=0#f", "/q%3Fimmutable%3D0%23f"},
+        {"/100%", "/100%25"},
+        {"/\xc3\xa9", "/%C3%A9"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(progress::PercentEncoded(in), out) << in;
+}
+
+TEST_F(ProgressLogTest, ARecordInAFolderWithAnOddNameIsReadWithoutTheLogsSharedMemory) {
+    const std::string folder = dir.Path() + "class ?a=1#b %41/";
+    std::filesystem::create_directory(folder);
+    {
+        auto log = MakeLog();
+        ASSERT_TRUE(log->Open(folder + "Zozoziv-progress.sqlite", "A"));
+        Play(*log, Puzzle(1, 2, 1, 0));
+    }
+    progress::Database db;
+    ASSERT_EQ(db.Open(folder + "Zozoziv-progress.sqlite", progress::Database::Mode::Immutable), SQLITE_OK);
+    EXPECT_EQ(db.QueryInteger("SELECT count(*) FROM puzzles WHERE set_index = 1;"), 1);
+    EXPECT_FALSE(std::filesystem::exists(folder + "Zozoziv-progress.sqlite-shm"));
+}
+
+TEST_F(ProgressLogTest, ARecordInAFolderTheReaderMayNotWriteIsStillRead) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may write into any folder";
+    const std::string folder = dir.Path() + "ro/";
+    std::filesystem::create_directory(folder);
+    {
+        auto log = MakeLog();
+        ASSERT_TRUE(log->Open(folder + "Zozoziv-progress.sqlite", "A"));
+        Play(*log, Puzzle(0, 1, 0, 0));
+    }
+    ::chmod(folder.c_str(), 0555);
+    const progress::ReadResult read = progress::ReadRecord(folder + "Zozoziv-progress.sqlite");
+    ::chmod(folder.c_str(), 0755);
+    ASSERT_TRUE(read.record) << read.problem;
+    EXPECT_EQ(read.record->puzzles.size(), 1u);
 }
 
 }  // namespace

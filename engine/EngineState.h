@@ -15,6 +15,7 @@
 
 #include "engine/CornerButton.h"
 #include "graphics/Static.h"
+#include "resources/OptionText.h"
 #include "resources/PrefsFormat.h"
 #include "resources/ResMgr.h"
 #include "sound/SoundManager.h"
@@ -123,6 +124,11 @@ struct EnginePreferences {
     bool prefsLoaded = false;
     // A network user and preference folder are known.
     bool networkPrefs = false;
+    // Options given for this run only (`--option NAME=VALUE`): put over what the
+    // file holds at every load, and what the file held under each is what a save
+    // writes for it, until the adult saves the options (which drops them).
+    std::vector<OptionSetting> runOptions;
+    std::vector<int32_t> beneathRunOptions;  // one for each of runOptions
 };
 
 // The sound manager and what animation instructions play sounds through (set

@@ -2,6 +2,7 @@
 #include "engine/Preferences.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -25,6 +26,69 @@ bool ExistsButUnreadable(platform::IFileSystem& files, const std::string& path) 
     return files.FileExists(path) && !files.ReadFile(path, 0);
 }
 
+// What is under a run's option whose block has not been read yet.
+constexpr int32_t kNotRead = INT32_MIN;
+
+// Both blocks of the preferences, the title's when it has one of this layout.
+// The title block is worked on in a copy and put back by PutTitleBlock.
+struct Blocks {
+    TitlePrefs title;
+    bool haveTitle = false;
+    PrefsBlocks Of(CVtrEngine& engine, StoredOption::Block only, bool both) {
+        PrefsBlocks blocks;
+        if (both || only == StoredOption::Block::General) blocks.general = &engine.preferences.prefs;
+        if (haveTitle && (both || only == StoredOption::Block::Title)) blocks.title = &title;
+        return blocks;
+    }
+};
+
+Blocks TakeBlocks(CVtrEngine& engine) {
+    Blocks blocks;
+    size_t size = 0;
+    const auto* block = static_cast<const uint8_t*>(engine.GetTitlePrefs(&size));
+    blocks.haveTitle = block && size == TitlePrefs::kSize;
+    if (blocks.haveTitle) std::memcpy(blocks.title.bytes.data(), block, size);
+    return blocks;
+}
+
+void PutTitleBlock(CVtrEngine& engine, const Blocks& blocks) {
+    size_t size = 0;
+    auto* block = static_cast<uint8_t*>(engine.GetTitlePrefs(&size));
+    if (blocks.haveTitle && block && size == TitlePrefs::kSize) std::memcpy(block, blocks.title.bytes.data(), size);
+}
+
+// The run's options of one block put over what it holds now, remembering what was
+// under them: always when the block was just read (fresh), else only where nothing
+// is remembered yet (a block kept as it was, which may hold them already).
+void PutRunOptions(CVtrEngine& engine, StoredOption::Block which, bool fresh = true) {
+    EnginePreferences& prefs = engine.preferences;
+    prefs.beneathRunOptions.resize(prefs.runOptions.size(), kNotRead);
+    Blocks blocks = TakeBlocks(engine);
+    const PrefsBlocks only = blocks.Of(engine, which, false);
+    for (size_t i = 0; i < prefs.runOptions.size(); ++i) {
+        const StoredOption& option = kStoredOptions[prefs.runOptions[i].row];
+        if (option.block != which || (which == StoredOption::Block::Title && !only.title)) continue;
+        if (fresh || prefs.beneathRunOptions[i] == kNotRead) prefs.beneathRunOptions[i] = option.get(only);
+    }
+    ApplyOptionSettings(prefs.runOptions, only);
+    PutTitleBlock(engine, blocks);
+}
+
+// What the file held under each of the run's options.
+std::vector<OptionSetting> BeneathRunOptions(const EnginePreferences& prefs) {
+    std::vector<OptionSetting> beneath;
+    for (size_t i = 0; i < prefs.runOptions.size() && i < prefs.beneathRunOptions.size(); ++i) {
+        if (prefs.beneathRunOptions[i] != kNotRead) beneath.push_back({prefs.runOptions[i].row, prefs.beneathRunOptions[i]});
+    }
+    return beneath;
+}
+
+// The general part to the defaults, with the run's options over them.
+void DefaultGeneralPart(CVtrEngine& engine) {
+    ResetGeneralPrefs(engine);
+    PutRunOptions(engine, StoredOption::Block::General);
+}
+
 // The general part of the file at path.
 bool LoadGeneralPart(CVtrEngine& engine, const std::string& path) {
     platform::IFileSystem& files = *engine.Platform().files;
@@ -37,11 +101,12 @@ bool LoadGeneralPart(CVtrEngine& engine, const std::string& path) {
                          "settings and saves nothing over it\n",
                          path.c_str());
         }
-        ResetGeneralPrefs(engine);
+        DefaultGeneralPart(engine);
         return true;
     }
     if (bytes->size() < kGeneralPrefsSize) return false;
     engine.preferences.prefs = ClampGeneralPrefs(DecodeGeneralPrefs(*bytes));
+    PutRunOptions(engine, StoredOption::Block::General);
     return true;
 }
 
@@ -53,7 +118,9 @@ bool LoadTitlePart(CVtrEngine& engine, const std::string& path) {
     platform::IFileSystem& files = *engine.Platform().files;
     auto bytes = files.ReadFile(path, kGeneralPrefsSize + size);
     if (!bytes) {
-        ResetGeneralPrefs(engine);
+        DefaultGeneralPart(engine);
+        // The block stays as it is: the run's options over it, what was under them kept.
+        PutRunOptions(engine, StoredOption::Block::Title, false);
         return true;
     }
     // Only a file that could be read is made writable: an unreadable one keeps its
@@ -62,6 +129,7 @@ bool LoadTitlePart(CVtrEngine& engine, const std::string& path) {
     if (bytes->size() < kGeneralPrefsSize + size) return false;
     if (size) std::memcpy(block, bytes->data() + kGeneralPrefsSize, size);
     engine.OnTitlePrefsLoaded();
+    PutRunOptions(engine, StoredOption::Block::Title);
     return true;
 }
 
@@ -70,6 +138,40 @@ bool LoadTitlePart(CVtrEngine& engine, const std::string& path) {
 void ResetGeneralPrefs(CVtrEngine& engine) {
     engine.preferences.prefs = GeneralPrefs{};
     engine.OnPrefsDefaulted();
+    const std::vector<OptionSetting> defaults = InstallationDefaults(engine);
+    Blocks blocks = TakeBlocks(engine);
+    ApplyOptionSettings(defaults, blocks.Of(engine, StoredOption::Block::General, true));
+    PutTitleBlock(engine, blocks);
+}
+
+std::vector<OptionSetting> InstallationDefaults(CVtrEngine& engine) {
+    std::vector<OptionSetting> defaults;
+    platform::ISettings* settings = engine.Platform().settings.get();
+    if (!settings || !settings->RegistryKeyExists(kOptionsKey)) return defaults;
+    for (const StoredOption& option : kStoredOptions) {
+        auto value = settings->ReadRegistry(kOptionsKey, std::string(option.name), 64);
+        if (!value) continue;
+        OptionReading reading = ReadOptionValue(option.name, *value);
+        if (reading.Refused()) {
+            std::fprintf(stderr, "marbleknot: the installation settings' [%s] entry %s is left out: %s\n", kOptionsKey,
+                         std::string(option.name).c_str(), reading.error.c_str());
+            continue;
+        }
+        defaults.insert(defaults.end(), reading.settings.begin(), reading.settings.end());
+    }
+    return defaults;
+}
+
+void SetRunOptions(CVtrEngine& engine, std::vector<OptionSetting> options) {
+    engine.preferences.runOptions = std::move(options);
+    engine.preferences.beneathRunOptions.clear();
+    PutRunOptions(engine, StoredOption::Block::General);
+    PutRunOptions(engine, StoredOption::Block::Title);
+}
+
+void KeepRunOptions(CVtrEngine& engine) {
+    engine.preferences.runOptions.clear();
+    engine.preferences.beneathRunOptions.clear();
 }
 
 bool MakeDirectories(platform::IFileSystem& files, std::string path) {
@@ -151,9 +253,19 @@ bool SavePreferences(CVtrEngine& engine) {
     if (ExistsButUnreadable(files, *path)) return false;
     size_t size = 0;
     auto* block = static_cast<const uint8_t*>(engine.GetTitlePrefs(&size));
-    auto general = EncodeGeneralPrefs(engine.preferences.prefs);
-    std::vector<uint8_t> out(general.begin(), general.end());
-    if (block && size) out.insert(out.end(), block, block + size);
+    // The run's options are not saved: what the file held under them is.
+    GeneralPrefs general = engine.preferences.prefs;
+    std::vector<uint8_t> title;
+    if (block) title.assign(block, block + size);
+    TitlePrefs kept;
+    const bool haveTitle = block && size == TitlePrefs::kSize;
+    if (haveTitle) std::memcpy(kept.bytes.data(), title.data(), size);
+    const PrefsBlocks saved{&general, haveTitle ? &kept : nullptr};
+    ApplyOptionSettings(BeneathRunOptions(engine.preferences), saved);
+    if (haveTitle) std::memcpy(title.data(), kept.bytes.data(), size);
+    const auto generalBytes = EncodeGeneralPrefs(general);
+    std::vector<uint8_t> out(generalBytes.begin(), generalBytes.end());
+    out.insert(out.end(), title.begin(), title.end());
     files.MakeWritable(*path);
     // Without a title block only the general part was written: not both parts.
     return files.WriteFile(*path, out) && block;

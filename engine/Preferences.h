@@ -11,9 +11,11 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/files/FileSystem.h"
 #include "resources/PrefsFormat.h"
+#include "resources/OptionText.h"
 #include "resources/StoredOptions.h"
 
 class CVtrEngine;
@@ -21,8 +23,23 @@ class CVtrEngine;
 inline constexpr const char* kLauncherIni = "qnlaunch.ini";
 inline constexpr const char* kNetworkLauncherKey = "Software\\Quorin\\Network Launcher";
 
-// GeneralPrefs to the defaults, then the title's OnPrefsDefaulted hook.
+inline constexpr const char* kOptionsKey = "Software\\Quorin\\Marbleknot\\Options";
+
+// GeneralPrefs to the defaults, then the title's OnPrefsDefaulted hook, then the
+// installation's defaults (InstallationDefaults) over both blocks.
 void ResetGeneralPrefs(CVtrEngine& engine);
+
+// The defaults an administrator gave for every user: in the installation settings'
+// key kOptionsKey, an entry for each stored option by its name with a value as
+// `--option` takes it ("scan-mode=two-switch"). The user's own settings file wins
+// over the system-wide one entry by entry. An entry that cannot be read is told
+// on standard error and left out.
+std::vector<OptionSetting> InstallationDefaults(CVtrEngine& engine);
+
+// The options given for this run, put over what the preferences hold now.
+void SetRunOptions(CVtrEngine& engine, std::vector<OptionSetting> options);
+// The adult saved the options: the run's options are theirs now, and saved.
+void KeepRunOptions(CVtrEngine& engine);
 
 // The folder of the preference file, ending in '/': the user's folder (created when
 // missing) when a child-desktop user or network user is known; else the program

@@ -48,8 +48,32 @@ struct StoredOption {
     void (*set)(const PrefsBlocks&, int32_t);
     Dialog dialog = Dialog::None;
     std::string_view caption = {};  // the group's caption in that dialog
+    // The words an adult gives for the values, in order of the value they stand
+    // for from low up, '|' between ("automatic|two-switch", "0|100|200"): what
+    // `--option NAME=VALUE` and the installation settings accept. Empty: a flag
+    // takes "off|on", any other row its numbers low..high.
+    std::string_view valueWords = {};
+    // For a number that only counts while a flag of its own is on (the volume and
+    // "custom-volume"): that flag's row, set on by a number and off by the word
+    // "default".
+    std::string_view switchedBy = {};
 
     constexpr bool IsFlag() const { return low == 0 && high == 1; }
+    // The words of the values, as --option takes them.
+    constexpr std::string_view ValueWords() const {
+        if (!valueWords.empty()) return valueWords;
+        return IsFlag() ? std::string_view("off|on") : std::string_view();
+    }
+    constexpr StoredOption WithWords(std::string_view words) const {
+        StoredOption row = *this;
+        row.valueWords = words;
+        return row;
+    }
+    constexpr StoredOption SwitchedBy(std::string_view flag) const {
+        StoredOption row = *this;
+        row.switchedBy = flag;
+        return row;
+    }
     // value as this option keeps it: a flag 0 or 1, else clamped to low..high.
     constexpr int32_t InRange(int32_t value) const {
         if (IsFlag()) return value != 0 ? 1 : 0;
@@ -86,7 +110,7 @@ constexpr StoredOption TitleSwitch(std::string_view name, StoredOption::Dialog d
 
 inline constexpr std::array kStoredOptions = {
     stored_options_detail::General<&GeneralPrefs::customVolume>("custom-volume", 0, 1),
-    stored_options_detail::General<&GeneralPrefs::volume>("volume", 0, 100),
+    stored_options_detail::General<&GeneralPrefs::volume>("volume", 0, 100).SwitchedBy("custom-volume"),
     stored_options_detail::General<&GeneralPrefs::showPrintButton>("print-button", 0, 1),
     stored_options_detail::General<&GeneralPrefs::showExitButton>("exit", 0, 1),
     stored_options_detail::General<&GeneralPrefs::playIntro>("intro", 0, 1),

@@ -29,6 +29,9 @@ constexpr std::string_view kHelp =
     "              write what the activity does to FILE, one JSON object a line\n"
     "  --captions  show the words of every spoken line in a band at the top of the\n"
     "              screen for this run, whatever the preferences say\n"
+    "  --option NAME=VALUE\n"
+    "              set an adult option for this run only; it is saved only when the\n"
+    "              adult saves the options (repeatable; the names and values below)\n"
     "  --seed N    start the random generator from N (0..4294967295), so that a\n"
     "              headless run is repeated exactly\n"
     "  --paths     print where the title looks for its data and keeps its\n"
@@ -41,7 +44,8 @@ constexpr std::string_view kHelp =
     "  --version   the version\n"
     "Any other argument starting with \"--\" is refused (status 2).\n"
     "\nKeys: Ctrl+Q quits, Ctrl+X exits, Ctrl+Shift+A opens the adult options; the arrow\n"
-    "keys press the direction buttons on the screen.\n";
+    "keys press the direction buttons on the screen.\n"
+    "\nAdult options for --option NAME=VALUE (and the installation settings' defaults):\n";
 
 enum class Kind {
     Help,
@@ -49,6 +53,7 @@ enum class Kind {
     Flag,    // sets a field
     Text,    // the next argument is the field's value
     Seed,    // the next argument is a number
+    Option,  // the next argument is NAME=VALUE
     PassOn,  // kept in the engine's command line, which reads it
 };
 
@@ -71,6 +76,7 @@ constexpr OptionRow kOptions[] = {
     {"--prefs-folder", Kind::Text, nullptr, &CommandLine::prefsFolder},
     {"--trace", Kind::Text, nullptr, &CommandLine::trace},
     {"--seed", Kind::Seed},
+    {"--option", Kind::Option},
     {"--captions", Kind::PassOn},
     {"--report", Kind::Flag, &CommandLine::report},
     {"--format", Kind::Text, nullptr, &CommandLine::format},
@@ -156,7 +162,7 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
             parsed.arguments.emplace_back(arg);
             continue;
         }
-        const bool takesValue = row->kind == Kind::Text || row->kind == Kind::Seed;
+        const bool takesValue = row->kind == Kind::Text || row->kind == Kind::Seed || row->kind == Kind::Option;
         if (takesValue && i + 1 >= args.size()) return Refuse(std::string(arg) + " needs a value");
         switch (row->kind) {
             case Kind::Help:
@@ -174,6 +180,12 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
             case Kind::Seed:
                 if (!ParseSeed(args[++i], &parsed.seed)) return Refuse("--seed needs a number from 0 to 4294967295");
                 break;
+            case Kind::Option: {
+                OptionReading reading = ReadOptionSetting(args[++i]);
+                if (reading.Refused()) return Refuse(reading.error);
+                parsed.options.insert(parsed.options.end(), reading.settings.begin(), reading.settings.end());
+                break;
+            }
             case Kind::PassOn:
                 AppendSwitch(parsed, arg);
                 break;
@@ -186,7 +198,12 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
     return parsed;
 }
 
-std::string_view HelpText() { return kHelp; }
+std::string HelpText() {
+    std::string text(kHelp);
+    for (const StoredOption& option : kStoredOptions)
+        text += "  " + std::string(option.name) + "=" + KnownValues(option) + "\n";
+    return text;
+}
 
 std::vector<std::string_view> ProgramOptionNames() {
     std::vector<std::string_view> names;

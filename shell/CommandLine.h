@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "resources/OptionText.h"
+
 struct CommandLine {
     enum class Action {
         Run,
@@ -41,14 +43,17 @@ struct CommandLine {
     std::string format;
     std::string out;
     std::vector<std::string> arguments;
+    // `--option NAME=VALUE`, in the order given (a later one wins): adult options
+    // for this run, saved only when the adult saves the options.
+    std::vector<OptionSetting> options;
 };
 
 // args: the arguments after the program's name. "--help" and "--version" act as
 // soon as they are met; the first refused argument ends the reading.
 CommandLine ParseCommandLine(std::span<const char* const> args);
 
-// The text of "marbleknot --help".
-std::string_view HelpText();
+// The text of "marbleknot --help", with the adult options' names and values.
+std::string HelpText();
 
 // The program's own "--" options, as the help text and the manual page list them.
 std::vector<std::string_view> ProgramOptionNames();

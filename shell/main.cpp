@@ -68,6 +68,7 @@ int RunHeadless(const CommandLine& options, TraceFile* trace) {
     // carried from one run to the next would change the puzzles a seed gives.
     title.keepProgress = !options.prefsFolder.empty();
     title.calls.seed = options.seed;
+    title.preferences.runOptions = options.options;
     title.calls.trace = trace;
     CVtfApp app(title, FrameOptions{});
     if (!app.InitInstance()) return app.ExitStatus();
@@ -94,6 +95,7 @@ int RunDesktop(const CommandLine& options, TraceFile* trace) {
     auto desktop = platform::MakeDesktopPlatform();
     CMarbleknotTitle title(*desktop, options.commandLine);
     title.calls.seed = options.seed;
+    title.preferences.runOptions = options.options;
     title.calls.trace = trace;
     CVtfApp app(title, FrameOptions{options.windowed});
     if (!app.InitInstance()) return app.ExitStatus();
@@ -106,7 +108,7 @@ int main(int argc, char** argv) {
     const CommandLine options = ParseCommandLine(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0));
     switch (options.action) {
         case CommandLine::Action::Help:
-            std::fwrite(HelpText().data(), 1, HelpText().size(), stdout);
+            std::fputs(HelpText().c_str(), stdout);
             return 0;
         case CommandLine::Action::Version:
             std::printf("marbleknot Version 3.0\n");

@@ -17,6 +17,7 @@ void SetHelperQuitFlag(CVtrEngine& engine) { engine.helperQuitFlag = true; }
 void SaveAndApply(CVtrEngine& engine, const AdultOptionsValues& values, TitlePrefs& titlePrefs) {
     WriteBack(values, PrefsCopy(engine), titlePrefs);
     StoredPrefs(engine) = PrefsCopy(engine);
+    KeepRunOptions(engine);
     if (!SavePreferences(engine) && engine.Platform().messageBox) {
         engine.Platform().messageBox->Show(engine.GetTitleText(),
                                            "The settings could not be saved. They apply until the program ends.",

@@ -17,11 +17,13 @@
 #include "engine/EngineScanHost.h"
 #include "engine/Preferences.h"
 #include "platform/Platform.h"
+#include "resources/OptionText.h"
 #include "resources/PrefsFormat.h"
 #include "sprites/scan/SwitchScan.h"
 #include "tests/support/TestSupport.h"
 #include "platform/files/HeadlessFileSystem.h"
 #include "platform/files/HeadlessSettings.h"
+#include "platform/files/Settings.h"
 
 namespace {
 
@@ -674,6 +676,132 @@ TEST_F(PrefsTest, FilesWithTheAccessSwitchesReadTheSameInEveryOldField) {
             EXPECT_EQ(title.preferences.prefs, old.general) << what;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Settings given for one run (`--option`) and the installation's defaults.
+std::vector<OptionSetting> Given(std::initializer_list<const char*> texts) {
+    std::vector<OptionSetting> settings;
+    for (const char* text : texts) {
+        OptionReading reading = ReadOptionSetting(text);
+        EXPECT_FALSE(reading.Refused()) << text << ": " << reading.error;
+        settings.insert(settings.end(), reading.settings.begin(), reading.settings.end());
+    }
+    return settings;
+}
+
+void WriteText(const std::string& path, std::string_view text) {
+    test::WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+TEST_F(PrefsTest, ARunsOptionsApplyButAreNotSaved) {
+    GeneralPrefs stored = Unusual();
+    title.preferences.prefs = stored;
+    title.titlePrefs.SetCaptions(false);
+    ASSERT_TRUE(SavePreferences(title));
+    const std::vector<uint8_t> before = test::ReadBytes(PrefsFile());
+
+    title.preferences.runOptions = Given({"scan-rate=3", "captions=on", "volume=default", "exit=on"});
+    ASSERT_TRUE(LoadPreferences(title));
+    EXPECT_EQ(title.preferences.prefs.scanRate, 3);
+    EXPECT_EQ(title.preferences.prefs.customVolume, 0);
+    EXPECT_EQ(title.preferences.prefs.showExitButton, 1);
+    EXPECT_TRUE(StoredOptionOn(title, kCaptions));
+    // Entering the home module reads the title's block again: the run's switch stays.
+    ASSERT_TRUE(LoadTitlePreferences(title));
+    EXPECT_TRUE(StoredOptionOn(title, kCaptions));
+
+    // Saving (at the end of the run) writes what the file held under them, with
+    // every other change kept.
+    title.preferences.prefs.showPrintButton = 1;
+    ASSERT_TRUE(SavePreferences(title));
+    std::vector<uint8_t> expected = before;
+    GeneralPrefs changed = stored;
+    changed.showPrintButton = 1;
+    const auto encoded = EncodeGeneralPrefs(changed);
+    std::copy(encoded.begin(), encoded.end(), expected.begin());
+    EXPECT_EQ(test::ReadBytes(PrefsFile()), expected);
+    // The run itself still plays with them.
+    EXPECT_EQ(title.preferences.prefs.scanRate, 3);
+    EXPECT_TRUE(StoredOptionOn(title, kCaptions));
+}
+
+TEST_F(PrefsTest, ARunsOptionsAreSavedOnceTheAdultSavesTheOptions) {
+    title.preferences.prefs = Unusual();
+    ASSERT_TRUE(SavePreferences(title));
+    title.preferences.runOptions = Given({"scan-rate=3", "captions=on"});
+    ASSERT_TRUE(LoadPreferences(title));
+    KeepRunOptions(title);
+    ASSERT_TRUE(SavePreferences(title));
+
+    CMarbleknotTitle next{headless->platform, ""};
+    next.install.exeDirectory = program.Path();
+    ASSERT_TRUE(LoadPreferences(next));
+    EXPECT_EQ(next.preferences.prefs.scanRate, 3);
+    EXPECT_TRUE(StoredOptionOn(next, kCaptions));
+}
+
+// A run's options over a first start: the file written holds the defaults.
+TEST_F(PrefsTest, ARunsOptionsOverAFirstStartSaveTheDefaults) {
+    title.preferences.runOptions = Given({"exit=off", "speak-choices=on"});
+    ASSERT_TRUE(LoadPreferences(title));
+    EXPECT_EQ(title.preferences.prefs.showExitButton, 0);
+    EXPECT_TRUE(StoredOptionOn(title, kSpeak));
+    ASSERT_TRUE(SavePreferences(title));
+    CMarbleknotTitle next{headless->platform, ""};
+    next.install.exeDirectory = program.Path();
+    ASSERT_TRUE(LoadPreferences(next));
+    EXPECT_EQ(next.preferences.prefs, GeneralPrefs{});
+    EXPECT_FALSE(StoredOptionOn(next, kSpeak));
+}
+
+TEST_F(PrefsTest, InstallationDefaultsGiveANewUsersStartButNotAnExistingFile) {
+    auto& registry = headless->settings->Registry();
+    registry.Set(kOptionsKey, "exit", "off");
+    registry.Set(kOptionsKey, "scan-rate", "12");
+    registry.Set(kOptionsKey, "volume", "30");
+    registry.Set(kOptionsKey, "captions", "on");
+    registry.Set(kOptionsKey, "switch-input", "perhaps");  // left out, said on standard error
+    ASSERT_TRUE(LoadPreferences(title));
+    EXPECT_EQ(title.preferences.prefs.showExitButton, 0);
+    EXPECT_EQ(title.preferences.prefs.scanRate, 12);
+    EXPECT_EQ(title.preferences.prefs.customVolume, 1);
+    EXPECT_EQ(title.preferences.prefs.volume, 30);
+    EXPECT_EQ(title.preferences.prefs.switchInput, GeneralPrefs{}.switchInput);
+    EXPECT_TRUE(StoredOptionOn(title, kCaptions));
+
+    // A user who has saved settings keeps them.
+    title.preferences.prefs = GeneralPrefs{};
+    title.titlePrefs = TitlePrefs{};
+    ASSERT_TRUE(SavePreferences(title));
+    ASSERT_TRUE(LoadPreferences(title));
+    EXPECT_EQ(title.preferences.prefs, GeneralPrefs{});
+    EXPECT_FALSE(StoredOptionOn(title, kCaptions));
+}
+
+// The system-wide file an administrator writes, then the user's own settings file
+// entry by entry; a run's options over both.
+TEST_F(PrefsTest, TheUsersSettingsFileWinsOverTheSystemOneAndTheRunOverBoth) {
+    test::TempDir config;
+    const std::string system = config.File("etc.ini");
+    const std::string user = config.File("user.ini");
+    WriteText(system, "[Software\\Quorin\\Marbleknot\\Options]\nscan-rate=9\nexit=off\n");
+    WriteText(user, "[software\\quorin\\marbleknot\\options]\nScan-Rate=20\n");
+    headless->platform.settings = std::make_unique<platform::FileSettings>(
+        platform::SettingsLocations{user, system, config.Path()});
+    headless->settings = nullptr;
+    ASSERT_TRUE(LoadPreferences(title));
+    EXPECT_EQ(title.preferences.prefs.scanRate, 20);
+    EXPECT_EQ(title.preferences.prefs.showExitButton, 0);
+
+    std::filesystem::remove(PrefsFile());
+    title.preferences.runOptions = Given({"scan-rate=1"});
+    ASSERT_TRUE(LoadPreferences(title));
+    EXPECT_EQ(title.preferences.prefs.scanRate, 1);
+    EXPECT_EQ(title.preferences.prefs.showExitButton, 0);
 }
 
 }  // namespace

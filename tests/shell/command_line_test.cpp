@@ -69,6 +69,20 @@ TEST(CommandLineTest, ValuesReachTheirFields) {
     EXPECT_EQ(Parse({"--trace", "--windowd"}).trace, "--windowd");
 }
 
+// Each --option is read from the table of stored options as it is given; the
+// engine puts them over the preferences in this order, so a later one wins.
+TEST(CommandLineTest, OptionsAreKeptInTheOrderGiven) {
+    CommandLine parsed = Parse({"--option", "scan-rate=3", "/LM", "--option", "volume=40", "--option", "scan-rate=5"});
+    ASSERT_EQ(parsed.action, CommandLine::Action::Run) << parsed.refusal;
+    const std::vector<OptionSetting> expected = {{StoredOptionIndex("scan-rate"), 3},
+                                                 {StoredOptionIndex("custom-volume"), 1},
+                                                 {StoredOptionIndex("volume"), 40},
+                                                 {StoredOptionIndex("scan-rate"), 5}};
+    EXPECT_EQ(parsed.options, expected);
+    EXPECT_EQ(parsed.commandLine, "/LM");
+    EXPECT_TRUE(Parse({"--windowed"}).options.empty());
+}
+
 struct Refused {
     std::vector<const char*> args;
     std::string said;  // the whole line
@@ -91,6 +105,11 @@ TEST(CommandLineTest, UnknownOptionsAndMissingValuesAreRefused) {
         {{"--headless", "--script"}, "marbleknot: --script needs a value\n"},
         {{"--seed", "-1"}, "marbleknot: --seed needs a number from 0 to 4294967295\n"},
         {{"--seed", "4294967296"}, "marbleknot: --seed needs a number from 0 to 4294967295\n"},
+        {{"--option"}, "marbleknot: --option needs a value\n"},
+        {{"--option", "scan-rate=99"}, "marbleknot: option scan-rate cannot be \"99\"; it takes 0..28\n"},
+        {{"--option", "exit=maybe", "--help"}, "marbleknot: option exit cannot be \"maybe\"; it takes off, on\n"},
+        {{"--option", "nosuch=1"},
+         "marbleknot: unknown option name \"nosuch\"; the known names: " + KnownOptionNames() + "\n"},
     };
     for (const Refused& c : cases) {
         CommandLine parsed = Parse(c.args);
@@ -119,6 +138,23 @@ TEST(CommandLineTest, HelpTextAndManualPageNameTheOptionsTheProgramReads) {
     EXPECT_EQ(OptionsNamed(manual.str()), read);
 }
 
+// Whoever gives an option by name finds it in --help (with its values), the
+// manual page and the README.
+TEST(CommandLineTest, EveryStoredOptionIsListedWhereOptionsAreLookedUp) {
+    std::stringstream manual, readme;
+    manual << std::ifstream(MARBLEKNOT_MAN_PAGE).rdbuf();
+    readme << std::ifstream(MARBLEKNOT_README).rdbuf();
+    ASSERT_FALSE(manual.str().empty());
+    ASSERT_FALSE(readme.str().empty());
+    const std::string help = HelpText();
+    for (const StoredOption& option : kStoredOptions) {
+        const std::string name(option.name);
+        EXPECT_NE(help.find("  " + name + "=" + KnownValues(option) + "\n"), std::string::npos) << name;
+        EXPECT_NE(manual.str().find("*" + name + "*"), std::string::npos) << name;
+        EXPECT_NE(readme.str().find("`" + name + "`"), std::string::npos) << name;
+    }
+}
+
 // The program itself: a typo ends it with status 2 and the line, before it looks
 // for a display; a known option gets as far as that.
 class ProgramCommandLineTest : public ::testing::Test {
@@ -139,7 +175,10 @@ TEST_F(ProgramCommandLineTest, TypoEndsWithStatusTwoBeforeAnythingStarts) {
                   "options\n");
         EXPECT_EQ(run.out, "");
     }
-    test::RunResult known = test::RunProgram(MARBLEKNOT_PATH, {"--windowed", "/LM"});
+    test::RunResult badOption = test::RunProgram(MARBLEKNOT_PATH, {"--option", "scan-mode=sideways"});
+    EXPECT_EQ(badOption.status, 2) << badOption.err;
+    EXPECT_NE(badOption.err.find("scan-mode"), std::string::npos) << badOption.err;
+    test::RunResult known = test::RunProgram(MARBLEKNOT_PATH, {"--windowed", "/LM", "--option", "exit=off"});
     EXPECT_EQ(known.status, 1) << known.err;
     EXPECT_NE(known.err.find("needs a display"), std::string::npos) << known.err;
 }

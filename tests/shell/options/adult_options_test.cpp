@@ -280,6 +280,36 @@ TEST_F(AdultOptionsTest, TheAccessSwitchesReachTheEngineAndTheFileOnlyWithOk) {
     EXPECT_TRUE(StoredOptionOn(*title, kSpeak));
 }
 
+// Options given for the run (--option) show in the dialog as the values in use;
+// Cancel leaves them the run's alone, OK makes them the adult's and saves them.
+TEST_F(AdultOptionsTest, ARunsOptionsAreSavedOnlyWhenTheAdultSavesTheOptions) {
+    OptionReading exitOff = ReadOptionSetting("exit=off");
+    OptionReading captionsOn = ReadOptionSetting("captions=on");
+    std::vector<OptionSetting> given = exitOff.settings;
+    given.insert(given.end(), captionsOn.settings.begin(), captionsOn.settings.end());
+    SetRunOptions(*title, given);
+    ASSERT_TRUE(SavePreferences(*title));
+    EXPECT_EQ(StoredFile().showExitButton, 1);
+
+    title->user = [](AdultOptionsValues& v) {
+        EXPECT_EQ(v.exitChoice, 1);
+        EXPECT_TRUE(v.switches[kCaptionsRow]);
+        return false;
+    };
+    title->RunAdultOptions();
+    ASSERT_TRUE(SavePreferences(*title));
+    EXPECT_EQ(StoredFile().showExitButton, 1);
+    EXPECT_EQ(title->preferences.prefs.showExitButton, 0);
+
+    title->user = [](AdultOptionsValues&) { return true; };
+    title->RunAdultOptions();
+    ASSERT_TRUE(SavePreferences(*title));
+    EXPECT_EQ(StoredFile().showExitButton, 0);
+    auto bytes = platform::ReadWholeFile(*PrefsFilePath(*title));
+    ASSERT_TRUE(bytes && bytes->size() == kGeneralPrefsSize + TitlePrefs::kSize);
+    EXPECT_EQ((*bytes)[kGeneralPrefsSize + TitlePrefs::kAccessOffset], 1);
+}
+
 TEST_F(AdultOptionsTest, CancelAfterThePreviewSavesNothingAndPutsTheStoredVolumeBack) {
     title->preferences.prefs.customVolume = 1;
     title->preferences.prefs.volume = 29;

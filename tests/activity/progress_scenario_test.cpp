@@ -141,8 +141,20 @@ TEST_F(ProgressScenario, TwoChildrenComeBackAtTheirLevelAndTheReportHoldsWhatThe
         ASSERT_FALSE(puzzles.empty());
         EXPECT_EQ(Number(puzzles[0], "level"), child.levelAfter);
 
+        // With the option off for a run, guided walk starts afresh at level 1 as it
+        // always did; what it plays is still recorded.
+        std::vector<std::string> off = own;
+        off.insert(off.end(), {"--option", "remember-level=off"});
+        const ProgramRun visit3 = RunScript(folder, "visit3", back, child.seed + 200, off);
+        ASSERT_EQ(visit3.result.status, 0) << visit3.result.err;
+        EXPECT_TRUE(visit3.Events("remembered").empty());
+        const auto fresh = visit3.Events("puzzle");
+        ASSERT_FALSE(fresh.empty());
+        EXPECT_EQ(Number(fresh[0], "level"), 1);
+
         std::vector<std::string> both = visit1.Events("puzzle-end");
-        for (const auto& line : visit2.Events("puzzle-end")) both.push_back(line);
+        for (const ProgramRun* visit : {&visit2, &visit3})
+            for (const auto& line : visit->Events("puzzle-end")) both.push_back(line);
         ends.push_back(both);
     }
 

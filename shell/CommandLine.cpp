@@ -29,6 +29,9 @@ constexpr std::string_view kHelp =
     "              write what the activity does to FILE, one JSON object a line\n"
     "  --captions  show the words of every spoken line in a band at the top of the\n"
     "              screen for this run, whatever the preferences say\n"
+    "  --language CODE\n"
+    "              speak and write in this language for this run: en, fr, de, es,\n"
+    "              it or nl (otherwise the adult options' choice, then the locale)\n"
     "  --option NAME=VALUE\n"
     "              set an adult option for this run only; it is saved only when the\n"
     "              adult saves the options (repeatable; the names and values below)\n"
@@ -76,6 +79,7 @@ constexpr OptionRow kOptions[] = {
     {"--prefs-folder", Kind::Text, nullptr, &CommandLine::prefsFolder},
     {"--trace", Kind::Text, nullptr, &CommandLine::trace},
     {"--seed", Kind::Seed},
+    {"--language", Kind::Text, nullptr, &CommandLine::language},
     {"--option", Kind::Option},
     {"--captions", Kind::PassOn},
     {"--report", Kind::Flag, &CommandLine::report},

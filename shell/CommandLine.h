@@ -43,6 +43,7 @@ struct CommandLine {
     std::string format;
     std::string out;
     std::vector<std::string> arguments;
+    std::string language;  // "--language CODE": this run's language; "" as chosen otherwise
     // `--option NAME=VALUE`, in the order given (a later one wins): adult options
     // for this run, saved only when the adult saves the options.
     std::vector<OptionSetting> options;

@@ -24,6 +24,7 @@
 #include "calls/VtrTrace.h"
 #include "platform/files/HeadlessFileSystem.h"
 #include "platform/help/HeadlessHelpViewer.h"
+#include "project/ProjectInfo.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ int RunHeadless(const CommandLine& options, TraceFile* trace) {
     // carried from one run to the next would change the puzzles a seed gives.
     title.keepProgress = !options.prefsFolder.empty();
     title.calls.seed = options.seed;
+    title.install.languageAsked = options.language;
     title.preferences.runOptions = options.options;
     title.calls.trace = trace;
     CVtfApp app(title, FrameOptions{});
@@ -95,6 +97,7 @@ int RunDesktop(const CommandLine& options, TraceFile* trace) {
     auto desktop = platform::MakeDesktopPlatform();
     CMarbleknotTitle title(*desktop, options.commandLine);
     title.calls.seed = options.seed;
+    title.install.languageAsked = options.language;
     title.preferences.runOptions = options.options;
     title.calls.trace = trace;
     CVtfApp app(title, FrameOptions{options.windowed});
@@ -111,7 +114,7 @@ int main(int argc, char** argv) {
             std::fputs(HelpText().c_str(), stdout);
             return 0;
         case CommandLine::Action::Version:
-            std::printf("marbleknot Version 3.0\n");
+            std::fputs(project::VersionText("marbleknot").c_str(), stdout);
             return 0;
         case CommandLine::Action::Refused:
             std::fputs(options.refusal.c_str(), stderr);

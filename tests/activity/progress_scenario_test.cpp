@@ -36,8 +36,6 @@ using namespace scenario;
 
 constexpr const char* kRecordFile = "Zozoziv-progress.sqlite";
 
-std::string ClickOn(Point p) { return "click " + std::to_string(p.x) + " " + std::to_string(p.y); }
-
 Point Centre(const Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
 // Removes a record (the kill runs each start from none).
@@ -78,7 +76,7 @@ protected:
     // each, `wrong[k]` presses of a wrong button, then the presses that solve it.
     std::string PlanVisit(uint32_t seed, const std::vector<int>& wrong, std::string* why) {
         const std::string plan = Folder("plan");
-        std::string script = "wait 4000\n" + ClickOn(SpotCentre(plan, 1)) + "\n";
+        std::string script = "wait 4000\n" + ClickLine(SpotCentre(plan, 1)) + "\n";
         for (size_t k = 0; k < wrong.size(); ++k) {
             const ProgramRun run = RunScript(plan, "plan", script + "wait 40000\n", seed);
             const auto puzzle = PuzzleOf(plan, run);
@@ -86,10 +84,10 @@ protected:
             if (wrong[k] > 0) {
                 const std::vector<int> mistake = guidedplan::MistakePresses(*puzzle);
                 if (mistake.size() != 1) return *why = "puzzle " + std::to_string(puzzle->number) + " takes no single wrong press", "";
-                for (int i = 0; i < wrong[k]; ++i) script += "wait 1500\n" + ClickOn(ButtonPoint(plan, mistake[0], true)) + "\n";
+                for (int i = 0; i < wrong[k]; ++i) script += "wait 1500\n" + ClickLine(ButtonPoint(plan, mistake[0], true)) + "\n";
             }
             for (int button : guidedplan::SolvingPresses(*puzzle))
-                script += "wait 1500\n" + ClickOn(ButtonPoint(plan, button, true)) + "\n";
+                script += "wait 1500\n" + ClickLine(ButtonPoint(plan, button, true)) + "\n";
         }
         return script;
     }
@@ -131,7 +129,7 @@ TEST_F(ProgressScenario, TwoChildrenComeBackAtTheirLevelAndTheReportHoldsWhatThe
         }
 
         // The child comes back: guided walk starts at the level the first visit ended on.
-        const std::string back = "wait 4000\n" + ClickOn(SpotCentre(folder, 1)) + "\nwait 20000\n";
+        const std::string back = "wait 4000\n" + ClickLine(SpotCentre(folder, 1)) + "\nwait 20000\n";
         const ProgramRun visit2 = RunScript(folder, "visit2", back, child.seed + 100, own);
         ASSERT_EQ(visit2.result.status, 0) << visit2.result.err;
         const auto remembered = visit2.Events("remembered");
@@ -257,8 +255,8 @@ TEST_F(ProgressScenario, ARunKilledAtAnyMomentLeavesARecordThatOpensWithEveryPuz
     // Guided walk, then the sets switched back and forth: every switch ends a puzzle.
     Point setA = Centre(SpriteRect(folder, 890, {96, 437}));
     Point setB = Centre(SpriteRect(folder, 892, {177, 437}));
-    std::string script = "wait 4000\n" + ClickOn(SpotCentre(folder, 1)) + "\n";
-    for (int i = 0; i < 30; ++i) script += "wait 800\n" + ClickOn(setB) + "\nwait 800\n" + ClickOn(setA) + "\n";
+    std::string script = "wait 4000\n" + ClickLine(SpotCentre(folder, 1)) + "\n";
+    for (int i = 0; i < 30; ++i) script += "wait 800\n" + ClickLine(setB) + "\nwait 800\n" + ClickLine(setA) + "\n";
     script += "wait 2000\n";
 
     // A whole run: how long it takes here, and what it records.

@@ -201,6 +201,9 @@ inline constexpr std::array kStoredOptions = {
         "highlight", StoredOption::Dialog::None, {})
         .WithWords("normal|large")
         .WithChoices(StoredOption::Dialog::SwitchOptions, "Highlight", "Normal|Large"),
+    // Each set's level, streak and recent goals kept for the child between visits.
+    stored_options_detail::TitleSwitch<&TitlePrefs::RememberLevel, &TitlePrefs::SetRememberLevel>(
+        "remember-level", StoredOption::Dialog::Options, "Remember each child's level"),
     // The language the title speaks and writes; 0 follows the user's locale.
     stored_options_detail::Language(),
 };

@@ -29,7 +29,7 @@ constexpr int16_t kFirstStep = sounds::kNorthOne;
 constexpr int16_t kLastWalkingStep = sounds::kForwardFour;
 constexpr int16_t kTurnRight = sounds::kTurnRight, kTurnLeft = sounds::kTurnLeft;
 constexpr int16_t kThenTurnRight = sounds::kThenTurnRight, kThenTurnLeft = sounds::kThenTurnLeft;
-constexpr int16_t kGoLine = 14;
+constexpr int16_t kGoLine = clues::kGoAndFindIt;
 
 // Goal objects and the line that names each ('IST' 800).
 struct ObjectLine {
@@ -37,7 +37,10 @@ struct ObjectLine {
     int16_t string;
 };
 constexpr ObjectLine kObjectLines[] = {
-    {titledata::kGoalTeddy, 13}, {titledata::kGoalKite, 12}, {titledata::kGoalDrum, 11}, {titledata::kGoalDuck, 10}};
+    {titledata::kGoalTeddy, clues::kTeddyBear},
+    {titledata::kGoalKite, clues::kKite},
+    {titledata::kGoalDrum, clues::kDrum},
+    {titledata::kGoalDuck, clues::kDuck}};
 
 // Line places (x 100 to 240) for one, two and three lines.
 constexpr int16_t kLineLeft = 100, kLineRight = 240, kLineHeight = 20;
@@ -49,15 +52,19 @@ VtrRect16 LineRect(int lines, int k) {
 }
 
 // The 'IST' 801 string of a spoken route step, or 0 when the sound is no step.
+// Steps are listed in the order of their sounds, from the first step's line on.
 int16_t StepString(int16_t sound) {
-    if (sound == kThenTurnRight) return kTurnRight - 801;
-    if (sound == kThenTurnLeft) return kTurnLeft - 801;
-    if (sound >= kFirstStep && sound <= kTurnLeft) return static_cast<int16_t>(sound - 801);
+    if (sound == kThenTurnRight) return clues::kTurnRight;
+    if (sound == kThenTurnLeft) return clues::kTurnLeft;
+    if (sound == kTurnRight) return clues::kTurnRight;
+    if (sound == kTurnLeft) return clues::kTurnLeft;
+    if (sound >= kFirstStep && sound <= kLastWalkingStep) return static_cast<int16_t>(clues::kNorthOneStep + sound - kFirstStep);
     return 0;
 }
 
 int16_t GoalString(const ClueFacts& facts) {
-    if (facts.goalKind == 0) return static_cast<int16_t>(facts.goalValue + 1);
+    // The marbles' lines are in the order of their colours.
+    if (facts.goalKind == 0) return static_cast<int16_t>(clues::kRedMarble + facts.goalValue);
     for (const ObjectLine& line : kObjectLines) {
         if (line.object == facts.goalValue) return line.string;
     }

@@ -14,6 +14,8 @@ endif()
 # PkgConfig::X11, PkgConfig::FREETYPE, PkgConfig::FONTCONFIG, PkgConfig::PNG,
 # PkgConfig::ESPEAK; CUPS through its own config.
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# ALSA only to quiet its own error lines; SDL chooses and opens the sound device.
+pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)

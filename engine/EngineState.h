@@ -163,4 +163,9 @@ struct EngineInstall {
     int16_t downloadModule = -1;
     bool desktopSwapFound = false;
     std::string desktopSwapPath;
+    // The language the run was asked for ("--language CODE"; "" when not asked),
+    // and the one chosen (engine/RunLanguage.h): its file stands in front of each
+    // module's file that has one.
+    std::string languageAsked;
+    std::string language = "en";
 };

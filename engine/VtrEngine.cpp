@@ -12,6 +12,7 @@
 #include "engine/EngineAnimSound.h"
 #include "engine/Preferences.h"
 #include "engine/ResourceInstall.h"
+#include "engine/RunLanguage.h"
 #include "engine/Strings.h"
 #include "graphics/Colours.h"
 #include "graphics/DibG.h"
@@ -93,7 +94,10 @@ bool CVtrEngine::OpenModuleFile(int module, AskAgain ask) {
     if (ask != AskAgain::Never && IsDamagedFile(files.LastOpenError())) return false;
     std::string path = ResourceFilePath(*this, module);
     for (;;) {
-        if (files.Open(platform::ResolveTitleFileName(path))) return true;
+        if (files.Open(platform::ResolveTitleFileName(path))) {
+            OpenLanguageFile(*this, module);
+            return true;
+        }
         if (ask == AskAgain::Never) return false;
         if (ask == AskAgain::UnlessNotFound && files.LastOpenError() == ResOpenError::NotFound) return false;
         if (IsDamagedFile(files.LastOpenError())) {
@@ -159,6 +163,7 @@ void CVtrEngine::EngineInit() {
     display.dirtyList = std::make_unique<DirtyList>();
     LoadPreferences(*this);
     preferences.prefsLoaded = true;
+    ChooseRunLanguage(*this);
     OpenSoundOutput();
     GetScreenSize(&display.screenWidth, &display.screenHeight);
     display.dirtyList->SetScreen(ScreenRect());

@@ -15,10 +15,11 @@
 #include "launcher/Profile.h"
 #include "launcher/Steps.h"
 #include "launcher/XSession.h"
+#include "project/ProjectInfo.h"
 
 namespace {
 
-constexpr const char* kHelp = R"(Usage: launcher [--help]
+constexpr const char* kHelp = R"(Usage: launcher [--help | --version]
 
 Runs the programs listed in the settings file "Marbleknot.ini", which lies in
 the launcher's own folder, one after another behind a black full-screen window,
@@ -82,6 +83,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
             std::fputs(kHelp, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::fputs(project::VersionText("launcher").c_str(), stdout);
             return 0;
         }
     }

@@ -128,6 +128,7 @@ bool CResMgr::Fail(ResOpenError why) {
 }
 
 bool CResMgr::Close() {
+    language_.reset();
     entries_ = {};
     if (open_ && guard_->MediaCheck() != 0) {
         WithRetry([&] { return source_.Close(); });
@@ -138,7 +139,25 @@ bool CResMgr::Close() {
     return true;
 }
 
+bool CResMgr::OpenLanguageFile(const std::string& path) {
+    auto language = std::make_unique<CResMgr>();
+    language->SetMediaGuard(guard_ == &noGuard_ ? nullptr : guard_);
+    language->SetReadAheadEnabled(readAhead_);
+    language_.reset();
+    const bool opened = language->Open(path);
+    languageError_ = language->LastOpenError();
+    if (opened) language_ = std::move(language);
+    return opened;
+}
+
 ResEntry* CResMgr::Find(uint32_t tag, int number) {
+    if (language_) {
+        if (ResEntry* own = language_->Find(tag, number)) return own;
+    }
+    return FindOwn(tag, number);
+}
+
+ResEntry* CResMgr::FindOwn(uint32_t tag, int number) {
     if (number < 0 || entries_.empty()) return nullptr;
     const uint32_t wanted = static_cast<uint32_t>(number);
     int64_t low = 0;
@@ -165,6 +184,7 @@ bool CResMgr::ReadFromFile(uint8_t* buffer, uint32_t offset, uint32_t count) {
 }
 
 bool CResMgr::Read(void* buffer, ResEntry& entry, uint32_t count) {
+    if (entry.owner && entry.owner != this) return entry.owner->Read(buffer, entry, count);
     auto* out = static_cast<uint8_t*>(buffer);
     if (readAhead_ && ServeFromCache(out, entry, count)) return true;
     uint64_t at = uint64_t{entry.offset} + entry.position;

@@ -5,8 +5,15 @@
 // of the file, sorted by tag code and then item number. The directory is read whole
 // at Open; items are found by binary search and read with seek-and-read. The file
 // may also be bytes in memory (OpenBytes), read by the same code.
+//
+// A language's file may stand in front of a module's file (OpenLanguageFile): it
+// holds only that language's spoken and written items, and Find answers its item
+// before the module file's own, so that everything else (the art, the music) is
+// kept once for every language. An entry is always read through the file it
+// belongs to (ResEntry::owner).
 
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -57,7 +64,13 @@ public:
     // A resource file already in memory. The bytes are not copied: the caller
     // keeps them until Close (or the next Open).
     bool OpenBytes(std::span<const uint8_t> bytes);
+    // Closes the language's file as well.
     bool Close();
+    // Puts the resource file at path in front of this one; false (and none in
+    // front) when it cannot be opened or is damaged: LanguageFileError says why.
+    bool OpenLanguageFile(const std::string& path);
+    bool HasLanguageFile() const { return language_ != nullptr; }
+    ResOpenError LanguageFileError() const { return languageError_; }
     ResEntry* Find(uint32_t tag, int number);
     bool Read(void* buffer, ResEntry& entry, uint32_t count);
 
@@ -95,7 +108,11 @@ private:
     bool ServeFromCache(uint8_t* buffer, ResEntry& entry, uint32_t count);
     void RememberInCache(const ResEntry& entry);
 
+    ResEntry* FindOwn(uint32_t tag, int number);
+
     ReadAheadCache cache_;
+    std::unique_ptr<CResMgr> language_;
+    ResOpenError languageError_ = ResOpenError::None;
     ResSource source_;
     bool open_ = false;
     ResOpenError lastError_ = ResOpenError::None;

@@ -20,12 +20,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 
 #include "resources/PrefsFormat.h"
+#include "titledata/Languages.h"
 
 // The two blocks of the preference file; a row reads and writes only its own, and
 // a null block is left out.
@@ -125,6 +127,29 @@ constexpr StoredOption TitleByte(std::string_view name, int32_t low, int32_t hig
             [](const PrefsBlocks& b, int32_t v) { b.title->SetByte(Offset, static_cast<uint8_t>(v)); }};
 }
 
+// The stored language: 0 follows the locale, i is the i-th language of the
+// title's table (titledata/Languages.h), kept in the block as its code.
+inline constexpr auto kLanguageValueNames = [] {
+    std::array<std::string_view, std::size(titledata::kLanguages) + 1> names{};
+    for (size_t i = 0; i < std::size(titledata::kLanguages); ++i) names[i + 1] = titledata::kLanguages[i].code;
+    return names;
+}();
+
+int32_t StoredLanguageIndex(const TitlePrefs& title);
+void SetStoredLanguageIndex(TitlePrefs& title, int32_t index);
+
+constexpr StoredOption Language() {
+    return {"language",
+            StoredOption::Block::Title,
+            0,
+            static_cast<int32_t>(std::size(titledata::kLanguages)),
+            [](const PrefsBlocks& b) -> int32_t { return StoredLanguageIndex(*b.title); },
+            [](const PrefsBlocks& b, int32_t v) { SetStoredLanguageIndex(*b.title, v); },
+            StoredOption::Dialog::None,
+            {},
+            "auto|en|fr|de|es|it|nl"};
+}
+
 }  // namespace stored_options_detail
 
 inline constexpr std::array kStoredOptions = {
@@ -176,6 +201,11 @@ inline constexpr std::array kStoredOptions = {
         "highlight", StoredOption::Dialog::None, {})
         .WithWords("normal|large")
         .WithChoices(StoredOption::Dialog::SwitchOptions, "Highlight", "Normal|Large"),
+    // Each set's level, streak and recent goals kept for the child between visits.
+    stored_options_detail::TitleSwitch<&TitlePrefs::RememberLevel, &TitlePrefs::SetRememberLevel>(
+        "remember-level", StoredOption::Dialog::Options, "Remember each child's level"),
+    // The language the title speaks and writes; 0 follows the user's locale.
+    stored_options_detail::Language(),
     // The adult options open only after Ctrl+Shift+A is held for 3 seconds.
     stored_options_detail::TitleSwitch<&TitlePrefs::HoldForOptions, &TitlePrefs::SetHoldForOptions>(
         "hold-for-options", StoredOption::Dialog::Options, "Hold the keys for 3 seconds before these options"),

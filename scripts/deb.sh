@@ -8,7 +8,9 @@
 # built here as a release build without tests). The package lands in BUILD_DIR.
 # The checks:
 #   1. dpkg-deb: the control data (Depends as dpkg-shlibdeps found them) and files.
-#   2. lintian, when it is installed: errors fail the check; the rest is shown.
+#   2. lintian --pedantic: any error or warning fails the check, and so does any
+#      other tag that is not listed below with its reason; hardening-check (from
+#      devscripts) on the three programs. Both are installed when missing.
 #   3. apt-get --simulate on this machine: the dependencies resolve in Debian 12.
 #   4. A throw-away Debian 12 root made by debootstrap (as root, from the mirror of
 #      this machine's apt sources): apt installs the package into it, and marbleknot
@@ -20,6 +22,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/deb}
+bash scripts/install-deps.sh
+for tool in lintian:lintian hardening-check:devscripts; do
+  command -v "${tool%%:*}" >/dev/null && continue
+  [ "$(id -u)" = 0 ] || { echo "deb: run as root to install ${tool#*:}" >&2; exit 1; }
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${tool#*:}" >/dev/null
+done
 fail() { echo "deb: FAIL: $*" >&2; exit 1; }
 step() { echo "== $*"; }
 
@@ -42,20 +50,35 @@ for lib in libsdl2 libc6 libfreetype6 libfontconfig1 libpng16 libx11 zlib1g; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 
-# Errors that only the project's owners can mend: the package needs a maintainer
-# with a mail address (Maintainer, and the changelog's trailer line) and a licence
-# for its copyright file, and the project has chosen neither yet. They are shown
-# and counted; any other error fails the check.
-OPEN_TAGS="malformed-contact no-changelog no-copyright-file"
-step "2. lintian"
-if command -v lintian >/dev/null; then
-  lintian --tag-display-limit 0 "$deb" 2>/dev/null | tee "$build/lintian.log" || true
-  errors=$(grep '^E:' "$build/lintian.log" | awk '{ print $3 }' | grep -vxF -f <(tr ' ' '\n' <<<"$OPEN_TAGS") || true)
-  [ -z "$errors" ] || fail "lintian reports errors: $errors"
-  echo "lintian: no errors but the open ones ($OPEN_TAGS)"
-else
-  echo "skipped: lintian is not installed"
-fi
+# lintian --pedantic must report no error and no warning. The tags of lower
+# severity that remain, and why each stays:
+#   package-contains-documentation-outside-usr-share-doc  the help page (Zozoziv4.html
+#       and its pictures) is part of the title's data: the adult options' Help menu
+#       opens it from the data folder, beside the data it describes.
+#   spelling-error-in-binary  "COMMPRESSED" is part of the magic text that begins a
+#       zlib-coded sound item ("ZLIB COMMPRESSED DATA FILE"), which the data files
+#       hold as it is; "defaulH" is no text but a few instruction bytes after the
+#       word "default" stored as an immediate.
+# An error or warning fails the check, and so does any other tag.
+ACCEPTED_TAGS="package-contains-documentation-outside-usr-share-doc spelling-error-in-binary"
+step "2. lintian --pedantic and hardening-check"
+lintian --pedantic --display-info --tag-display-limit 0 "$deb" 2>&1 | tee "$build/lintian.log" || true
+serious=$(grep -E '^[EW]:' "$build/lintian.log" | awk '{ print $3 }' | sort -u |
+  grep -vxF -f <(tr ' ' '\n' <<<"${ACCEPTED_TAGS:-none}") || true)
+[ -z "$serious" ] || fail "lintian reports errors or warnings: $(tr '\n' ' ' <<<"$serious")"
+others=$(grep -E '^[A-DF-VX-Z]: ' "$build/lintian.log" | awk '{ print $3 }' | sort -u |
+  grep -vxF -f <(tr ' ' '\n' <<<"${ACCEPTED_TAGS:-none}") || true)
+[ -z "$others" ] || fail "lintian reports tags not listed in scripts/deb.sh with a reason: $(tr '\n' ' ' <<<"$others")"
+echo "lintian: no error, no warning; other tags: ${ACCEPTED_TAGS:-none}"
+unpacked=$(mktemp -d)
+dpkg-deb -x "$deb" "$unpacked"
+for program in marbleknot launcher restool; do
+  # --nocfprotection: the programs are compiled with -fcf-protection, but Debian 12's
+  # C runtime start files carry no control-flow property, so no program linked
+  # there can show one (hardening-check finds none on /usr/bin/ls either).
+  hardening-check --nocfprotection "$unpacked/usr/bin/$program" || { rm -rf "$unpacked"; fail "hardening-check: $program"; }
+done
+rm -rf "$unpacked"
 
 step "3. the dependencies on this machine's Debian"
 apt-get install --simulate --no-install-recommends "$deb" | grep -E '^(Inst|Conf) ' | head -n 40 ||

@@ -19,11 +19,13 @@
 #include "engine/Preferences.h"
 #include "platform/display/SdlDisplay.h"
 #include "shell/Paths.h"
+#include "shell/ReportCommand.h"
 #include "shell/ScriptRun.h"
 #include "shell/VtfApp.h"
 #include "calls/VtrTrace.h"
 #include "platform/files/HeadlessFileSystem.h"
 #include "platform/help/HeadlessHelpViewer.h"
+#include "project/ProjectInfo.h"
 
 namespace {
 
@@ -56,8 +58,19 @@ int RunHeadless(const CommandLine& options, TraceFile* trace) {
         headless->files->SetInstalledDataFolders(platform::InstalledDataFolders(folder));
         headless->files->SetProgramFolderShared(platform::IsInstalledProgramFolder(folder));
     }
+    if (!options.prefsFolder.empty()) {
+        // The child's own folder, as an installed copy keeps the user's.
+        std::string prefs = options.prefsFolder;
+        if (prefs.back() != '/') prefs += '/';
+        headless->files->SetProgramFolderShared(true);
+        headless->files->SetUserPrefsFolder(prefs);
+    }
     CMarbleknotTitle title(headless->platform, options.commandLine);
+    // Without a child's folder a scripted run keeps no progress record: a record
+    // carried from one run to the next would change the puzzles a seed gives.
+    title.keepProgress = !options.prefsFolder.empty();
     title.calls.seed = options.seed;
+    title.install.languageAsked = options.language;
     title.preferences.runOptions = options.options;
     const bool kiosk = options.kiosk || KioskInstallation(headless->platform.settings.get());
     if (kiosk) LockForClassroom(title);
@@ -87,6 +100,7 @@ int RunDesktop(const CommandLine& options, TraceFile* trace) {
     auto desktop = platform::MakeDesktopPlatform();
     CMarbleknotTitle title(*desktop, options.commandLine);
     title.calls.seed = options.seed;
+    title.install.languageAsked = options.language;
     title.preferences.runOptions = options.options;
     // Locked for the classroom by the command line or by the installation.
     const bool kiosk = options.kiosk || KioskInstallation(desktop->settings.get());
@@ -106,7 +120,7 @@ int main(int argc, char** argv) {
             std::fputs(HelpText().c_str(), stdout);
             return 0;
         case CommandLine::Action::Version:
-            std::printf("marbleknot Version 3.0\n");
+            std::fputs(project::VersionText("marbleknot").c_str(), stdout);
             return 0;
         case CommandLine::Action::Refused:
             std::fputs(options.refusal.c_str(), stderr);
@@ -115,6 +129,7 @@ int main(int argc, char** argv) {
             break;
     }
     if (options.paths) return PrintPaths(options.commandLine);
+    if (options.report) return RunReport(options);
     TraceFile trace;
     if (!options.trace.empty() && !trace.Open(options.trace)) {
         std::fprintf(stderr, "marbleknot: cannot write the trace %s\n", options.trace.c_str());

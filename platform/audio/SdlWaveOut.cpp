@@ -2,6 +2,7 @@
 #include "platform/audio/SdlWaveOut.h"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <cstdio>
 
@@ -11,6 +12,12 @@ namespace {
 // About 23 ms per callback at 11025 Hz: short enough to follow the mixer's buffers
 // closely, long enough not to starve.
 constexpr Uint16 kCallbackSamples = 256;
+
+// The ALSA library writes its own lines to standard error when there is no sound
+// card ("ALSA lib confmisc.c:855:(parse_card) cannot find card '0'", eight of them)
+// before SDL reports the failure; the title says it in one line of its own
+// (TellNoSound). SDL loads the same ALSA library, so a handler set here quiets it.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 }  // namespace
 
 SdlWaveOut::~SdlWaveOut() {
@@ -19,7 +26,10 @@ SdlWaveOut::~SdlWaveOut() {
 }
 
 bool SdlWaveOut::InitAudio() {
-    if (!audioInit_) audioInit_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!audioInit_) {
+        snd_lib_error_set_handler(QuietAlsa);
+        audioInit_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    }
     return audioInit_;
 }
 

@@ -50,6 +50,21 @@ void PrepareData(const std::string& folder) {
     for (const char* name : {"MrblKnt0.res", "MrblKnt4.res", "QORNFNT1.FON"}) {
         if (fs::exists(built / name)) fs::copy_file(built / name, fs::path(folder) / name);
     }
+    for (const std::string& code : BuiltLanguages()) {
+        const std::string name = "MrblKnt4-" + code + ".res";
+        fs::copy_file(built / name, fs::path(folder) / name);
+    }
+}
+
+std::vector<std::string> BuiltLanguages() {
+    const fs::path built = fs::path(MARBLEKNOT_PATH).parent_path();
+    std::vector<std::string> codes;
+    for (const auto& file : fs::directory_iterator(built)) {
+        const std::string name = file.path().filename().string();
+        if (name.starts_with("MrblKnt4-") && name.ends_with(".res") && name.size() == 15) codes.push_back(name.substr(9, 2));
+    }
+    std::sort(codes.begin(), codes.end());
+    return codes;
 }
 
 std::vector<uint8_t> Item(const std::string& folder, const char* tag, int number) {
@@ -64,7 +79,12 @@ Rgb PaletteColour(const std::string& folder, int index) {
 }
 
 std::vector<uint8_t> SoundSamples(const std::string& folder, int number) {
-    auto bytes = Item(folder, "SND", number);
+    return SoundSamplesOf(folder + "MrblKnt4.res", number);
+}
+
+std::vector<uint8_t> SoundSamplesOf(const std::string& path, int number) {
+    const std::string folder = fs::path(path).parent_path().string() + "/";
+    auto bytes = ItemOf(path, "SND", number);
     SpanSndReader reader(bytes);
     auto blocks = DecodeSnd(reader, folder);
     return blocks ? Flatten(*blocks) : std::vector<uint8_t>{};
@@ -105,6 +125,8 @@ Point SpotCentre(const std::string& folder, int spot) {
     return {(le::S16(bytes, 0) + le::S16(bytes, 4)) / 2, (le::S16(bytes, 2) + le::S16(bytes, 6)) / 2};
 }
 
+std::string ClickLine(Point p) { return "click " + std::to_string(p.x) + " " + std::to_string(p.y); }
+
 // ---- Running the program ----
 
 std::vector<std::string> ProgramRun::Events(const std::string& event) const {
@@ -117,6 +139,15 @@ std::vector<std::string> ProgramRun::Events(const std::string& event) const {
 
 ProgramRun RunScript(const std::string& folder, const std::string& name, const std::string& script, uint32_t seed,
                      const std::vector<std::string>& extraArguments) {
+    // English unless a run asks for another language: the user's locale does not
+    // choose for a test (the last "--language" given wins).
+    std::vector<std::string> arguments = {"--language", "en"};
+    arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+    return RunScriptInUsersLanguage(folder, name, script, seed, arguments);
+}
+
+ProgramRun RunScriptInUsersLanguage(const std::string& folder, const std::string& name, const std::string& script,
+                                    uint32_t seed, const std::vector<std::string>& extraArguments) {
     std::ofstream(folder + name + ".script") << script;
     ProgramRun run;
     std::vector<std::string> arguments = {"--headless", "--script", folder + name + ".script", "--data", folder,

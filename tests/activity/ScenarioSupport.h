@@ -22,13 +22,18 @@ namespace scenario {
 bool DefaultDataBuilt();
 // Copies the default data into folder (the run saves its preferences beside the
 // data, and tests write only into their own folders), else writes the test module.
+// The languages' files of the default data (MrblKnt4-fr.res ...) are copied too.
 void PrepareData(const std::string& folder);
+// The codes of the languages whose files are built next to the program.
+std::vector<std::string> BuiltLanguages();
 
 // An item of a module 4 file at a path, or of the data's module 4 file in a folder.
 std::vector<uint8_t> ItemOf(const std::string& path, const char* tag, int number);
 std::vector<uint8_t> Item(const std::string& folder, const char* tag, int number);
 Rgb PaletteColour(const std::string& folder, int index);
 std::vector<uint8_t> SoundSamples(const std::string& folder, int number);
+// The same from the resource file at a path (a language's file).
+std::vector<uint8_t> SoundSamplesOf(const std::string& path, int number);
 // Where a sprite of the data covers the screen when an animation at a point shows it.
 Rect SpriteRect(const std::string& folder, int sprite, Point at);
 // Where to click a direction button: the middle of its picture, its origin honoured,
@@ -36,6 +41,8 @@ Rect SpriteRect(const std::string& folder, int sprite, Point at);
 Point ButtonPoint(const std::string& folder, int index, bool guided = false);
 // The middle of a hot spot's rectangle.
 Point SpotCentre(const std::string& folder, int spot);
+// A script's click at p (no line end).
+std::string ClickLine(Point p);
 
 struct ProgramRun {
     test::RunResult result;
@@ -44,9 +51,13 @@ struct ProgramRun {
 };
 
 // Runs the program headless on the script (saved as folder/name.script) with a
-// trace (name.jsonl) and a recording (name.wav).
+// trace (name.jsonl) and a recording (name.wav), in English unless the extra
+// arguments ask for another language ("--language CODE").
 ProgramRun RunScript(const std::string& folder, const std::string& name, const std::string& script, uint32_t seed,
                      const std::vector<std::string>& extraArguments = {});
+// The same in the language the user's environment and preferences choose.
+ProgramRun RunScriptInUsersLanguage(const std::string& folder, const std::string& name, const std::string& script,
+                                    uint32_t seed, const std::vector<std::string>& extraArguments = {});
 
 // The last puzzle a run's trace sets, completed from the tables of the data in
 // folder; nothing when the trace sets none.

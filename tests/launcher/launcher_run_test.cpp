@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "project/ProjectInfo.h"
 #include "tests/launcher/LauncherFolder.h"
 
 namespace {
@@ -329,6 +330,14 @@ TEST_F(LauncherRun, HelpDescribesTheSettingsFileAndRunsNothing) {
                              "WaitTimeMax<n>", "WaitWinTitle<n>", "<SRCDIR>", "<TARGETDIR>"}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
     }
+    EXPECT_FALSE(folder.Exists("step"));
+}
+
+TEST_F(LauncherRun, VersionNamesTheLicenceAndRunsNothing) {
+    MarkerScript("step.sh", "step");
+    folder.WriteSettings("[Launcher]\nApp0=<SRCDIR>step.sh\n");
+    ExpectCleanExit(folder.Run({}, {"--version"}));
+    EXPECT_EQ(folder.ReadText("stdout.txt") + "\n", project::VersionText("launcher"));  // ReadText drops the last newline
     EXPECT_FALSE(folder.Exists("step"));
 }
 

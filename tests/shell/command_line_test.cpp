@@ -139,19 +139,19 @@ TEST(CommandLineTest, HelpTextAndManualPageNameTheOptionsTheProgramReads) {
 }
 
 // Whoever gives an option by name finds it in --help (with its values), the
-// manual page and the README.
+// manual page and docs/usage.md (the README points there).
 TEST(CommandLineTest, EveryStoredOptionIsListedWhereOptionsAreLookedUp) {
-    std::stringstream manual, readme;
+    std::stringstream manual, usage;
     manual << std::ifstream(MARBLEKNOT_MAN_PAGE).rdbuf();
-    readme << std::ifstream(MARBLEKNOT_README).rdbuf();
+    usage << std::ifstream(MARBLEKNOT_USAGE_DOC).rdbuf();
     ASSERT_FALSE(manual.str().empty());
-    ASSERT_FALSE(readme.str().empty());
+    ASSERT_FALSE(usage.str().empty());
     const std::string help = HelpText();
     for (const StoredOption& option : kStoredOptions) {
         const std::string name(option.name);
         EXPECT_NE(help.find("  " + name + "=" + KnownValues(option) + "\n"), std::string::npos) << name;
         EXPECT_NE(manual.str().find("*" + name + "*"), std::string::npos) << name;
-        EXPECT_NE(readme.str().find("`" + name + "`"), std::string::npos) << name;
+        EXPECT_NE(usage.str().find("`" + name + "`"), std::string::npos) << name;
     }
 }
 

@@ -80,4 +80,31 @@ xdotool key --window "$window" ctrl+q
 wait_for_exit "$app_pid" 100 || fail "Ctrl+Q did not end the program"
 app_pid=""
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
-echo "ok: window, picture, second copy and Ctrl+Q"
+
+# No sound device: the title says so in its own one line, and nothing of the sound
+# library underneath reaches standard error. ALSA is made to look for a card that
+# no machine has.
+(cd "$work" && SDL_AUDIODRIVER=alsa ALSA_CARD=marbleknot-no-such-card exec ./marbleknot) \
+  >"$work/nosound.out" 2>"$work/nosound.err" &
+app_pid=$!
+wait_for_title_window "$app_pid" fail
+# Ctrl+Q once the title has the focus; a busy machine may take a while to start
+# the module, so it is asked again until the program ends.
+ended=0
+for _ in $(seq 1 15); do
+  sleep 1
+  xdotool windowfocus --sync "$window" 2>/dev/null
+  xdotool key --window "$window" ctrl+q
+  if wait_for_exit "$app_pid" 20; then ended=1; break; fi
+done
+[ "$ended" = 1 ] || fail "Ctrl+Q did not end the program without sound"
+app_pid=""
+[ "$status" -eq 0 ] || fail "the program without sound ended with status $status"
+# (This folder has no font file, which the title says in a line of its own.)
+nosound_said=$(grep 'sound' "$work/nosound.err" || true)
+[ "$(grep -c 'sound' "$work/nosound.err")" -eq 1 ] && [[ "$nosound_said" == "marbleknot: no sound output ("* ]] ||
+  fail "without a sound device it said: '$(cat "$work/nosound.err")'"
+! grep -v '^marbleknot: ' "$work/nosound.err" ||
+  fail "lines not of the title's own reached standard error without a sound device"
+echo "no sound device: $nosound_said"
+echo "ok: window, picture, second copy, Ctrl+Q and no sound device"

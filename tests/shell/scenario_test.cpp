@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "project/ProjectInfo.h"
 #include "base/ByteOrder.h"
 #include "platform/files/Files.h"
 #include "shell/ScriptRun.h"
@@ -213,7 +214,20 @@ TEST(ProgramTest, HelpAndVersionPrintAndExit) {
     EXPECT_NE(help.out.find("--headless"), std::string::npos);
     auto version = test::RunProgram(MARBLEKNOT_PATH, {"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_NE(version.out.find("3.0"), std::string::npos);
+    EXPECT_EQ(version.out, project::VersionText("marbleknot"));
+}
+
+// --version names the version, the licence and the project's addresses as the
+// build was configured.
+TEST(ProgramTest, VersionTextNamesTheLicenceAndWhereTheProjectLives) {
+    const std::string text = project::VersionText("marbleknot");
+    EXPECT_EQ(text.rfind("marbleknot Version " + std::string(project::kVersion) + "\n", 0), 0u) << text;
+    for (std::string_view part : {std::string_view("GPL-3.0-or-later"), std::string_view("NO WARRANTY"),
+                                  project::kHomepage, project::kBugTracker}) {
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+    }
+    EXPECT_FALSE(project::kHomepage.empty());
+    EXPECT_FALSE(project::kBugTracker.empty());
 }
 
 }  // namespace

@@ -249,6 +249,26 @@ TEST(TitleFontFile, FreeTypeReportsTheTwelveFacesOfTheTable) {
     }
 }
 
+// The fonts' licences keep the source family's name for the original: the title's
+// faces and file are named by the title alone, and every face carries the glyphs'
+// owner and licence.
+TEST(TitleFontFile, NamesNoSourceFamilyAndEveryFaceCarriesItsLicence) {
+    std::vector<uint8_t> fon = test::ReadBytes(MK_TITLE_FONT_FILE);
+    const std::string bytes(fon.begin(), fon.end());
+    for (const char* family : {"Andika", "DejaVu"}) EXPECT_EQ(bytes.find(family), std::string::npos) << family;
+    FreeType ft;
+    for (size_t i = 0; i < kTitleFonts.size(); ++i) {
+        FT_Face face = ft.Open(fon, FT_Long(i));
+        ASSERT_NE(face, nullptr);
+        FT_WinFNT_HeaderRec header;
+        ASSERT_EQ(FT_Get_WinFNT_Header(face, &header), 0);
+        const std::string notice(reinterpret_cast<const char*>(header.copyright));
+        const bool named = notice.find("Open Font License") != std::string::npos ||
+                           notice.find("Bitstream Vera Fonts licence") != std::string::npos;
+        EXPECT_TRUE(named) << kTitleFonts[i].face << ": " << notice;
+    }
+}
+
 TEST(TitleFontFile, BuildingTwiceGivesTheSameBytes) {
     auto sources = fonwriter::FindSourceFonts();
     ASSERT_TRUE(sources.has_value());

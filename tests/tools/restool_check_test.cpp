@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "base/ByteOrder.h"
 #include "resources/ResFileWriter.h"
+#include "resources/ResMgr.h"
+#include "resources/TagCode.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TitleData.h"
@@ -134,6 +137,94 @@ TEST_F(RestoolCheckTest, AFolderWithEveryNamedItemIsComplete) {
     test::RunResult r = Check();
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out, "complete\n");
+}
+
+// Languages: each language file in the folder is checked in front of the shared
+// files, and for its own copy of every spoken line and clue list and nothing else.
+class RestoolLanguageCheckTest : public RestoolCheckTest {
+protected:
+    void SetUp() override {
+        // A complete shared folder (as above), whose spoken line 4020 has a caption.
+        std::vector<Missing> missing = MissingItems(Check().out);
+        shared[1].Add("PAL", 4000, test::PaletteRecord(std::vector<Rgb>(256)));
+        shared[1].Add("PNT", 4001, test::PointRecord(640, 480));
+        shared[1].Add("SP#", 4000, test::SpotListRecord({4001, 4002, 4003, 4004}));
+        for (int n = 1; n <= 4; ++n) shared[1].Add("SPT", 4000 + n, test::SpotRecord({100 * n, 10, 100 * n + 50, 60}));
+        for (const Missing& m : missing) {
+            ResFileWriter& file = shared[m.number < 1000 ? 0 : 1];
+            if (!file.Contains(m.tag, static_cast<uint16_t>(m.number))) file.Add(m.tag, static_cast<uint16_t>(m.number), {});
+        }
+        if (!shared[1].Contains("SND", 4020)) shared[1].Add("SND", 4020, {});
+        shared[1].Add("CAP", 4020, {5, 0, 'H', 'e', 'l', 'l', 'o'});
+        if (!shared[1].Contains("IST", 4800)) shared[1].Add("IST", 4800, {0, 0});
+        Write(0, shared[0]);
+        Write(4, shared[1]);
+    }
+
+    // The language file of code with every spoken and written item of the shared data.
+    ResFileWriter CompleteLanguage() {
+        CResMgr files;
+        EXPECT_TRUE(files.Open(dir.File("MrblKnt4.res")));
+        std::vector<int> captioned;
+        for (const ResEntry& e : files.Entries()) {
+            if (e.tag == TagCode("CAP")) captioned.push_back(static_cast<int>(e.number));
+        }
+        ResFileWriter language;
+        for (const char* tag : {"SND", "CUE", "CAP", "IST"}) {
+            for (const ResEntry& e : files.Entries()) {
+                const bool captionedLine =
+                    std::find(captioned.begin(), captioned.end(), static_cast<int>(e.number)) != captioned.end();
+                if (e.tag != TagCode(tag) || (!captionedLine && e.tag != TagCode("IST"))) continue;
+                std::vector<uint8_t> bytes(e.size);
+                ResEntry entry = e;
+                entry.position = 0;
+                if (e.size) {
+                    EXPECT_TRUE(files.Read(bytes.data(), entry, e.size));
+                }
+                language.Add(tag, static_cast<uint16_t>(e.number), bytes);
+            }
+        }
+        return language;
+    }
+
+    void WriteLanguage(const std::string& code, const ResFileWriter& writer) {
+        ASSERT_TRUE(writer.WriteFile(dir.File("MrblKnt4-" + code + ".res")));
+    }
+
+    ResFileWriter shared[2];
+};
+
+TEST_F(RestoolLanguageCheckTest, ACompleteLanguageIsCheckedAndComplete) {
+    WriteLanguage("fr", CompleteLanguage());
+    test::RunResult r = Check();
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "language fr: complete\ncomplete\n");
+}
+
+TEST_F(RestoolLanguageCheckTest, WhatALanguageLacksOrShouldNotHoldIsListed) {
+    ResFileWriter german;  // no caption of 4020, and a picture
+    ResFileWriter complete = CompleteLanguage();
+    german.Add("SND", 4020, {});
+    german.Add("IST", 4800, {0, 0});
+    german.Add("SPR", 4010, {});
+    WriteLanguage("de", german);
+    WriteLanguage("fr", complete);
+    test::RunResult r = Check();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("language de: missing CAP 4020 (the shared data's spoken line, untranslated)\n"),
+              std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("language de: damaged SPR 4010 (not a spoken or written item: it belongs in the shared data)\n"),
+              std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("language de: missing SND 4020"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("language fr: complete\n"), std::string::npos) << r.out;
+}
+
+TEST_F(RestoolLanguageCheckTest, AnUnreadableLanguageFileIsDamaged) {
+    test::WriteBytes(dir.File("MrblKnt4-it.res"), {1, 2, 3});
+    test::RunResult r = Check();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("damaged " + dir.File("MrblKnt4-it.res") + ": "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("1 items damaged\n"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -51,6 +51,33 @@ TEST(SoundNames, NamesThatCannotBeAConstantOrClashStopTheBuild) {
     }
 }
 
+// The clue board's lines are named in a namespace of their own, so a clue and a
+// sound may share a name ("RedMarble" is said and written).
+TEST(SoundNames, NamedClueLinesBecomeTheirStringNumbers) {
+    test::TempDir dir;
+    std::ofstream(dir.File("clues.tsv")) << "# list\tstring\tname\ttext\n"
+                                            "800\t1\tRedMarble\tRed marble\n"
+                                            "800\t14\tGoAndFindIt\tGo and find it!\n"
+                                            "801\t2\t-\tNorth 2 steps\n";
+    const auto clues = db::NamedClues(dir.Path());
+    ASSERT_EQ(clues.size(), 2u);
+    const std::string header = db::MakeSoundNamesHeader({{"RedMarble", 4, 841, "speech.tsv"}}, clues);
+    const size_t sounds = header.find("namespace sounds {");
+    const size_t board = header.find("namespace clues {");
+    ASSERT_NE(board, std::string::npos) << header;
+    EXPECT_LT(sounds, header.find("kRedMarble = 841;")) << header;
+    EXPECT_LT(header.find("kRedMarble = 841;"), board) << header;
+    EXPECT_GT(header.find("kRedMarble = 1;  // 'IST' 800"), board) << header;
+    EXPECT_GT(header.find("kGoAndFindIt = 14;"), board) << header;
+    EXPECT_EQ(header.find(" = 2;"), std::string::npos) << header;
+    try {
+        db::MakeSoundNamesHeader({}, {{"Duck", 800, 10, "clues.tsv"}, {"Duck", 800, 11, "clues.tsv"}});
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("clues.tsv: the name Duck is given twice"), std::string::npos) << e.what();
+    }
+}
+
 // A line without its name column is a line of the old layout: it is refused with
 // its place, not read with its columns shifted.
 TEST(SoundNames, ALineWithoutItsNameColumnIsRefused) {

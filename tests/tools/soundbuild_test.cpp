@@ -174,6 +174,37 @@ TEST(LipSync, PhonemesGiveTheirMouths) {
     }
 }
 
+// The other languages' sounds: rounded front vowels round the lips, nasal vowels
+// keep their vowel's mouth.
+TEST(LipSync, OtherLanguagesPhonemesGiveTheirMouths) {
+    struct Case {
+        const char* phoneme;
+        db::MouthShape shape;
+    };
+    for (auto [p, shape] : {Case{"y", db::MouthShape::Round}, Case{"Y", db::MouthShape::Round},
+                            Case{"y:", db::MouthShape::Round}, Case{"W~", db::MouthShape::Round},
+                            Case{"O~", db::MouthShape::Round}, Case{"A~", db::MouthShape::Open},
+                            Case{"E~", db::MouthShape::Wide}, Case{"pF", db::MouthShape::Closed},
+                            Case{"ts", db::MouthShape::Tongue}, Case{"C", db::MouthShape::Wide},
+                            Case{"R", db::MouthShape::Open}, Case{"_!", db::MouthShape::Rest}}) {
+        EXPECT_EQ(db::MouthShapeOf(p), shape) << p;
+    }
+}
+
+TEST(LipSync, APhonemeWithoutAMouthStopsTheBuildNamingIt) {
+    for (const char* p : {"Q~", "zz", "@@"}) {
+        try {
+            db::MouthShapeOf(p);
+            ADD_FAILURE() << p;
+        } catch (const db::UnknownPhoneme& e) {
+            EXPECT_NE(std::string(e.what()).find("\"" + std::string(p) + "\" has no mouth shape"), std::string::npos)
+                << e.what();
+        }
+    }
+    const std::vector<db::PhonemeEvent> events = {{0, "m"}, {100, "Q~"}};
+    EXPECT_THROW(db::MakeCues(events, 300), db::UnknownPhoneme);
+}
+
 TEST(LipSync, CuesMergeFlickerAndEndAtRest) {
     // "map": closed, open, closed; the "t" comes 20 ms after "a" and loses to it.
     std::vector<db::PhonemeEvent> events = {{0, "m"}, {90, "a"}, {110, "t"}, {200, "p"}, {300, "_:"}};
@@ -376,7 +407,7 @@ TEST(Tables, UnknownSpeakerStopsTheBuild) {
     test::TempDir dir;
     std::ofstream(dir.File("voices.tsv")) << "B\ten-us+f4\t135\t72\t65\tyes\n";
     std::ofstream(dir.File("speech.tsv")) << "4\t25\t-\tZ\tHello\n";
-    std::ofstream(dir.File("clues.tsv")) << "800\t1\tRed marble\n";
+    std::ofstream(dir.File("clues.tsv")) << "800\t1\tRedMarble\tRed marble\n";
     db::SoundBuildOptions options;
     options.contentDir = dir.Path();
     try {
@@ -393,7 +424,7 @@ TEST(Tables, WordsThatCannotBeACaptionStopTheBuild) {
         test::TempDir dir;
         std::ofstream(dir.File("voices.tsv")) << "B\ten-us+f4\t135\t72\t65\tyes\n";
         std::ofstream(dir.File("speech.tsv")) << "4\t25\t-\tB\t" << words << "\n";
-        std::ofstream(dir.File("clues.tsv")) << "800\t1\tRed marble\n";
+        std::ofstream(dir.File("clues.tsv")) << "800\t1\tRedMarble\tRed marble\n";
         db::SoundBuildOptions options;
         options.contentDir = dir.Path();
         try {
@@ -408,7 +439,7 @@ TEST(Tables, WordsThatCannotBeACaptionStopTheBuild) {
 TEST(Tables, MarbleNamesFollowTheColourOrder) {
     const std::vector<std::string> names = {"red", "orange"};
     std::vector<db::SpeechLine> speech = {{4, 841, "-", "B", "the Red marble!"}, {4, 842, "-", "B", "the orange marble!"}};
-    std::vector<db::ClueString> clues = {{800, 1, "Red marble"}, {800, 2, "Orange marble"}, {801, 2, "North 2"}};
+    std::vector<db::ClueString> clues = {{800, 1, "-", "Red marble"}, {800, 2, "-", "Orange marble"}, {801, 2, "-", "North 2"}};
     EXPECT_EQ(db::ColourNameMismatch(speech, clues, names), "");
     speech[1].words = "the blue marble!";
     EXPECT_EQ(db::ColourNameMismatch(speech, clues, names), "speech 842 does not say \"orange\"");
@@ -418,13 +449,13 @@ TEST(Tables, MarbleNamesFollowTheColourOrder) {
 }
 
 TEST(Tables, StringListsReadBackThroughTheEngine) {
-    std::vector<db::ClueString> clues = {{801, 3, "North 3 steps"}, {801, 1, "North 1 step"}, {800, 1, "Red marble"}};
+    std::vector<db::ClueString> clues = {{801, 3, "-", "North 3 steps"}, {801, 1, "-", "North 1 step"}, {800, 1, "-", "Red marble"}};
     const auto item = db::EncodeStringList(db::StringsOfList(clues, 801));
     EXPECT_EQ(ListStringAt(item, 1), "North 1 step");
     EXPECT_EQ(ListStringAt(item, 2), "");
     EXPECT_EQ(ListStringAt(item, 3), "North 3 steps");
     EXPECT_EQ(ListStringAt(item, 4), "");
-    clues.push_back({801, 1, "again"});
+    clues.push_back({801, 1, "-", "again"});
     EXPECT_THROW(db::StringsOfList(clues, 801), std::runtime_error);
 }
 

@@ -3,10 +3,16 @@
 //
 //   databuilder CONTENT_DIR OUTPUT_DIR [--pictures DIR]
 //   databuilder --icons SVG NAME OUTPUT_DIR
+//   databuilder --template CONTENT_DIR FILE
+//   databuilder --language CODE CONTENT_DIR PO_DIR OUTPUT_DIR
 //
 // writes MrblKnt0.res, MrblKnt4.res and the help file into OUTPUT_DIR; with
 // --pictures, also every sprite as a PNG (through the title palette) for looking at.
 // --icons renders the program's icon at the desktop's sizes (tools/databuilder/AppIcons.h).
+// --template writes the PO template of the title's words (tools/databuilder/lang/);
+// --language writes one language's file MrblKnt4-CODE.res from PO_DIR/CODE.po and
+// PO_DIR/CODE.voices.tsv: only that language's spoken and written items, which the
+// title finds before the shared file's (docs/title-data.md).
 // The same sources give byte-identical files on every run.
 
 #include <unistd.h>
@@ -25,6 +31,9 @@
 #include "tools/databuilder/ModuleWriter.h"
 #include "tools/databuilder/Producers.h"
 #include "tools/databuilder/TitlePalette.h"
+#include "tools/databuilder/lang/Translations.h"
+#include "tools/databuilder/SoundItems.h"
+#include "titledata/Languages.h"
 
 namespace {
 
@@ -109,14 +118,40 @@ int Build(const std::string& contentDir, const std::string& outputDir, const std
     return 0;
 }
 
-[[noreturn]] void Icons(const std::vector<std::string>& args) {
+// Runs work and ends the builder: status 0, or 1 with the error on standard error.
+template <class Work>
+[[noreturn]] void RunAndFinish(Work work) {
     try {
-        WriteAppIcons(args[1], args[2], args[3]);
+        work();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "databuilder: %s\n", e.what());
         Finish(1);
     }
     Finish(0);
+}
+
+void WriteTemplate(const std::string& contentDir, const std::string& file) {
+    const std::string text = MakePoTemplate(TranslatableTexts(contentDir), "marbleknot");
+    WriteAtomically(file, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+void WriteLanguage(const std::string& code, const std::string& contentDir, const std::string& poDir,
+                   const std::string& outputDir) {
+    if (!titledata::FindLanguage(code) || code == titledata::kSourceLanguage) {
+        throw std::runtime_error("\"" + code + "\" is none of the title's translated languages");
+    }
+    BuildContext context{WithSlash(contentDir), WithSlash(outputDir)};
+    const std::string dir = WithSlash(poDir);
+    const auto items = BuildLanguage(SoundOptionsFor(context), {dir + code + ".po", dir + code + ".voices.tsv"});
+    ResFileWriter writer;
+    for (const BuiltItem& item : items) {
+        std::string error;
+        if (!writer.Add(item.tag, static_cast<uint16_t>(item.module * 1000 + item.number), item.bytes, &error)) {
+            throw std::logic_error(error);
+        }
+    }
+    std::filesystem::create_directories(context.outputDir);
+    WriteAtomically(context.OutputPath("MrblKnt4-" + code + ".res"), writer.Bytes());
 }
 
 }  // namespace
@@ -128,7 +163,21 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "usage: databuilder --icons SVG NAME OUTPUT_DIR\n");
             return 2;
         }
-        Icons(args);
+        RunAndFinish([&] { WriteAppIcons(args[1], args[2], args[3]); });
+    }
+    if (!args.empty() && args[0] == "--template") {
+        if (args.size() != 3) {
+            std::fprintf(stderr, "usage: databuilder --template CONTENT_DIR FILE\n");
+            return 2;
+        }
+        RunAndFinish([&] { WriteTemplate(args[1], args[2]); });
+    }
+    if (!args.empty() && args[0] == "--language") {
+        if (args.size() != 5) {
+            std::fprintf(stderr, "usage: databuilder --language CODE CONTENT_DIR PO_DIR OUTPUT_DIR\n");
+            return 2;
+        }
+        RunAndFinish([&] { WriteLanguage(args[1], args[2], args[3], args[4]); });
     }
     std::string picturesDir;
     if (args.size() == 4 && args[2] == "--pictures") {
@@ -137,7 +186,9 @@ int main(int argc, char** argv) {
     }
     if (args.size() != 2) {
         std::fprintf(stderr, "usage: databuilder CONTENT_DIR OUTPUT_DIR [--pictures DIR]\n"
-                             "       databuilder --icons SVG NAME OUTPUT_DIR\n");
+                             "       databuilder --icons SVG NAME OUTPUT_DIR\n"
+                             "       databuilder --template CONTENT_DIR FILE\n"
+                             "       databuilder --language CODE CONTENT_DIR PO_DIR OUTPUT_DIR\n");
         return 2;
     }
     RunOnOneThread(argv);

@@ -17,6 +17,7 @@ struct SourceFonts {
     std::string bold;
     std::string italic;
     std::string boldItalic;
+    std::string notice;  // the glyphs' owner and licence, as each face carries it
 
     const std::string& For(int weight, bool italic) const;
 };

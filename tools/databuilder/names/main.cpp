@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     }
     try {
         const std::filesystem::path header = argv[2];
-        const std::string text = databuilder::MakeSoundNamesHeader(databuilder::NamedSounds(argv[1]));
+        const std::string text = databuilder::MakeSoundNamesHeader(databuilder::NamedSounds(argv[1]), databuilder::NamedClues(argv[1]));
         if (Existing(header) == text) return 0;
         if (header.has_parent_path()) std::filesystem::create_directories(header.parent_path());
         const std::filesystem::path temporary = header.string() + ".new";

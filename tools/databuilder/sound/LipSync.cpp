@@ -57,8 +57,47 @@ int MouthSprite(MouthShape shape) {
     return kRestPoseSprite;
 }
 
+namespace {
+
+// Every phoneme the title's voices speak (espeak-ng's mnemonics, as its phoneme
+// events name them), in every language of the title. A phoneme not listed stops
+// the build: a new language or voice brings its phonemes here, each with its mouth.
+constexpr std::string_view kKnownPhonemes[] = {
+    // English
+    "0", "3", "3:", ";", "@", "@2", "@L", "A@", "D", "E", "I", "I2", "N", "O2", "O:", "O@", "S", "T", "U", "U@", "V",
+    "a", "a#", "aI", "aU", "b", "d", "dZ", "e@", "eI", "f", "g", "h", "i", "i:", "i@3", "j", "k", "l", "m", "n", "o@",
+    "oU", "p", "r", "r-", "s", "t", "t#", "t2", "tS", "u:", "v", "w", "z",
+    // French
+    "@-", "A~", "E~", "O", "O~", "W~", "Y", "Z", "a-", "e", "e-", "o", "u", "y", "y-", "z2",
+    // German
+    "A", "A:", "C", "E:", "OY", "R", "UR", "Y:", "e:", "o:", "pF", "ts", "x", "y:",
+};
+
+// Where a language's phoneme needs another mouth than the rule below gives it:
+// the rounded front vowels (French "u", German "ü", "ö") round the lips, German
+// "pf" closes them, "z" (ts) and the ich-sound spread them.
+struct ShapeOverride {
+    std::string_view phoneme;
+    MouthShape shape;
+};
+constexpr ShapeOverride kOverrides[] = {
+    {"y", MouthShape::Round},  {"y-", MouthShape::Round}, {"y:", MouthShape::Round},   {"Y", MouthShape::Round},
+    {"Y:", MouthShape::Round}, {"W~", MouthShape::Round}, {"OY", MouthShape::Round},   {"pF", MouthShape::Closed},
+    {"ts", MouthShape::Tongue}, {"z2", MouthShape::Tongue}, {"C", MouthShape::Wide},
+};
+
+bool Known(std::string_view p) {
+    return std::find(std::begin(kKnownPhonemes), std::end(kKnownPhonemes), p) != std::end(kKnownPhonemes);
+}
+
+}  // namespace
+
 MouthShape MouthShapeOf(std::string_view p) {
     if (p.empty() || p.starts_with('_')) return MouthShape::Rest;
+    if (!Known(p)) throw UnknownPhoneme(p);
+    for (const ShapeOverride& o : kOverrides) {
+        if (o.phoneme == p) return o.shape;
+    }
     if (IsAny(p, {"m", "b", "p"})) return MouthShape::Closed;
     if (IsAny(p, {"f", "v"})) return MouthShape::Teeth;
     if (IsAny(p, {"tS", "dZ", "S", "Z", "w"})) return MouthShape::Round;
@@ -67,6 +106,10 @@ MouthShape MouthShapeOf(std::string_view p) {
     if (StartsWithAny(p, {"e", "E", "i", "I", "j", "k", "g", "N", "h", "r"})) return MouthShape::Wide;
     return MouthShape::Open;
 }
+
+UnknownPhoneme::UnknownPhoneme(std::string_view phoneme)
+    : std::runtime_error("espeak-ng's phoneme \"" + std::string(phoneme) +
+                         "\" has no mouth shape (add it to tools/databuilder/sound/LipSync.cpp)") {}
 
 std::vector<Cue> MakeCues(std::span<const PhonemeEvent> phonemes, int lengthMs) {
     std::vector<Cue> cues;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <span>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,7 +21,14 @@ enum class MouthShape { Rest, Closed, Open, Wide, Round, Teeth, Tongue };
 inline constexpr int kRestPoseSprite = 800;
 int MouthSprite(MouthShape shape);
 
+// A phoneme that no mouth shape is given for: the build stops rather than guess.
+class UnknownPhoneme : public std::runtime_error {
+public:
+    explicit UnknownPhoneme(std::string_view phoneme);
+};
+
 // The mouth for one of espeak's phoneme mnemonics; pauses ("_", "_:") are Rest.
+// Throws UnknownPhoneme for a phoneme of none of the title's voices.
 MouthShape MouthShapeOf(std::string_view phoneme);
 
 struct Cue {
@@ -32,7 +41,7 @@ struct Cue {
 inline constexpr int kShortestMouthMs = 50;
 
 // Cues in strictly increasing time, all below lengthMs (which must be at least
-// 1), ending with the rest pose.
+// 1), ending with the rest pose. Throws UnknownPhoneme as MouthShapeOf does.
 std::vector<Cue> MakeCues(std::span<const PhonemeEvent> phonemes, int lengthMs);
 
 std::vector<uint8_t> EncodeCueTable(std::span<const Cue> cues);

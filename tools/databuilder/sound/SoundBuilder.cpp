@@ -11,6 +11,7 @@
 #include "titledata/SoundCodecs.h"
 #include "tools/databuilder/sound/AudioConvert.h"
 #include "tools/databuilder/sound/EffectSynth.h"
+#include "tools/databuilder/lang/Translations.h"
 
 namespace databuilder {
 
@@ -54,17 +55,18 @@ constexpr int kGoalLines = 800;
 
 // The caption of a line: the very words the line is synthesised from, in the
 // title's code page.
-std::vector<uint8_t> CaptionOf(const SpeechLine& line) {
+std::vector<uint8_t> CaptionOf(const SpeechLine& line, const std::string& source) {
     auto text = base::Utf8ToCp1252(line.words);
     if (!text || text->empty() || text->size() > titledata::kMaxCaptionBytes) {
-        throw std::runtime_error("speech.tsv: the words of sound " + std::to_string(line.number) +
+        throw std::runtime_error(source + ": the words of sound " + std::to_string(line.number) +
                                  " cannot be a caption (empty, too long, or a character the title's fonts lack)");
     }
     return titledata::EncodeCaptionItem(*text);
 }
 
-void AddSpeech(const SoundBuildOptions& options, const std::vector<SpeechLine>& lines, std::vector<BuiltItem>& items) {
-    const auto voices = ReadVoices(options.contentDir / "voices.tsv");
+// source names where the words come from, for messages.
+void AddSpeech(const std::map<std::string, Speaker>& voices, const std::vector<SpeechLine>& lines,
+               const std::string& source, std::vector<BuiltItem>& items) {
     SpeechSynth synth;
     for (const SpeechLine& line : lines) {
         auto speaker = voices.find(line.speaker);
@@ -72,7 +74,7 @@ void AddSpeech(const SoundBuildOptions& options, const std::vector<SpeechLine>& 
             throw std::runtime_error("speech.tsv: sound " + std::to_string(line.number) + " has an unknown speaker \"" +
                                      line.speaker + "\"");
         }
-        auto caption = CaptionOf(line);
+        auto caption = CaptionOf(line, source);
         SpokenSound sound = MakeSpokenSound(synth, line.words, speaker->second);
         items.push_back({line.module, "SND", line.number, EncodeSound(kSpeechEncoding, sound.samples)});
         if (speaker->second.lipSync) items.push_back({line.module, "CUE", line.number, EncodeCueTable(sound.cues)});
@@ -95,12 +97,27 @@ void AddMusicAndEffects(const SoundBuildOptions& options, std::vector<BuiltItem>
     }
 }
 
-void AddClueLines(const std::vector<ClueString>& clues, std::vector<BuiltItem>& items) {
+// The strings of the clue board are in the title's code page, as its fonts are.
+std::vector<std::string> InCodePage(std::vector<std::string> strings, int list, const std::string& source) {
+    for (size_t i = 0; i < strings.size(); ++i) {
+        auto text = base::Utf8ToCp1252(strings[i]);
+        if (!text) {
+            throw std::runtime_error(source + ": 'IST' " + std::to_string(list) + " string " + std::to_string(i + 1) +
+                                     " holds a character the title's fonts lack");
+        }
+        strings[i] = std::move(*text);
+    }
+    return strings;
+}
+
+void AddClueLines(const std::vector<ClueString>& clues, const std::string& source, std::vector<BuiltItem>& items) {
     std::vector<int> lists;
     for (const ClueString& c : clues) {
         if (std::find(lists.begin(), lists.end(), c.list) == lists.end()) lists.push_back(c.list);
     }
-    for (int list : lists) items.push_back({4, "IST", list, EncodeStringList(StringsOfList(clues, list))});
+    for (int list : lists) {
+        items.push_back({4, "IST", list, EncodeStringList(InCodePage(StringsOfList(clues, list), list, source))});
+    }
 }
 
 }  // namespace
@@ -112,7 +129,11 @@ SpokenSound MakeSpokenSound(SpeechSynth& synth, const std::string& words, const 
     if (sound.samples.empty()) throw std::runtime_error("espeak-ng made no sound for \"" + words + "\"");
     if (speaker.lipSync) {
         const int lengthMs = static_cast<int>(sound.samples.size() * 1000 / kMixerRate);
-        sound.cues = MakeCues(line.phonemes, std::max(lengthMs, 1));
+        try {
+            sound.cues = MakeCues(line.phonemes, std::max(lengthMs, 1));
+        } catch (const UnknownPhoneme& e) {
+            throw std::runtime_error(std::string(e.what()) + ", in \"" + words + "\"");
+        }
     }
     return sound;
 }
@@ -152,8 +173,19 @@ std::vector<BuiltItem> BuildSpeech(const SoundBuildOptions& options) {
         throw std::runtime_error("marble colour names out of order: " + mismatch);
     }
     std::vector<BuiltItem> items;
-    AddSpeech(options, lines, items);
-    AddClueLines(clues, items);
+    AddSpeech(ReadVoices(options.contentDir / "voices.tsv"), lines, "speech.tsv", items);
+    AddClueLines(clues, "clues.tsv", items);
+    return items;
+}
+
+std::vector<BuiltItem> BuildLanguage(const SoundBuildOptions& options, const LanguageSources& language) {
+    const auto po = ReadPoFile(language.po);
+    const auto words = TranslationsFor(TranslatableTexts(options.contentDir), po, language.po.string());
+    const auto lines = Translated(ReadSpeech(options.contentDir / "speech.tsv"), words);
+    const auto clues = Translated(ReadClueStrings(options.contentDir / "clues.tsv"), words);
+    std::vector<BuiltItem> items;
+    AddSpeech(ReadVoices(language.voices), lines, language.po.string(), items);
+    AddClueLines(clues, language.po.string(), items);
     return items;
 }
 

@@ -49,6 +49,19 @@ std::vector<uint8_t> MakeEffect(const std::string& name, double peak);
 // speaker, a colour named out of order).
 std::vector<BuiltItem> BuildSpeech(const SoundBuildOptions& options);
 
+// Where one language's words and voices are: its PO file (po/<code>.po) and its
+// speakers' voices (po/<code>.voices.tsv, laid out as content/voices.tsv).
+struct LanguageSources {
+    std::filesystem::path po;
+    std::filesystem::path voices;
+};
+
+// That language's spoken lines (with "CUE" and "CAP" items) and clue lines, under
+// the numbers of the English ones, from the sources' texts translated by the PO
+// file. Throws std::runtime_error naming the PO file and the entry when one is
+// missing, fuzzy or untranslated, or as BuildSpeech does.
+std::vector<BuiltItem> BuildLanguage(const SoundBuildOptions& options, const LanguageSources& language);
+
 // Music (zlib-coded), chimes and effects (raw), in the table's order; throws as above.
 std::vector<BuiltItem> BuildMusicAndEffects(const SoundBuildOptions& options);
 

@@ -109,9 +109,9 @@ std::vector<SoundSource> ReadSoundSources(const std::filesystem::path& file) {
 
 std::vector<ClueString> ReadClueStrings(const std::filesystem::path& file) {
     std::vector<ClueString> clues;
-    ForEachRecord(file, 3, [&](const std::vector<std::string>& f) {
+    ForEachRecord(file, 4, [&](const std::vector<std::string>& f) {
         bool ok = true;
-        ClueString c{ToInt(f[0], ok), ToInt(f[1], ok), f[2]};
+        ClueString c{ToInt(f[0], ok), ToInt(f[1], ok), f[2], f[3]};
         if (!ok || c.list <= 0 || c.list >= 1000 || c.index < 1 || c.index > 200) return false;
         clues.push_back(c);
         return true;

@@ -10,7 +10,7 @@
 //               (a score in music/ or an effect's name), peak level (0..1)
 // A name (a capital letter, then letters and digits; "-" for none) is what the
 // title's code calls the sound by (names/SoundNames.h).
-//   clues.tsv   'IST' list number, string number (from 1), text
+//   clues.tsv   'IST' list number, string number (from 1), name, text
 
 #include <filesystem>
 #include <map>
@@ -48,6 +48,7 @@ struct SoundSource {
 struct ClueString {
     int list = 0;
     int index = 0;
+    std::string name = "-";
     std::string text;
 };
 

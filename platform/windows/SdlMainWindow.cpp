@@ -68,12 +68,14 @@ bool SdlMainWindow::ToView(Point window, Point* view) const {
 }
 
 // SDL grabs the keyboard (under X11 an active keyboard grab) whenever the window has
-// the focus and lets it go when the focus leaves; the hint makes the grab take the
-// keyboard and not only the pointer.
+// the focus and lets it go when the focus leaves; the first hint makes the grab take
+// the keyboard and not only the pointer. By default SDL gives a full-screen grab up
+// (minimising the window) when Alt+Tab is pressed: the second hint keeps it.
 void SdlMainWindow::GrabKeyboard(bool grab) {
     SDL_Window* window = display_.Window();
     if (!window) return;
     SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, grab ? "1" : "0");
+    SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, grab ? "0" : "1");
     SDL_SetWindowKeyboardGrab(window, grab ? SDL_TRUE : SDL_FALSE);
 }
 

@@ -51,10 +51,11 @@ TEST_F(KioskScenario, OnlyAHoldOfThreeSecondsOpensTheOptionsAndNothingElseLeaves
     // the end of the run: nothing before the long hold left the activity.
     ASSERT_EQ(enters.size(), 2u);
     ASSERT_EQ(leaves.size(), 2u);
-    const uint32_t start = Time(enters[0]);
     const uint32_t opened = Time(leaves[0]);
-    // 6 s, Ctrl+Q, 0.5 s, Ctrl+X, 0.5 s, the 1 s hold, 0.5 s, then 3 s of the hold.
-    EXPECT_GE(opened, start + 6000 + 500 + 500 + 1000 + 500 + 3000);
+    // The script's waits count from the program's start (and stand still while it is
+    // busy): 6 s, Ctrl+Q, 0.5 s, Ctrl+X, 0.5 s, the 1 s hold, 0.5 s, then 3 s of the
+    // long hold. Options opened by the short hold would have left before that.
+    EXPECT_GE(opened, 6000u + 500 + 500 + 1000 + 500 + 3000);
     EXPECT_GT(Time(enters[1]), opened);
 
     // The ring while the long hold goes on, half a second before the options open:
@@ -78,7 +79,7 @@ TEST_F(KioskScenario, OnlyAHoldOfThreeSecondsOpensTheOptionsAndNothingElseLeaves
     ProgramRun plain = RunScript(D(), "plain", before + after, kSeed);
     ASSERT_EQ(plain.result.status, 0) << plain.result.err;
     ASSERT_FALSE(plain.Events("leave").empty());
-    EXPECT_LT(Time(plain.Events("leave")[0]), start + 6000 + 500);
+    EXPECT_LT(Time(plain.Events("leave")[0]), 6000u + 500);
 }
 
 // The lock's own setting (no exit button) is the run's alone: the stored file

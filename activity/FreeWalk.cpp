@@ -42,7 +42,7 @@ void FreeWalk::AddScanTargets() {
     for (const ButtonLayout::ScanPlace& place : Layout().scanOrder) {
         AddNamedScanAnim(game_.Button(place.index)->Anim(), place.dx, 0, scan_names::ButtonName(place.index));
     }
-    AddNamedScanAnim(game_.ExitButton().Anim(), 0, 0, scan_names::kExit);
+    if (PanelButton* exit = game_.ExitButton()) AddNamedScanAnim(exit->Anim(), 0, 0, scan_names::kExit);
 }
 
 void FreeWalk::Press(int i) {

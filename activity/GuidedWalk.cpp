@@ -175,7 +175,7 @@ void GuidedWalk::AddScanTargets() {
         }
     }
     AddNamedScanAnim(game_.CharacterB(), 20, 20, kCharacterB);
-    AddNamedScanAnim(game_.ExitButton().Anim(), 0, 0, kExit);
+    if (PanelButton* exit = game_.ExitButton()) AddNamedScanAnim(exit->Anim(), 0, 0, kExit);
     if (set_ == 0) AddNamedScanAnim(setBButton_->Anim(), 0, 0, kSetB);
     else AddNamedScanAnim(setAButton_->Anim(), 0, 0, kSetA);
 }

@@ -114,7 +114,7 @@ void WalkGame::CreateButtons() {
         directionButtons_[static_cast<size_t>(place.index)] = std::make_unique<DirectionButton>(place);
     }
     for (auto& mode : modes_) mode->Create();
-    exitButton_ = std::make_unique<PanelButton>(989, 9, 437);
+    if (VtrExitAllowed()) exitButton_ = std::make_unique<PanelButton>(989, 9, 437);
 }
 
 void WalkGame::ResetState() {
@@ -234,7 +234,7 @@ int16_t WalkGame::SpriteClicked(CVtrAnim* anim) {
         }
     }
     if (Mode().Clicked(anim)) return 1;
-    if (anim == exitButton_->Anim()) {
+    if (exitButton_ && anim == exitButton_->Anim()) {
         exitButton_->Highlight();
         VtrRefresh(0);
         VtrRequestBack();

@@ -85,7 +85,8 @@ public:
 
     Walker* GetWalker() const { return walker_.get(); }
     DirectionButton* Button(int index) const;
-    PanelButton& ExitButton() const { return *exitButton_; }
+    // Null when the child may not leave the program (VtrExitAllowed).
+    PanelButton* ExitButton() const { return exitButton_.get(); }
     CVtrAnim* CharacterA() const { return characterA_; }
     CVtrAnim* CharacterB() const { return characterB_; }
     CVtrAnim* Sidekick() const { return sidekick_; }

@@ -67,6 +67,8 @@ void VtrRequestBack() {
     e.Platform().events->Discard(platform::kInputEvents);
 }
 
+bool VtrExitAllowed() { return Engine().preferences.prefs.showExitButton != 0; }
+
 void VtrSetBackButton(int16_t active) { Engine().input.backButton.SetActive(active != 0); }
 
 void VtrShowBackdrop(int16_t picture) {

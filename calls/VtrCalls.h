@@ -49,6 +49,9 @@ void VtrBeginBusy();
 void VtrEndBusy();
 int16_t VtrPeekClick(int16_t remove);
 void VtrRequestBack();
+// Whether the child may leave the program: the adult options' exit setting (off
+// under the classroom lock).
+bool VtrExitAllowed();
 void VtrSetBackButton(int16_t active);
 void VtrShowBackdrop(int16_t picture);
 void VtrSetRect16(VtrRect16* rect, int16_t left, int16_t top, int16_t right, int16_t bottom);

@@ -39,7 +39,7 @@ int CountAround(const Picture& picture, Point centre, int radius, Rgb colour) {
 TEST_F(KioskScenario, OnlyAHoldOfThreeSecondsOpensTheOptionsAndNothingElseLeaves) {
     const std::vector<std::string> kiosk{"--kiosk"};
     const std::string before =
-        "wait 6000\nkey q ctrl\nwait 500\nkey x ctrl\nwait 500\nhold a 1000 ctrl shift\nwait 500\n";
+        "wait 6000\nkey q ctrl\nwait 500\nkey x ctrl\nwait 500\nclick 28 456\nwait 500\nhold a 1000 ctrl shift\nwait 500\n";
     // The options open during the long hold; the dialog then takes the script's
     // next commands: a picture of it, and Escape (Cancel) back to the activity.
     const std::string after = "hold a 3500 ctrl shift\nwait 500\nkey escape\nwait 3000\n";
@@ -53,9 +53,10 @@ TEST_F(KioskScenario, OnlyAHoldOfThreeSecondsOpensTheOptionsAndNothingElseLeaves
     ASSERT_EQ(leaves.size(), 2u);
     const uint32_t opened = Time(leaves[0]);
     // The script's waits count from the program's start (and stand still while it is
-    // busy): 6 s, Ctrl+Q, 0.5 s, Ctrl+X, 0.5 s, the 1 s hold, 0.5 s, then 3 s of the
-    // long hold. Options opened by the short hold would have left before that.
-    EXPECT_GE(opened, 6000u + 500 + 500 + 1000 + 500 + 3000);
+    // busy): 6 s, Ctrl+Q, 0.5 s, Ctrl+X, 0.5 s, a click where the exit button stands
+    // when leaving is allowed, 0.5 s, the 1 s hold, 0.5 s, then 3 s of the long hold.
+    // Options opened by the short hold would have left before that.
+    EXPECT_GE(opened, 6000u + 500 + 500 + 500 + 1000 + 500 + 3000);
     EXPECT_GT(Time(enters[1]), opened);
 
     // The ring while the long hold goes on, half a second before the options open:

@@ -91,7 +91,7 @@ TEST(WalkGameSetUp, EnterOpensFreeWalkWithEightMarblesAndTheButtons) {
     EXPECT_TRUE(run.Guided().SetButton(0).IsHighlighted());
     EXPECT_FALSE(run.Guided().SetButton(1).IsShown());
     EXPECT_FALSE(run.Guided().SetButton(1).IsHighlighted());
-    EXPECT_TRUE(game.ExitButton().IsShown());
+    EXPECT_TRUE(game.ExitButton()->IsShown());
     // The activity's exit button replaces the back corner button.
     EXPECT_EQ(run.title->input.backButton.active, 0);
 
@@ -116,7 +116,7 @@ TEST(WalkGameSetUp, FreeWalkScansTheTurnsTheArrowsAndTheExitInItsOrder) {
         {3, anim(0), 0, 0, 10},
         {3, anim(2), 0, 0, 12},
         {3, anim(1), 0, 0, 11},
-        {3, game.ExitButton().Anim(), 0, 0, 19},
+        {3, game.ExitButton()->Anim(), 0, 0, 19},
     };
     EXPECT_EQ(ScanList(*run.title), expected);
 }
@@ -136,7 +136,7 @@ TEST(WalkGameWalks, HotSpotOneTwiceReturnsToFreeWalkWithAFreshFieldOfEight) {
         {4, nullptr, 1, 0, 29},
         {4, nullptr, 2, 0, 27},
         {3, game.CharacterB(), 0, 20, 28},
-        {3, game.ExitButton().Anim(), 0, 0, 19},
+        {3, game.ExitButton()->Anim(), 0, 0, 19},
         {3, run.Guided().SetButton(1).Anim(), 0, 0, 18},
     };
     EXPECT_EQ(ScanList(*run.title), guidedList);
@@ -193,7 +193,7 @@ public:
     }
     void HotSpot(int number) override { log_.push_back("spot " + std::to_string(number)); }
     int16_t HelpSound() const override { return 21; }
-    void AddScanTargets() override { AddNamedScanAnim(game_.ExitButton().Anim(), 0, 0, 19); }
+    void AddScanTargets() override { AddNamedScanAnim(game_.ExitButton()->Anim(), 0, 0, 19); }
 
 private:
     WalkGame& game_;
@@ -217,7 +217,7 @@ TEST(WalkGameModes, HotSpotOneCyclesThroughEveryWalkInTheOrderTheyWereAdded) {
     EXPECT_FALSE(run.Guided().SetButton(0).IsShown());
     EXPECT_FALSE(run.Guided().SetButton(1).IsShown());
     EXPECT_EQ(ScanList(*run.title),
-              (std::vector<ScanEntry>{{4, nullptr, 1, 0, 29}, {3, game.ExitButton().Anim(), 0, 0, 19}}));
+              (std::vector<ScanEntry>{{4, nullptr, 1, 0, 29}, {3, game.ExitButton()->Anim(), 0, 0, 19}}));
 
     // Its presses and hot spots are its own: the walker does not move.
     const Cell before = game.GetWalker()->Position();
@@ -390,7 +390,7 @@ TEST(WalkGameExit, TheExitButtonHighlightsAndAsksTheEngineToGoBack) {
     ActivityRun run;
     WalkGame& game = run.Game();
     run.Click({9 + acttest::kButtonSize / 2, 437 + acttest::kButtonSize / 2});
-    EXPECT_TRUE(game.ExitButton().IsHighlighted());
+    EXPECT_TRUE(game.ExitButton()->IsHighlighted());
     EXPECT_EQ(run.title->input.backRequested, 1);
 }
 

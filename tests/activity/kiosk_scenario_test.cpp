@@ -19,7 +19,7 @@ namespace {
 using acttest::Field;
 using namespace scenario;
 
-constexpr uint32_t kSeed = 11;
+constexpr uint32_t kKioskSeed = 11;
 
 class KioskScenario : public ::testing::Test {
 protected:
@@ -43,7 +43,7 @@ TEST_F(KioskScenario, OnlyAHoldOfThreeSecondsOpensTheOptionsAndNothingElseLeaves
     // The options open during the long hold; the dialog then takes the script's
     // next commands: a picture of it, and Escape (Cancel) back to the activity.
     const std::string after = "hold a 3500 ctrl shift\nwait 500\nkey escape\nwait 3000\n";
-    ProgramRun run = RunScript(D(), "kiosk", before + after, kSeed, kiosk);
+    ProgramRun run = RunScript(D(), "kiosk", before + after, kKioskSeed, kiosk);
     ASSERT_EQ(run.result.status, 0) << run.result.err;
     const auto enters = run.Events("enter");
     const auto leaves = run.Events("leave");
@@ -64,7 +64,7 @@ TEST_F(KioskScenario, OnlyAHoldOfThreeSecondsOpensTheOptionsAndNothingElseLeaves
     // of it yellow than a second earlier.
     const std::string shots = "shot-at " + std::to_string(opened - 1500) + " " + D() + "ring1.png\n" + "shot-at " +
                               std::to_string(opened - 500) + " " + D() + "ring2.png\n";
-    ProgramRun look = RunScript(D(), "ring", shots + before + after, kSeed, kiosk);
+    ProgramRun look = RunScript(D(), "ring", shots + before + after, kKioskSeed, kiosk);
     ASSERT_EQ(look.result.status, 0) << look.result.err;
     ASSERT_EQ(Time(look.Events("leave")[0]), opened) << "the second run went otherwise";
     const auto early = ReadPng(D() + "ring1.png");
@@ -77,7 +77,7 @@ TEST_F(KioskScenario, OnlyAHoldOfThreeSecondsOpensTheOptionsAndNothingElseLeaves
     EXPECT_GT(filledLate, filledEarly + 50) << "the ring did not fill";
 
     // Without the lock, Ctrl+Q ends the run at once.
-    ProgramRun plain = RunScript(D(), "plain", before + after, kSeed);
+    ProgramRun plain = RunScript(D(), "plain", before + after, kKioskSeed);
     ASSERT_EQ(plain.result.status, 0) << plain.result.err;
     ASSERT_FALSE(plain.Events("leave").empty());
     EXPECT_LT(Time(plain.Events("leave")[0]), 6000u + 500);
@@ -87,7 +87,7 @@ TEST_F(KioskScenario, OnlyAHoldOfThreeSecondsOpensTheOptionsAndNothingElseLeaves
 // keeps its exit option, even after the adult saves the options.
 TEST_F(KioskScenario, TheLockIsNotSavedEvenWhenTheAdultSavesTheOptions) {
     const std::string script = "wait 6000\nhold a 3500 ctrl shift\nwait 500\nkey return\nwait 3000\n";
-    ProgramRun run = RunScript(D(), "save", script, kSeed, {"--kiosk"});
+    ProgramRun run = RunScript(D(), "save", script, kKioskSeed, {"--kiosk"});
     ASSERT_EQ(run.result.status, 0) << run.result.err;
     ASSERT_EQ(run.Events("enter").size(), 2u) << "the options did not open and close with OK";
     const auto bytes = test::ReadBytes(D() + "Zozoziv.PRF");

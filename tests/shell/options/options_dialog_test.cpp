@@ -27,6 +27,9 @@ constexpr int kCaptionsOff = OnOffIdsOf(kCaptionsIndex).off;
 constexpr size_t kRememberIndex = StoredOptionIndex("remember-level");
 constexpr int kRememberOn = OnOffIdsOf(kRememberIndex).on;
 constexpr int kRememberOff = OnOffIdsOf(kRememberIndex).off;
+constexpr size_t kHoldIndex = StoredOptionIndex("hold-for-options");
+constexpr int kHoldOn = OnOffIdsOf(kHoldIndex).on;
+constexpr int kHoldOff = OnOffIdsOf(kHoldIndex).off;
 constexpr int kSpeakOn = OnOffIdsOf(kSpeakIndex).on;
 constexpr int kSpeakOff = OnOffIdsOf(kSpeakIndex).off;
 
@@ -63,7 +66,7 @@ TEST_F(OptionsDialogTest, StartChecksTheWorkingValues) {
     values.switches[kRememberIndex] = true;
     Start();
     EXPECT_EQ(controls.checked,
-              (std::set<int>{kCustomVolume, kPrintOff, kNoExit, kSwitchOn, kCaptionsOn, kRememberOn}));
+              (std::set<int>{kCustomVolume, kPrintOff, kNoExit, kSwitchOn, kCaptionsOn, kRememberOn, kHoldOff}));
     EXPECT_TRUE(controls.enabled[kSwitchOptions]);
     EXPECT_TRUE(controls.enabled[kVolumeSlider]);
     EXPECT_EQ(controls.ranges[kVolumeSlider], std::make_pair(0, 7));
@@ -74,7 +77,7 @@ TEST_F(OptionsDialogTest, StartWithTheDefaultsDisablesSliderAndOptions) {
     values.volume = 50;  // 3.5 rounds away from zero
     Start();
     EXPECT_EQ(controls.checked,
-              (std::set<int>{kDefaultVolume, kColourPrint, kAllowExit, kSwitchOff, kCaptionsOff, kRememberOff}));
+              (std::set<int>{kDefaultVolume, kColourPrint, kAllowExit, kSwitchOff, kCaptionsOff, kRememberOff, kHoldOff}));
     EXPECT_FALSE(controls.enabled[kSwitchOptions]);
     EXPECT_FALSE(controls.enabled[kVolumeSlider]);
     EXPECT_EQ(controls.positions[kVolumeSlider], 4);
@@ -267,10 +270,13 @@ TEST(OptionsTemplatesTest, TheSwitchesGroupsAndTheButtonsBelowThemKeepTheirPlace
     auto adult = [] { return AdultOptionsTemplate(); };
     auto sub = [] { return SwitchOptionsTemplate(); };
     const Case cases[] = {
-        {"options", adult, 208, "Captions", {5, 114, 135, 28}, {45, 127, 24, 10}, {85, 127, 24, 10}, 226, 227,
-         {{kOk, {5, 182, 56, 16}}, {kCancel, {70, 182, 56, 16}}, {kHelp, {135, 182, 56, 16}}, {kExit, {240, 182, 44, 16}}}},
-        {"options", adult, 208, "Remember each child's level", {5, 146, 135, 28}, {45, 159, 24, 10}, {85, 159, 24, 10},
+        // The column of switches is as wide as the dialog, for the hold's long caption.
+        {"options", adult, 240, "Captions", {5, 114, 280, 28}, {45, 127, 24, 10}, {85, 127, 24, 10}, 226, 227,
+         {{kOk, {5, 214, 56, 16}}, {kCancel, {70, 214, 56, 16}}, {kHelp, {135, 214, 56, 16}}, {kExit, {240, 214, 44, 16}}}},
+        {"options", adult, 240, "Remember each child's level", {5, 146, 280, 28}, {45, 159, 24, 10}, {85, 159, 24, 10},
          kRememberOn, kRememberOff, {}},
+        {"options", adult, 240, "Hold the keys for 3 seconds before these options", {5, 178, 280, 28},
+         {45, 191, 24, 10}, {85, 191, 24, 10}, kHoldOn, kHoldOff, {}},
         // The sub-dialog is taller for the column of scanning settings beside.
         {"switch options", sub, 232, "Speak each choice", {5, 113, 130, 34}, {15, 128, 24, 10}, {55, 128, 24, 10},
          228, 229, {{kOk, {12, 153, 52, 16}}, {kCancel, {77, 153, 52, 16}}}},

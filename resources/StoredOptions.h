@@ -158,6 +158,10 @@ inline constexpr std::array kStoredOptions = {
     // Each set's level, streak and recent goals kept for the child between visits.
     stored_options_detail::TitleSwitch<&TitlePrefs::RememberLevel, &TitlePrefs::SetRememberLevel>(
         "remember-level", StoredOption::Dialog::Options, "Remember each child's level"),
+    // Each marble colour wears a pattern of its own, for children who cannot tell
+    // some of the colours apart.
+    stored_options_detail::TitleSwitch<&TitlePrefs::Patterns, &TitlePrefs::SetPatterns>(
+        "patterns", StoredOption::Dialog::Options, "Patterns on marbles"),
     // The language the title speaks and writes; 0 follows the user's locale.
     stored_options_detail::Language(),
 };

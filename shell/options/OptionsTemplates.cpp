@@ -61,7 +61,9 @@ ControlTemplate Slider(int id, DialogUnitRect rect, int maximum, bool notify) {
 
 // Where a dialog puts the groups of the title's switches: one below the other from
 // `top`, each `height` high and `gap` apart, at `left` and `width`; "On" and "Off" at
-// onX and offX, radioDown below the group's top. The controls at or below
+// onX and offX, radioDown below the group's top. With a second column (columnStep
+// to the right of the first) the groups fill each row left to right, and a group
+// whose caption is wider than a column takes a row of its own across both. The controls at or below
 // buttonsTop (the push buttons along the bottom) and the dialog's bottom move down
 // so that the buttons stand buttonsGap below the last group.
 struct OnOffPlaces {
@@ -75,7 +77,41 @@ struct OnOffPlaces {
     int radioDown;
     int buttonsTop;
     int buttonsGap;
+    int columnStep = 0;
 };
+
+// A caption's width in dialog units: a character is four units on average.
+constexpr int kUnitsPerCharacter = 4;
+constexpr int kCaptionMargin = 10;
+
+struct GroupPlace {
+    int x, y, width;
+};
+
+// Each row's place, and the bottom of the last.
+std::vector<GroupPlace> PlaceGroups(const std::vector<size_t>& rows, const OnOffPlaces& at, int* bottom) {
+    std::vector<GroupPlace> places;
+    int y = at.top;
+    int column = 0;
+    for (size_t row : rows) {
+        const int captionWidth = static_cast<int>(kStoredOptions[row].caption.size()) * kUnitsPerCharacter;
+        const bool wide = at.columnStep > 0 && captionWidth > at.width - kCaptionMargin;
+        if (wide && column == 1) {
+            y += at.height + at.gap;
+            column = 0;
+        }
+        const int width = wide ? at.columnStep + at.width : at.width;
+        places.push_back({at.left + column * at.columnStep, y, width});
+        *bottom = y + at.height;
+        if (wide || at.columnStep == 0 || column == 1) {
+            y += at.height + at.gap;
+            column = 0;
+        } else {
+            column = 1;
+        }
+    }
+    return places;
+}
 
 constexpr int kOnOffRadioWidth = 24;
 constexpr int kOnOffRadioHeight = 10;
@@ -83,21 +119,22 @@ constexpr int kOnOffRadioHeight = 10;
 void AddOnOffGroups(DialogTemplate& d, StoredOption::Dialog dialog, const OnOffPlaces& at) {
     const std::vector<size_t> rows = OnOffRowsOf(dialog);
     if (rows.empty()) return;
-    const int count = static_cast<int>(rows.size());
-    const int bottom = at.top + count * at.height + (count - 1) * at.gap;
+    int bottom = at.top;
+    const std::vector<GroupPlace> places = PlaceGroups(rows, at, &bottom);
     const int shift = bottom + at.buttonsGap - at.buttonsTop;
     for (ControlTemplate& c : d.controls) {
         if (c.rect.y >= at.buttonsTop) c.rect.y += shift;
     }
     d.height += shift;
-    int y = at.top;
-    for (size_t row : rows) {
-        const OnOffIds ids = OnOffIdsOf(row);
-        const int radioY = y + at.radioDown;
-        d.controls.push_back(Group(kStoredOptions[row].caption, {at.left, y, at.width, at.height}));
-        d.controls.push_back(Radio(ids.on, "On", {at.onX, radioY, kOnOffRadioWidth, kOnOffRadioHeight}, true));
-        d.controls.push_back(Radio(ids.off, "Off", {at.offX, radioY, kOnOffRadioWidth, kOnOffRadioHeight}));
-        y += at.height + at.gap;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const OnOffIds ids = OnOffIdsOf(rows[k]);
+        const GroupPlace& place = places[k];
+        const int radioY = place.y + at.radioDown;
+        const int shiftX = place.x - at.left;
+        d.controls.push_back(Group(kStoredOptions[rows[k]].caption, {place.x, place.y, place.width, at.height}));
+        d.controls.push_back(
+            Radio(ids.on, "On", {at.onX + shiftX, radioY, kOnOffRadioWidth, kOnOffRadioHeight}, true));
+        d.controls.push_back(Radio(ids.off, "Off", {at.offX + shiftX, radioY, kOnOffRadioWidth, kOnOffRadioHeight}));
     }
 }
 
@@ -146,10 +183,11 @@ DialogTemplate AdultOptionsTemplate() {
         Radio(kSwitchOff, "Off", {195, 90, 24, 10}),
         Push(kSwitchOptions, "Options...", {230, 80, 44, 14}),
     };
-    // The switches' groups in a column below the four groups, the buttons below them.
+    // The switches' groups in the two columns below the four groups, the buttons
+    // below them.
     AddOnOffGroups(d, StoredOption::Dialog::Options,
                    {.left = 5, .width = 135, .top = 114, .height = 28, .gap = 4, .onX = 45, .offX = 85,
-                    .radioDown = 13, .buttonsTop = 125, .buttonsGap = 8});
+                    .radioDown = 13, .buttonsTop = 125, .buttonsGap = 8, .columnStep = 145});
     return d;
 }
 

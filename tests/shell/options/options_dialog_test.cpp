@@ -27,6 +27,9 @@ constexpr int kCaptionsOff = OnOffIdsOf(kCaptionsIndex).off;
 constexpr size_t kRememberIndex = StoredOptionIndex("remember-level");
 constexpr int kRememberOn = OnOffIdsOf(kRememberIndex).on;
 constexpr int kRememberOff = OnOffIdsOf(kRememberIndex).off;
+constexpr size_t kPatternsIndex = StoredOptionIndex("patterns");
+constexpr int kPatternsOn = OnOffIdsOf(kPatternsIndex).on;
+constexpr int kPatternsOff = OnOffIdsOf(kPatternsIndex).off;
 constexpr int kSpeakOn = OnOffIdsOf(kSpeakIndex).on;
 constexpr int kSpeakOff = OnOffIdsOf(kSpeakIndex).off;
 
@@ -61,9 +64,10 @@ TEST_F(OptionsDialogTest, StartChecksTheWorkingValues) {
     values.switchChoice = 0;
     values.switches[kCaptionsIndex] = true;
     values.switches[kRememberIndex] = true;
+    values.switches[kPatternsIndex] = true;
     Start();
     EXPECT_EQ(controls.checked,
-              (std::set<int>{kCustomVolume, kPrintOff, kNoExit, kSwitchOn, kCaptionsOn, kRememberOn}));
+              (std::set<int>{kCustomVolume, kPrintOff, kNoExit, kSwitchOn, kCaptionsOn, kRememberOn, kPatternsOn}));
     EXPECT_TRUE(controls.enabled[kSwitchOptions]);
     EXPECT_TRUE(controls.enabled[kVolumeSlider]);
     EXPECT_EQ(controls.ranges[kVolumeSlider], std::make_pair(0, 7));
@@ -74,7 +78,8 @@ TEST_F(OptionsDialogTest, StartWithTheDefaultsDisablesSliderAndOptions) {
     values.volume = 50;  // 3.5 rounds away from zero
     Start();
     EXPECT_EQ(controls.checked,
-              (std::set<int>{kDefaultVolume, kColourPrint, kAllowExit, kSwitchOff, kCaptionsOff, kRememberOff}));
+              (std::set<int>{kDefaultVolume, kColourPrint, kAllowExit, kSwitchOff, kCaptionsOff, kRememberOff,
+                             kPatternsOff}));
     EXPECT_FALSE(controls.enabled[kSwitchOptions]);
     EXPECT_FALSE(controls.enabled[kVolumeSlider]);
     EXPECT_EQ(controls.positions[kVolumeSlider], 4);
@@ -195,8 +200,11 @@ TEST(OptionsTemplatesTest, TheSwitchesGroupsAndTheButtonsBelowThemKeepTheirPlace
     const Case cases[] = {
         {"options", adult, 208, "Captions", {5, 114, 135, 28}, {45, 127, 24, 10}, {85, 127, 24, 10}, 226, 227,
          {{kOk, {5, 182, 56, 16}}, {kCancel, {70, 182, 56, 16}}, {kHelp, {135, 182, 56, 16}}, {kExit, {240, 182, 44, 16}}}},
-        {"options", adult, 208, "Remember each child's level", {5, 146, 135, 28}, {45, 159, 24, 10}, {85, 159, 24, 10},
-         kRememberOn, kRememberOff, {}},
+        // The second switch beside the first, the third below the first.
+        {"options", adult, 208, "Remember each child's level", {150, 114, 135, 28}, {190, 127, 24, 10},
+         {230, 127, 24, 10}, kRememberOn, kRememberOff, {}},
+        {"options", adult, 208, "Patterns on marbles", {5, 146, 135, 28}, {45, 159, 24, 10}, {85, 159, 24, 10},
+         kPatternsOn, kPatternsOff, {}},
         {"switch options", sub, 176, "Speak each choice", {5, 113, 130, 34}, {15, 128, 24, 10}, {55, 128, 24, 10},
          228, 229, {{kOk, {12, 153, 52, 16}}, {kCancel, {77, 153, 52, 16}}}},
     };

@@ -59,8 +59,6 @@ struct TitlePrefs {
     void SetFirstChoiceWait(bool on) { SetAccessBit(kFirstChoiceWaitBit, on); }
     bool LargeHighlight() const { return (AccessWord() & kLargeHighlightBit) != 0; }
     void SetLargeHighlight(bool on) { SetAccessBit(kLargeHighlightBit, on); }
-    bool Patterns() const { return (AccessWord() & kPatternsBit) != 0; }
-    void SetPatterns(bool on) { SetAccessBit(kPatternsBit, on); }
     bool HoldForOptions() const { return (AccessWord() & kHoldForOptionsBit) != 0; }
     void SetHoldForOptions(bool on) { SetAccessBit(kHoldForOptionsBit, on); }
     // One byte of the block, as it is stored.

@@ -21,7 +21,7 @@ namespace {
 using acttest::Number;
 using namespace scenario;
 
-constexpr uint32_t kSeed = 5;
+constexpr uint32_t kPatternSeed = 5;
 constexpr int kIconHalf = 8;  // map icons are 16 pixels square, centred on the cell
 
 using Matrix = std::array<std::array<double, 3>, 3>;
@@ -106,7 +106,7 @@ protected:
 
     // Free walk's first picture: the eight marbles laid on the map.
     Map FreeWalkMap(const std::string& name, const std::vector<std::string>& arguments) {
-        ProgramRun run = RunScript(dir.Path(), name, "wait 3000\nshot " + dir.File(name + ".png") + "\n", kSeed,
+        ProgramRun run = RunScript(dir.Path(), name, "wait 3000\nshot " + dir.File(name + ".png") + "\n", kPatternSeed,
                                    arguments);
         EXPECT_EQ(run.result.status, 0) << run.result.err;
         Map map;

@@ -14,6 +14,7 @@
 #include "activity/WalkTrace.h"
 #include "activity/Walker.h"
 #include "calls/VtrCalls.h"
+#include "calls/VtrProgress.h"
 #include "content/SoundNames.h"
 
 namespace {
@@ -69,9 +70,13 @@ void GuidedWalk::Start() {
     SelectTable();
     lastPrompt_ = 0;
     recentGoals_.fill(-100);
+    puzzleRecorded_ = false;
+    TakeBackStanding();
 }
 
 void GuidedWalk::Leave() {
+    EndRecordedPuzzle(progress::Outcome::Left);
+    if (progress::IRecorder* recorder = VtrProgress()) recorder->Remember(CurrentStanding());
     setAButton_.reset();
     setBButton_.reset();
 }
@@ -116,6 +121,7 @@ void GuidedWalk::Show() {
 }
 
 void GuidedWalk::Hide() {
+    EndRecordedPuzzle(progress::Outcome::WalkSwitched);
     show_->ClearTrailIfShown();
     setAButton_->Hide();
     setBButton_->Hide();
@@ -178,6 +184,7 @@ void GuidedWalk::AddScanTargets() {
 
 void GuidedWalk::SetPressed(int16_t s) {
     VtrBeginBusy();
+    EndRecordedPuzzle(progress::Outcome::SetSwitched);
     if (s == 0) show_->ClearTrailIfShown();
     SelectSet(s);
     if (s == 1) {
@@ -228,6 +235,12 @@ void GuidedWalk::StartNextPuzzle() {
     ShowLayout();
     show_->ShowClueTexts(puzzle_);
     puzzle_.errors = puzzle_.attempts = puzzle_.hintShown = puzzle_.hintGiven = 0;
+    puzzle_.rightPresses = puzzle_.hints = 0;
+    if (progress::IRecorder* recorder = VtrProgress()) {
+        recorder->PuzzleStarted();
+        puzzleRecorded_ = true;
+        playedLevel_ = SetInUse().level;
+    }
     game_.ForgetSpokenDirection();
     game_.BuildScanList();
 }
@@ -358,6 +371,7 @@ void GuidedWalk::Press(int i) {
         return;
     }
     TracePress(i, true, false);
+    ++puzzle_.rightPresses;
     MovedPress(i);
     WaitForAnimations();
     VtrStartIdle(WalkGame::kIdleUnits, ActivityIdlePrompt);
@@ -425,6 +439,7 @@ void GuidedWalk::Solve() {
     show_->Praise();
     game_.FidgetOn();
     ChangeSetLevel();
+    EndRecordedPuzzle(progress::Outcome::Solved);
     StartNextPuzzle();
     VtrRefresh(0);
     VtrWait(30);
@@ -444,6 +459,7 @@ void GuidedWalk::HintCheck() {
     if (set_ == 0) {
         if ((puzzle_.attempts == 2 && !puzzle_.hintGiven) || (puzzle_.attempts == 1 && puzzle_.hintGiven)) {
             puzzle_.hintGiven = puzzle_.hintShown = 1;
+            ++puzzle_.hints;
             ApplyHint();
         }
         return;
@@ -452,6 +468,7 @@ void GuidedWalk::HintCheck() {
     const bool atFirst = route.Empty() || route.CursorAtFirst();
     if ((atFirst && puzzle_.attempts > 2) || (!atFirst && puzzle_.attempts > 1)) {
         puzzle_.hintShown = 1;
+        ++puzzle_.hints;
         if (puzzle_.record.category == 3 && puzzle_.Turning()) {
             game_.Button(kButtonForward)->DisableIn(State());
             VtrRefresh(0);
@@ -482,6 +499,52 @@ void GuidedWalk::ApplyHint() {
     VtrRefresh(0);
     game_.BuildScanList();
     TraceHint();
+}
+
+// ---- The progress record ----
+
+void GuidedWalk::EndRecordedPuzzle(progress::Outcome outcome) {
+    progress::IRecorder* recorder = VtrProgress();
+    if (!puzzleRecorded_ || !recorder) return;
+    puzzleRecorded_ = false;
+    const WalkRecord& r = puzzle_.record;
+    progress::PuzzleEntry entry;
+    entry.set = set_;
+    // A solved puzzle's level is the one it was played at, before the change.
+    entry.level = playedLevel_;
+    entry.layout = r.layout;
+    entry.type = r.type;
+    entry.category = r.category;
+    entry.goalKind = r.goalKind;
+    entry.goal = r.goalValue;
+    entry.rightPresses = puzzle_.rightPresses;
+    entry.wrongPresses = puzzle_.errors;
+    entry.hints = puzzle_.hints;
+    entry.outcome = outcome;
+    recorder->PuzzleEnded(entry, CurrentStanding());
+    const std::string name(progress::OutcomeName(outcome));
+    TraceEvent("puzzle-end", {{"outcome", name.c_str()}, {"set", set_}, {"level", entry.level},
+                              {"right", entry.rightPresses}, {"wrong", entry.wrongPresses}, {"hints", entry.hints}});
+}
+
+progress::Standing GuidedWalk::CurrentStanding() const {
+    progress::Standing standing;
+    for (size_t s = 0; s < standing.sets.size(); ++s) standing.sets[s] = {progress_[s].level, progress_[s].streak};
+    standing.recentGoals = recentGoals_;
+    return standing;
+}
+
+void GuidedWalk::TakeBackStanding() {
+    progress::IRecorder* recorder = VtrProgress();
+    if (!recorder || !VtrRememberLevel()) return;
+    const std::optional<progress::Standing> standing = recorder->Recall();
+    if (!standing) return;
+    for (size_t s = 0; s < standing->sets.size(); ++s) {
+        progress_[s].level = std::clamp<int16_t>(standing->sets[s].level, 1, 3);
+        progress_[s].streak = std::clamp<int16_t>(standing->sets[s].streak, -2, 3);
+    }
+    recentGoals_ = standing->recentGoals;
+    TraceEvent("remembered", {{"level_a", progress_[0].level}, {"level_b", progress_[1].level}});
 }
 
 // ---- Trace ----

@@ -20,6 +20,7 @@
 #include "activity/PuzzleState.h"
 #include "activity/PuzzleTables.h"
 #include "activity/WalkMode.h"
+#include "progress/ProgressTypes.h"
 
 class PuzzleKind;
 class WalkGame;
@@ -115,6 +116,11 @@ private:
     void MovedPress(int i);
     void Solve();
     void ChangeSetLevel();
+    // The progress record: the puzzle being played ends (when one is recorded), and
+    // where the sets stand is handed over and taken back.
+    void EndRecordedPuzzle(progress::Outcome outcome);
+    progress::Standing CurrentStanding() const;
+    void TakeBackStanding();
     void TracePress(int i, bool right, bool refused) const;
     void TraceHint() const;
     int16_t State() const;
@@ -132,6 +138,9 @@ private:
     // Shared by the sets: the choice avoids a goal seen lately in either.
     std::array<int16_t, 4> recentGoals_{-100, -100, -100, -100};
     int16_t lastPrompt_ = 0;
+    // A puzzle was started in the progress record and has not ended there yet.
+    bool puzzleRecorded_ = false;
+    int16_t playedLevel_ = 1;
     // The record at the set's index when the set was selected or the last puzzle set.
     std::optional<WalkRecord> current_;
     std::unique_ptr<PanelButton> setAButton_;

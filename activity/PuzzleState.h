@@ -28,6 +28,8 @@ struct PuzzleState {
     int16_t attempts = 0;              // wrong or refused presses since the last right one
     int16_t hintShown = 0;
     int16_t hintGiven = 0;             // a hint was given in this puzzle
+    int16_t rightPresses = 0;          // presses that moved or turned the walker
+    int16_t hints = 0;                 // times a hint disabled buttons in this puzzle
     // {east-west, north-south}: the compass directions that bring the walker nearer.
     std::array<int16_t, 2> expected{kNoExpected, kNoExpected};
     int16_t reward = 0;                // the reward scene of this puzzle; -1 none

@@ -11,6 +11,7 @@
 #include "activity/WalkTrace.h"
 #include "activity/Walker.h"
 #include "calls/VtrCalls.h"
+#include "calls/VtrProgress.h"
 #include "platform/events/Keys.h"
 #include "content/SoundNames.h"
 
@@ -77,13 +78,17 @@ void WalkGame::Enter() {
     CreateButtons();
     walker_ = std::make_unique<Walker>();
     walker_->onLay = TraceLay;
-    walker_->onCollect = TraceCollect;
+    walker_->onCollect = [this](Cell cell, int16_t colour) {
+        TraceCollect(cell, colour);
+        ++visitMarbles_;
+    };
     walker_->SetPosition(Cell{4, 4}, kNorth);
     walker_->RebuildForFreeWalk();
     for (int n = 1; n <= 4; ++n) VtrSetSpotHandler(static_cast<int16_t>(n), ActivityHotSpot);
     for (auto& mode : modes_) mode->Start();
     ResetState();
     entered_ = true;
+    StartVisit();
     BuildScanList();
     VtrRefresh(0);
 }
@@ -118,6 +123,15 @@ void WalkGame::ResetState() {
     fidgetOn_ = 0;
 }
 
+void WalkGame::StartVisit() {
+    visitMarbles_ = 0;
+    if (progress::IRecorder* recorder = VtrProgress()) recorder->VisitStarted(Mode().TraceName());
+}
+
+void WalkGame::EndVisit() {
+    if (progress::IRecorder* recorder = VtrProgress()) recorder->VisitEnded(visitMarbles_);
+}
+
 void WalkGame::Run() {
     WaitForSounds();
     WaitTicks(30);
@@ -127,10 +141,13 @@ void WalkGame::Run() {
 }
 
 void WalkGame::Leave() {
-    TraceEvent("leave", {{"module", 4}});
     walker_.reset();
     for (auto& button : directionButtons_) button.reset();
     for (auto& mode : modes_) mode->Leave();
+    // After the walks: a puzzle left with the module still belongs to this visit,
+    // and "leave" stays the module's last event.
+    EndVisit();
+    TraceEvent("leave", {{"module", 4}});
     exitButton_.reset();
     for (CVtrAnim** anim : {&overlay_, &characterA_, &characterB_, &sidekick_}) {
         VtrDeleteAnim(*anim);
@@ -298,6 +315,8 @@ void WalkGame::SwitchTo(size_t index) {
         WaitTicks(30);
         TraceEvent("mode", {{"walk", Mode().TraceName()}});
         leaving.Hide();
+        EndVisit();
+        StartVisit();
         Mode().Show();
     }
     BuildScanList();

@@ -105,6 +105,9 @@ private:
     void CreateButtons();
     void ResetState();
     void PlayHelp(int16_t sound);
+    // The progress record's visits: one for each stay in a walk.
+    void StartVisit();
+    void EndVisit();
 
     std::vector<std::unique_ptr<WalkMode>> modes_;
     size_t current_ = 0;
@@ -114,6 +117,8 @@ private:
     int16_t fidgetOn_ = 0;
     uint32_t nextFidgetTime_ = 0;
     uint32_t lastClickTime_ = 0;
+    // Marbles collected since the walk in use took the stage.
+    int visitMarbles_ = 0;
 
     // Indexed by button index 0..6 (created in the order of DirectionButton::kPlaces).
     std::array<std::unique_ptr<DirectionButton>, DirectionButton::kCount> directionButtons_;

@@ -15,6 +15,12 @@
 //   press    button right refused x y facing   a guided-walk press and its outcome
 //   hint     enabled             the buttons a hint left enabled (a list)
 //   level    set level streak    the level after a solved puzzle
+//   puzzle-end outcome set level right wrong hints
+//                                a puzzle handed to the progress record (after
+//                                the record took it): "solved", "walk-switched",
+//                                "set-switched" or "left"
+//   remembered level_a level_b   the sets' levels taken back from the child's
+//                                progress record as guided walk starts
 // The engine's scanner host adds
 //   scan-name target sound       a scan target's spoken name started ("target": its
 //                                place in the scan order, 1 for the first)

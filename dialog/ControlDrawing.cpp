@@ -144,3 +144,24 @@ void DrawSlider(DialogCanvas& canvas, const Rect& r, int thumbLeft, const Sprite
     }
     if (look.focused) canvas.DottedFrame(r, kText);
 }
+
+void DrawBarChart(DialogCanvas& canvas, const Rect& r, std::span<const ChartBar> bars) {
+    canvas.Fill({r.left + 2, r.top + 2, r.right - 2, r.bottom - 2}, dialog_colour::kWindow);
+    canvas.Edge({r.left, r.top, r.right, r.bottom}, dialog_colour::kShadow, dialog_colour::kHighlight);
+    canvas.Edge({r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, dialog_colour::kDarkShadow, dialog_colour::kFace);
+    if (bars.empty()) return;
+    constexpr int kMargin = 4;
+    int most = 1;
+    for (const ChartBar& bar : bars) most = std::max(most, bar.value);
+    const int height = r.Height() - 2 * kMargin - 2;
+    const int slot = (r.Width() - 4) / static_cast<int>(bars.size());
+    const int width = std::max(1, slot * 2 / 3);
+    const int foot = r.bottom - kMargin;
+    for (size_t i = 0; i < bars.size(); ++i) {
+        const int left = r.left + 2 + static_cast<int>(i) * slot + (slot - width) / 2;
+        const int whole = std::clamp(bars[i].value, 0, most) * height / most;
+        const int part = std::clamp(bars[i].part, 0, bars[i].value) * height / most;
+        if (whole > part) canvas.Fill({left, foot - whole, left + width, foot - part}, dialog_colour::kChartBar);
+        if (part > 0) canvas.Fill({left, foot - part, left + width, foot}, dialog_colour::kChartPart);
+    }
+}

@@ -16,4 +16,6 @@ inline constexpr uint8_t kGreyText = 248;
 inline constexpr uint8_t kHighlight = 255;   // white: lit edges
 inline constexpr uint8_t kWindow = 255;      // white: inside radio buttons
 inline constexpr uint8_t kCaptionText = 255;
+inline constexpr uint8_t kChartBar = 4;      // navy: a bar chart's bars
+inline constexpr uint8_t kChartPart = 2;     // dark green: the part at a bar's foot
 }  // namespace dialog_colour

@@ -24,6 +24,14 @@ struct DialogPicture {
     std::array<Rgb, 256> palette{};
 };
 
+// A bar of a bar chart: its whole value, and the part of it drawn in the second
+// colour at its foot.
+struct ChartBar {
+    int value = 0;
+    int part = 0;
+    bool operator==(const ChartBar&) const = default;
+};
+
 class IDialogControls {
 public:
     virtual ~IDialogControls() = default;
@@ -56,6 +64,9 @@ public:
     // controls and centres the dialog; its palette's entries 10..245 are shown
     // while the dialog is open and the screen's palette comes back when it closes.
     virtual void SetPicture(DialogPicture picture) = 0;
+    // A bar chart's bars, left to right, scaled so that the largest value fills the
+    // chart's height.
+    virtual void SetBars(int /*id*/, std::vector<ChartBar> /*bars*/) {}
 };
 
 class IDialogOwner {

@@ -18,6 +18,7 @@ enum class ControlKind {
     Icon,         // a picture item of module 0, drawn at its own size
     Slider,       // the horizontal slider with thumb bitmap 200 (SliderTrack.h)
     Text,         // a line of static text in black on a transparent background
+    BarChart,     // bars the owner gives (IDialogControls::SetBars) in a sunken white box
 };
 
 // A rectangle in dialog units: left, top, width, height.

@@ -468,6 +468,10 @@ int ModalDialog::SliderPosition(int id) const {
     return control ? control->slider.Position() : 0;
 }
 
+void ModalDialog::SetBars(int id, std::vector<ChartBar> bars) {
+    if (Control* control = Find(id)) control->bars = std::move(bars);
+}
+
 void ModalDialog::SetText(int id, const std::string& text) {
     if (Control* control = Find(id)) control->label = ParseLabel(text);
 }
@@ -550,6 +554,7 @@ void ModalDialog::PaintControl(const Control& control, int index) {
             DrawSlider(canvas, r, control.slider.ThumbLeft(), bits, look);
             break;
         }
+        case ControlKind::BarChart: DrawBarChart(canvas, r, control.bars); break;
     }
 }
 

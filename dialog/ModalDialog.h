@@ -60,6 +60,7 @@ public:
     Rect ControlRect(int id) const override;
     void MoveControl(int id, const Rect& clientPixels) override;
     void SetPicture(DialogPicture picture) override;
+    void SetBars(int id, std::vector<ChartBar> bars) override;
 
     // Where things lie on the screen, for tests and scripts.
     BaseUnits Units() const { return units_; }
@@ -80,6 +81,7 @@ private:
         bool enabled = true;
         bool checked = false;
         SliderTrack slider;
+        std::vector<ChartBar> bars;
     };
 
     // Layout.

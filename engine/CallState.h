@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the activity call interface keeps between calls, held by the engine: the
-// random generator, the frame delay that the "show" calls append, and the trace
-// the activity writes to.
+// random generator, the frame delay that the "show" calls append, the trace
+// the activity writes to and the progress record it tells of each puzzle.
 
 #include <cstdint>
 #include <optional>
 
 class TraceFile;
+namespace progress {
+class IRecorder;
+}
 
 // The C library's generator: state x 214013 + 2531011, answering bits 16-30.
 class CallRandom {
@@ -42,4 +45,7 @@ struct CallState {
     std::optional<uint32_t> seed;
     // Where the activity's trace goes (--trace); none writes nothing. Not owned.
     TraceFile* trace = nullptr;
+    // Where the activity's puzzles and visits are recorded; none records nothing
+    // and remembers nothing between entries. Not owned.
+    progress::IRecorder* progress = nullptr;
 };

@@ -155,6 +155,9 @@ inline constexpr std::array kStoredOptions = {
     // While scanning, each target's name said as the highlight reaches it.
     stored_options_detail::TitleSwitch<&TitlePrefs::SpeakEachChoice, &TitlePrefs::SetSpeakEachChoice>(
         "speak-choices", StoredOption::Dialog::SwitchOptions, "Speak each choice"),
+    // Each set's level, streak and recent goals kept for the child between visits.
+    stored_options_detail::TitleSwitch<&TitlePrefs::RememberLevel, &TitlePrefs::SetRememberLevel>(
+        "remember-level", StoredOption::Dialog::Options, "Remember each child's level"),
     // The language the title speaks and writes; 0 follows the user's locale.
     stored_options_detail::Language(),
 };

@@ -7,7 +7,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   clang libclang-rt-14-dev lld
-  zlib1g-dev libpng-dev libsdl2-dev libasound2-dev libx11-dev
+  zlib1g-dev libsqlite3-dev libpng-dev libsdl2-dev libasound2-dev libx11-dev
   libfreetype-dev libfontconfig-dev libcups2-dev
   libespeak-ng-dev espeak-ng
   librsvg2-dev libcairo2-dev libimagequant-dev

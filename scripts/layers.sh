@@ -19,7 +19,7 @@ ranks=(
   "base"
   "titledata"
   "platform"
-  "resources"
+  "resources progress"
   "graphics sound"
   "text"
   "sprites"

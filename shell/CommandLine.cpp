@@ -19,6 +19,10 @@ constexpr std::string_view kHelp =
     "              run without a screen, driven by the commands in FILE, with the\n"
     "              title's data in DIR (default: the program's folder, then the\n"
     "              installed data folder); see README\n"
+    "  --prefs-folder DIR\n"
+    "              with --headless: keep the preferences and the child's progress\n"
+    "              record in DIR (without it a scripted run keeps no progress\n"
+    "              record, so that a seeded run repeats itself exactly)\n"
     "  --record-audio FILE\n"
     "              with --headless: save every sample played as a WAV file\n"
     "  --trace FILE\n"
@@ -35,6 +39,10 @@ constexpr std::string_view kHelp =
     "              headless run is repeated exactly\n"
     "  --paths     print where the title looks for its data and keeps its\n"
     "              preferences, then exit (status 1 when no data folder is found)\n"
+    "  --report [--format html|csv] [--out FILE] [FOLDER...]\n"
+    "              a report of the guided puzzles played: of this user's own\n"
+    "              record, or of every child's record in the FOLDERs (a class);\n"
+    "              HTML by default, to standard output unless --out names a file\n"
     "  --help      this text\n"
     "  --version   the version\n"
     "Any other argument starting with \"--\" is refused (status 2).\n"
@@ -68,11 +76,15 @@ constexpr OptionRow kOptions[] = {
     {"--script", Kind::Text, nullptr, &CommandLine::script},
     {"--data", Kind::Text, nullptr, &CommandLine::data},
     {"--record-audio", Kind::Text, nullptr, &CommandLine::recordAudio},
+    {"--prefs-folder", Kind::Text, nullptr, &CommandLine::prefsFolder},
     {"--trace", Kind::Text, nullptr, &CommandLine::trace},
     {"--seed", Kind::Seed},
     {"--language", Kind::Text, nullptr, &CommandLine::language},
     {"--option", Kind::Option},
     {"--captions", Kind::PassOn},
+    {"--report", Kind::Flag, &CommandLine::report},
+    {"--format", Kind::Text, nullptr, &CommandLine::format},
+    {"--out", Kind::Text, nullptr, &CommandLine::out},
 };
 
 const OptionRow* FindOption(std::string_view name) {
@@ -151,6 +163,7 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
         if (!row) {
             if (arg.starts_with("--")) return RefuseUnknown(arg);
             AppendSwitch(parsed, arg);  // the title's own switches, read where they are
+            parsed.arguments.emplace_back(arg);
             continue;
         }
         const bool takesValue = row->kind == Kind::Text || row->kind == Kind::Seed || row->kind == Kind::Option;
@@ -182,6 +195,10 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
                 break;
         }
     }
+    if (!parsed.format.empty() && parsed.format != "html" && parsed.format != "csv")
+        return Refuse("--format needs html or csv");
+    if ((!parsed.format.empty() || !parsed.out.empty()) && !parsed.report)
+        return Refuse("--format and --out go with --report");
     return parsed;
 }
 

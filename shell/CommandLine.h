@@ -34,6 +34,15 @@ struct CommandLine {
     std::string recordAudio;
     std::string trace;
     std::optional<uint32_t> seed;
+    // --prefs-folder DIR (headless): the child's preference folder, where the run
+    // keeps its preferences and the child's progress record.
+    std::string prefsFolder;
+    // --report [--format html|csv] [--out FILE] [FOLDER...]: the folders are the
+    // arguments that are none of the program's options.
+    bool report = false;
+    std::string format;
+    std::string out;
+    std::vector<std::string> arguments;
     std::string language;  // "--language CODE": this run's language; "" as chosen otherwise
     // `--option NAME=VALUE`, in the order given (a later one wins): adult options
     // for this run, saved only when the adult saves the options.

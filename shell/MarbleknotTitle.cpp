@@ -10,6 +10,7 @@
 #include "graphics/Exceptions.h"
 #include "engine/Preferences.h"
 #include "platform/Platform.h"
+#include "shell/options/ProgressSetup.h"
 #include "shell/options/OptionsActions.h"
 
 namespace {
@@ -43,13 +44,21 @@ CMarbleknotTitle::~CMarbleknotTitle() {
         EngineShutdown();
     } catch (const CVtrExceptionBase&) {
     }
+    // The record is a member of this class: nothing may reach it from now on.
+    calls.progress = nullptr;
     // The guard is a member of this class; the resource files outlive it.
     SetMediaGuard(nullptr);
 }
 
 bool CMarbleknotTitle::FindResourceFolder() { return SearchResourceFolder(*this, mediaGuard); }
 
-void CMarbleknotTitle::ApplyStartupPrefs() { preferences.prefsCopy = preferences.prefs; }
+void CMarbleknotTitle::ApplyStartupPrefs() {
+    preferences.prefsCopy = preferences.prefs;
+    if (!progressLog) {
+        progressLog = keepProgress ? OpenProgressLog(*this) : UnwrittenProgressLog(*this);
+        calls.progress = progressLog.get();
+    }
+}
 
 void CMarbleknotTitle::NotifyHelperOnce() {
     if (!helperWindow || helperNotified) return;

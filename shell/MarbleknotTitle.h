@@ -2,7 +2,10 @@
 #pragma once
 // The Marbleknot title's answers to the engine's questions.
 
+#include <memory>
+
 #include "engine/VtrEngine.h"
+#include "progress/ProgressLog.h"
 #include "resources/PrefsFormat.h"
 #include "shell/Startup.h"
 
@@ -32,6 +35,13 @@ public:
     void GetScreenSize(int32_t* width, int32_t* height) override;
 
     TitlePrefs titlePrefs;
+    // The child's progress record, opened as the engine starts (after the
+    // preferences, whose folder it shares); the activity reaches it through the
+    // call state.
+    std::unique_ptr<progress::ProgressLog> progressLog;
+    // Whether the record is kept in a file; without it the sets' levels are kept
+    // for the run only (a scripted run without a child's folder).
+    bool keepProgress = true;
     // The media check and CD prompt that the resource files ask.
     StartupMediaGuard mediaGuard{*this};
 

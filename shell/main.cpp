@@ -18,6 +18,7 @@
 #include "platform/Platform.h"
 #include "platform/display/SdlDisplay.h"
 #include "shell/Paths.h"
+#include "shell/ReportCommand.h"
 #include "shell/ScriptRun.h"
 #include "shell/VtfApp.h"
 #include "calls/VtrTrace.h"
@@ -56,7 +57,17 @@ int RunHeadless(const CommandLine& options, TraceFile* trace) {
         headless->files->SetInstalledDataFolders(platform::InstalledDataFolders(folder));
         headless->files->SetProgramFolderShared(platform::IsInstalledProgramFolder(folder));
     }
+    if (!options.prefsFolder.empty()) {
+        // The child's own folder, as an installed copy keeps the user's.
+        std::string prefs = options.prefsFolder;
+        if (prefs.back() != '/') prefs += '/';
+        headless->files->SetProgramFolderShared(true);
+        headless->files->SetUserPrefsFolder(prefs);
+    }
     CMarbleknotTitle title(headless->platform, options.commandLine);
+    // Without a child's folder a scripted run keeps no progress record: a record
+    // carried from one run to the next would change the puzzles a seed gives.
+    title.keepProgress = !options.prefsFolder.empty();
     title.calls.seed = options.seed;
     title.install.languageAsked = options.language;
     title.preferences.runOptions = options.options;
@@ -112,6 +123,7 @@ int main(int argc, char** argv) {
             break;
     }
     if (options.paths) return PrintPaths(options.commandLine);
+    if (options.report) return RunReport(options);
     TraceFile trace;
     if (!options.trace.empty() && !trace.Open(options.trace)) {
         std::fprintf(stderr, "marbleknot: cannot write the trace %s\n", options.trace.c_str());

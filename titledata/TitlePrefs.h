@@ -14,7 +14,8 @@ namespace titledata {
 // The Marbleknot title's own block: 44 bytes kept as they are in memory. The adult
 // options write an int16 print mode at offset 10 (1 colour, 2 colouring page or off)
 // and a 16-bit word of access switches at offset 12: bit 0 captions, bit 1 speak
-// each choice. Every earlier version of the title left the block zero apart from
+// each choice, bit 7 "do not remember each child's level" (kept inverted, so that
+// the option is on in every older file). Every earlier version of the title left the block zero apart from
 // the print mode, so an older file reads with both switches off; a reader that knows
 // only the print mode keeps the word as it is and writes it back unchanged. The
 // word's other bits are kept for later switches. Bytes 20..27 hold the code of the
@@ -26,6 +27,7 @@ struct TitlePrefs {
     static constexpr size_t kAccessOffset = 12;
     static constexpr uint16_t kCaptionsBit = 1u << 0;
     static constexpr uint16_t kSpeakEachChoiceBit = 1u << 1;
+    static constexpr uint16_t kForgetLevelBit = 1u << 7;
     static constexpr size_t kLanguageOffset = 20;
     static constexpr size_t kLanguageSize = 8;
 
@@ -37,6 +39,9 @@ struct TitlePrefs {
     void SetCaptions(bool on) { SetAccessBit(kCaptionsBit, on); }
     bool SpeakEachChoice() const { return (AccessWord() & kSpeakEachChoiceBit) != 0; }
     void SetSpeakEachChoice(bool on) { SetAccessBit(kSpeakEachChoiceBit, on); }
+    // Each set's level, streak and recent goals come back when the child returns.
+    bool RememberLevel() const { return (AccessWord() & kForgetLevelBit) == 0; }
+    void SetRememberLevel(bool on) { SetAccessBit(kForgetLevelBit, !on); }
     // The stored language's code, up to its first NUL; "" to follow the locale.
     std::string LanguageCode() const;
     // Stores code (at most kLanguageSize bytes are kept), NUL-padded.

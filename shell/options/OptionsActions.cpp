@@ -8,6 +8,7 @@
 #include "shell/options/AdultOptions.h"
 #include "shell/options/HelpFile.h"
 #include "shell/options/OptionsTemplates.h"
+#include "shell/options/ProgressDialog.h"
 
 void EngineOptionsActions::PreviewVolume(AdultOptionsValues& values) { PlayVolumePreview(engine_, values); }
 
@@ -21,6 +22,8 @@ void EngineOptionsActions::PrinterSetup(AdultOptionsValues& values) {
 void EngineOptionsActions::ShowAbout(const AdultOptionsValues& values) {
     RunAboutBox(engine_, values.aboutPicture, run_);
 }
+
+void EngineOptionsActions::ShowProgress() { RunProgressDialog(engine_, run_); }
 
 bool EngineOptionsActions::RunSwitchOptions(AdultOptionsValues& values) {
     AdultOptionsValues edited = values;

@@ -2,7 +2,8 @@
 #pragma once
 // What the adult options' commands do in the running program: the volume preview
 // through the engine's sound, help through the platform's viewer, the printer set-up
-// over the platform's printer list, the about box and the single-switch sub-dialog
+// over the platform's printer list, the about box, the child's progress and the
+// single-switch sub-dialog
 // through the dialog runner.
 
 #include "shell/options/OptionsDialog.h"
@@ -18,6 +19,7 @@ public:
     void PrinterSetup(AdultOptionsValues& values) override;
     void ShowAbout(const AdultOptionsValues& values) override;
     bool RunSwitchOptions(AdultOptionsValues& values) override;
+    void ShowProgress() override;
 
 private:
     CVtrEngine& engine_;

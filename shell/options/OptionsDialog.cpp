@@ -73,6 +73,9 @@ void AdultOptionsDialog::OnCommand(IDialogControls& controls, int id) {
         case kMenuAbout:
             actions_.ShowAbout(values_);
             break;
+        case kMenuProgress:
+            actions_.ShowProgress();
+            break;
         default:
             TakeOnOffCommand(id, values_.switches);
             break;

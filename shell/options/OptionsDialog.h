@@ -35,6 +35,7 @@ inline constexpr int kMenuReturn = 32777;
 inline constexpr int kMenuExit = 32778;
 inline constexpr int kMenuContents = 32779;
 inline constexpr int kMenuAbout = 32780;
+inline constexpr int kMenuProgress = 32781;
 }  // namespace options_id
 
 // What the dialog's commands do outside the working values.
@@ -48,6 +49,8 @@ public:
     virtual void ShowAbout(const AdultOptionsValues& values) = 0;
     // Runs the sub-dialog over a copy of the values; true when it ended with OK.
     virtual bool RunSwitchOptions(AdultOptionsValues& values) = 0;
+    // The current child's progress, read only.
+    virtual void ShowProgress() {}
 };
 
 class AdultOptionsDialog final : public IDialogOwner {

@@ -104,7 +104,11 @@ void AddOnOffGroups(DialogTemplate& d, StoredOption::Dialog dialog, const OnOffP
 // Menu 230.
 std::vector<MenuTemplate> OptionsMenu() {
     return {
-        {"&File", {{"&Print Setup...", kMenuPrintSetup}, {"&Return to Module", kMenuReturn}, {"&Exit", kMenuExit}}},
+        {"&File",
+         {{"&Print Setup...", kMenuPrintSetup},
+          {"Pro&gress...", kMenuProgress},
+          {"&Return to Module", kMenuReturn},
+          {"&Exit", kMenuExit}}},
         {"&Help", {{"&Contents", kMenuContents}, {"&About...", kMenuAbout}}},
     };
 }

@@ -125,6 +125,8 @@ Point SpotCentre(const std::string& folder, int spot) {
     return {(le::S16(bytes, 0) + le::S16(bytes, 4)) / 2, (le::S16(bytes, 2) + le::S16(bytes, 6)) / 2};
 }
 
+std::string ClickLine(Point p) { return "click " + std::to_string(p.x) + " " + std::to_string(p.y); }
+
 // ---- Running the program ----
 
 std::vector<std::string> ProgramRun::Events(const std::string& event) const {

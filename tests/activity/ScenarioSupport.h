@@ -41,6 +41,8 @@ Rect SpriteRect(const std::string& folder, int sprite, Point at);
 Point ButtonPoint(const std::string& folder, int index, bool guided = false);
 // The middle of a hot spot's rectangle.
 Point SpotCentre(const std::string& folder, int spot);
+// A script's click at p (no line end).
+std::string ClickLine(Point p);
 
 struct ProgramRun {
     test::RunResult result;

@@ -10,6 +10,8 @@
 #include "activity/PuzzleKind.h"
 #include "activity/WalkGame.h"
 #include "activity/Walker.h"
+#include "engine/Preferences.h"
+#include "progress/Sqlite.h"
 #include "engine/VtrEngine.h"
 #include "sprites/core/VtrAnim.h"
 #include "sprites/scan/ScanTarget.h"
@@ -65,11 +67,23 @@ struct GuidedRun {
         for (int16_t c = 0; c < 14; ++c) rotations.insert(rotations.end(), {0, 1, static_cast<int16_t>(40 + c), 0});
         const PuzzleTables tables{IntTable(setA),      IntTable(setB),      IntTable(blockers),    IntTable(decoys),
                                   IntTable(rotations), IntTable(rotations), std::move(directions)};
+        tables_ = tables;
+        Begin();
+    }
+    // Guided walk over the tables, and its first puzzle.
+    void Begin() {
         auto puzzles = std::make_unique<GuidedWalk>(game(), std::make_unique<RecordingShow>(log),
-                                                    [tables] { return tables; });
+                                                    [tables = tables_] { return tables; });
         guided = puzzles.get();
         game().ReplaceMode(1, std::move(puzzles));
         run.Click({595, 35});  // hot spot 1: guided walk and its first puzzle
+    }
+    // The module left and entered again, as the adult options do, and guided walk
+    // started anew.
+    void Reenter() {
+        run.title->LeaveModule(false);
+        run.title->EnterModule(4);
+        Begin();
     }
     WalkGame& game() { return run.Game(); }
     Walker& walker() { return *run.Game().GetWalker(); }
@@ -92,6 +106,9 @@ struct GuidedRun {
     ActivityRun run;
     std::vector<std::string> log;
     GuidedWalk* guided = nullptr;
+
+private:
+    PuzzleTables tables_;
 };
 
 TEST(GuidedPuzzle, AGoToPuzzleLaysItsGoalAndShowsTheCompassLayout) {
@@ -376,6 +393,91 @@ TEST(PuzzleKinds, TheRecordsTypePicksTheKindAndATypeNoKindHasPlaysAsGoTo) {
     EXPECT_EQ(routeKind.StepButton(route), kButtonTurnRight);
     routeKind.Advance(route, 2, kButtonTurnRight);
     EXPECT_EQ(routeKind.StepButton(route), Route::kNoButton);
+}
+
+// ---- Remembering the sets' levels ----
+
+struct RememberCase {
+    const char* name;
+    bool on;             // "Remember each child's level"
+    int16_t levelBack;   // set A's level when guided walk starts again
+};
+
+class RememberLevel : public ::testing::TestWithParam<RememberCase> {};
+
+// Set A's two clean puzzles lift it to level 2; the adult options leave the module.
+TEST_P(RememberLevel, AfterTheAdultOptionsSetAStartsAtTheLevelTheOptionSays) {
+    GuidedRun g(Join({Record(1, 1, {3, 4}, {3, 3}, kNorth, kLayoutCompass),
+                      Record(2, 2, {3, 4}, {3, 3}, kNorth, kLayoutTurning)}));
+    // As the adult options leave it: set and saved (entering the module reads the
+    // title's block of the preference file again).
+    g.run.title->titlePrefs.SetRememberLevel(GetParam().on);
+    ASSERT_TRUE(SavePreferences(*g.run.title));
+    g.Press(0);
+    g.Press(kButtonForward);
+    ASSERT_EQ(g.guided->Progress().level, 2);
+    const std::array<int16_t, 4> goals = g.guided->RecentGoals();
+    const size_t puzzlesBefore = g.run.Events("puzzle").size();
+    const size_t rememberedBefore = g.run.Events("remembered").size();
+
+    g.Reenter();
+    EXPECT_EQ(g.guided->Progress(0).level, GetParam().levelBack);
+    const auto puzzles = g.run.Events("puzzle");
+    ASSERT_GT(puzzles.size(), puzzlesBefore);
+    EXPECT_EQ(acttest::Number(puzzles[puzzlesBefore], "level"), GetParam().levelBack);
+    EXPECT_EQ(g.run.Events("remembered").size() > rememberedBefore, GetParam().on);
+    if (GetParam().on) {
+        // The goals seen lately came back too, and the new puzzle's goal leads them.
+        EXPECT_EQ((std::array<int16_t, 3>{g.guided->RecentGoals()[1], g.guided->RecentGoals()[2],
+                                          g.guided->RecentGoals()[3]}),
+                  (std::array<int16_t, 3>{goals[0], goals[1], goals[2]}));
+    } else {
+        EXPECT_EQ(g.guided->RecentGoals()[1], -100) << "off: the goals start afresh as they always did";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Option, RememberLevel,
+                         ::testing::Values(RememberCase{"On", true, 2}, RememberCase{"Off", false, 1}),
+                         [](const ::testing::TestParamInfo<RememberCase>& info) { return std::string(info.param.name); });
+
+TEST(GuidedProgress, EachPuzzleEndsInTheRecordWithItsPressesHintsAndHowItEnded) {
+    GuidedRun g(Record(1, 3, {5, 6}, {3, 3}, kNorth, kLayoutCompass), {}, {},
+                Record(9, 4, {5, 6}, {3, 3}, kNorth, kLayoutCompass));
+    g.Press(2);  // wrong
+    g.Press(3);  // wrong: the hint
+    g.Press(0);  // right
+    g.ClickSet(1);  // set B: the puzzle is left unsolved
+    g.Press(1);
+    g.Press(1);
+    g.Press(0);
+    g.Press(0);
+    g.Press(0);  // set B's puzzle solved
+    const auto ends = g.run.Events("puzzle-end");
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_EQ(Field(ends[0], "outcome"), "set-switched");
+    EXPECT_EQ(acttest::Number(ends[0], "set"), 0);
+    EXPECT_EQ(acttest::Number(ends[0], "right"), 1);
+    EXPECT_EQ(acttest::Number(ends[0], "wrong"), 2);
+    EXPECT_EQ(acttest::Number(ends[0], "hints"), 1);
+    EXPECT_EQ(Field(ends[1], "outcome"), "solved");
+    EXPECT_EQ(acttest::Number(ends[1], "set"), 1);
+    EXPECT_EQ(acttest::Number(ends[1], "right"), 5);
+    EXPECT_EQ(acttest::Number(ends[1], "wrong"), 0);
+    // Leaving the module ends the puzzle being played.
+    g.run.title->LeaveModule(false);
+    const auto left = g.run.Events("puzzle-end");
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_EQ(Field(left[2], "outcome"), "left");
+
+    // The record beside the preference file holds the three, each in the visit to
+    // guided walk it was played in, the one left with the module too.
+    progress::Database db;
+    ASSERT_EQ(db.Open(g.run.dir.File("Zozoziv-progress.sqlite"), progress::Database::Mode::ReadOnly), 0);
+    EXPECT_EQ(db.QueryInteger("SELECT count(*) FROM puzzles;"), 3);
+    EXPECT_EQ(db.QueryInteger("SELECT count(*) FROM puzzles JOIN visits ON puzzles.visit = visits.id"
+                              " WHERE visits.walk = 'guided';"),
+              3);
+    EXPECT_EQ(db.QueryInteger("SELECT count(*) FROM visits WHERE ended IS NULL;"), 0);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ public:
     Rect ControlRect(int id) const override { return rects.count(id) ? rects.at(id) : Rect{}; }
     void MoveControl(int id, const Rect& clientPixels) override { rects[id] = clientPixels; }
     void SetPicture(DialogPicture shown) override { picture = std::move(shown); }
+    void SetBars(int id, std::vector<ChartBar> shown) override { bars[id] = std::move(shown); }
 
     std::set<int> checked;
     std::map<int, bool> enabled;
@@ -43,6 +44,7 @@ public:
     std::map<int, std::string> texts;
     std::map<int, Rect> rects;
     DialogPicture picture;
+    std::map<int, std::vector<ChartBar>> bars;
 };
 
 // A dialog that starts, lets `user` act on it, and ends with what the owner chose.

@@ -24,6 +24,9 @@ constexpr size_t kCaptionsIndex = StoredOptionIndex("captions");
 constexpr size_t kSpeakIndex = StoredOptionIndex("speak-choices");
 constexpr int kCaptionsOn = OnOffIdsOf(kCaptionsIndex).on;
 constexpr int kCaptionsOff = OnOffIdsOf(kCaptionsIndex).off;
+constexpr size_t kRememberIndex = StoredOptionIndex("remember-level");
+constexpr int kRememberOn = OnOffIdsOf(kRememberIndex).on;
+constexpr int kRememberOff = OnOffIdsOf(kRememberIndex).off;
 constexpr int kSpeakOn = OnOffIdsOf(kSpeakIndex).on;
 constexpr int kSpeakOff = OnOffIdsOf(kSpeakIndex).off;
 
@@ -57,8 +60,10 @@ TEST_F(OptionsDialogTest, StartChecksTheWorkingValues) {
     values.exitChoice = 1;
     values.switchChoice = 0;
     values.switches[kCaptionsIndex] = true;
+    values.switches[kRememberIndex] = true;
     Start();
-    EXPECT_EQ(controls.checked, (std::set<int>{kCustomVolume, kPrintOff, kNoExit, kSwitchOn, kCaptionsOn}));
+    EXPECT_EQ(controls.checked,
+              (std::set<int>{kCustomVolume, kPrintOff, kNoExit, kSwitchOn, kCaptionsOn, kRememberOn}));
     EXPECT_TRUE(controls.enabled[kSwitchOptions]);
     EXPECT_TRUE(controls.enabled[kVolumeSlider]);
     EXPECT_EQ(controls.ranges[kVolumeSlider], std::make_pair(0, 7));
@@ -68,7 +73,8 @@ TEST_F(OptionsDialogTest, StartChecksTheWorkingValues) {
 TEST_F(OptionsDialogTest, StartWithTheDefaultsDisablesSliderAndOptions) {
     values.volume = 50;  // 3.5 rounds away from zero
     Start();
-    EXPECT_EQ(controls.checked, (std::set<int>{kDefaultVolume, kColourPrint, kAllowExit, kSwitchOff, kCaptionsOff}));
+    EXPECT_EQ(controls.checked,
+              (std::set<int>{kDefaultVolume, kColourPrint, kAllowExit, kSwitchOff, kCaptionsOff, kRememberOff}));
     EXPECT_FALSE(controls.enabled[kSwitchOptions]);
     EXPECT_FALSE(controls.enabled[kVolumeSlider]);
     EXPECT_EQ(controls.positions[kVolumeSlider], 4);
@@ -187,8 +193,10 @@ TEST(OptionsTemplatesTest, TheSwitchesGroupsAndTheButtonsBelowThemKeepTheirPlace
     auto adult = [] { return AdultOptionsTemplate(); };
     auto sub = [] { return SwitchOptionsTemplate(); };
     const Case cases[] = {
-        {"options", adult, 176, "Captions", {5, 114, 135, 28}, {45, 127, 24, 10}, {85, 127, 24, 10}, 226, 227,
-         {{kOk, {5, 150, 56, 16}}, {kCancel, {70, 150, 56, 16}}, {kHelp, {135, 150, 56, 16}}, {kExit, {240, 150, 44, 16}}}},
+        {"options", adult, 208, "Captions", {5, 114, 135, 28}, {45, 127, 24, 10}, {85, 127, 24, 10}, 226, 227,
+         {{kOk, {5, 182, 56, 16}}, {kCancel, {70, 182, 56, 16}}, {kHelp, {135, 182, 56, 16}}, {kExit, {240, 182, 44, 16}}}},
+        {"options", adult, 208, "Remember each child's level", {5, 146, 135, 28}, {45, 159, 24, 10}, {85, 159, 24, 10},
+         kRememberOn, kRememberOff, {}},
         {"switch options", sub, 176, "Speak each choice", {5, 113, 130, 34}, {15, 128, 24, 10}, {55, 128, 24, 10},
          228, 229, {{kOk, {12, 153, 52, 16}}, {kCancel, {77, 153, 52, 16}}}},
     };

@@ -12,3 +12,6 @@
 class CVtrEngine;
 
 std::unique_ptr<IScanHost> MakeEngineScanHost(CVtrEngine& engine);
+
+// The adult's scanning settings as the preferences hold them now.
+ScanSettings StoredScanSettings(CVtrEngine& engine);

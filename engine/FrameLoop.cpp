@@ -8,14 +8,8 @@
 #include "graphics/PaletteEffects.h"
 #include "platform/Platform.h"
 #include "platform/events/Keys.h"
+#include "sprites/scan/SwitchScan.h"
 
-namespace {
-// F1 to F10, the space bar and any game-controller button act as the switch.
-bool IsSwitchKey(uint32_t key) {
-    using namespace platform::vk;
-    return (key >= F1 && key <= F10) || key == Space || key == SwitchButton;
-}
-}  // namespace
 
 void CVtrEngine::BeginBusy() {
     if (++input.busyDepth != 0) SetPointer(platform::CursorShape::Wait);
@@ -24,6 +18,8 @@ void CVtrEngine::BeginBusy() {
 void CVtrEngine::EndBusy() {
     --input.busyDepth;
     platform_.events->Discard(platform::kInputEvents);
+    // A switch let go meanwhile was discarded with the rest: no hold goes on.
+    if (input.scanner) input.scanner->ReleaseSwitches();
     if (input.busyDepth == 0) SetPointer(platform::CursorShape::Arrow);
 }
 
@@ -77,7 +73,7 @@ void CVtrEngine::HandleKey(uint32_t key) {
         if (ScanningOn()) {
             if (key == platform::vk::Subtract) AdjustScanInterval(15);
             else if (key == platform::vk::Add) AdjustScanInterval(-15);
-            else if (IsSwitchKey(key)) SwitchPress();
+            else if (const int which = SwitchOf(key)) SwitchDown(which);
         }
         if (module.handlers && module.handlers->KeyDown) module.handlers->KeyDown(key);
     }
@@ -117,7 +113,7 @@ void CVtrEngine::RunAdultOptionsFromKey() {
 void CVtrEngine::HandleClick(Point point) {
     if (input.busyDepth != 0) return;
     if (ScanningOn()) {
-        SwitchPress();
+        SwitchDown(1);
         return;
     }
     if (input.backButton.HitTest(point)) {
@@ -132,6 +128,20 @@ void CVtrEngine::HandleClick(Point point) {
     if (ClickSpots(point)) return;
     if (ClickAnimations(point, true)) return;
     ClickStatics(point, true);
+}
+
+void CVtrEngine::HandleKeyUp(uint32_t key) {
+    if (const int which = SwitchOf(key)) SwitchUp(which);
+}
+
+void CVtrEngine::HandleMouseUp() { SwitchUp(1); }
+
+void CVtrEngine::HandleRightButton(bool down) {
+    if (!down) {
+        SwitchUp(2);
+    } else if (input.busyDepth == 0 && input.scanner && input.scanner->Settings().twoSwitches) {
+        SwitchDown(2);
+    }
 }
 
 void CVtrEngine::Rest() { platform_.clock->Sleep(1); }

@@ -4,6 +4,7 @@
 // before its list exists, so start-up and shut-down need no special order.
 
 #include "engine/EngineScanHost.h"
+#include "platform/events/Keys.h"
 #include "engine/ModuleHandlers.h"
 #include "engine/VtrEngine.h"
 #include "sprites/core/AnimList.h"
@@ -67,6 +68,22 @@ void CVtrEngine::ScannerTick(uint32_t /*ticks*/) {
 void CVtrEngine::SwitchPress() {
     if (ScanningOn()) input.scanner->SwitchPress();
 }
+void CVtrEngine::SwitchDown(int which) {
+    if (ScanningOn()) input.scanner->SwitchDown(which);
+}
+void CVtrEngine::SwitchUp(int which) {
+    if (input.scanner) input.scanner->SwitchUp(which);
+}
+// F1 to F10, the space bar and a game controller's buttons are the switch; with two
+// switches, Return and the controller's second button are the second.
+int CVtrEngine::SwitchOf(uint32_t key) {
+    using namespace platform::vk;
+    const bool two = input.scanner && input.scanner->Settings().twoSwitches;
+    if ((key >= F1 && key <= F10) || key == Space || key == SwitchButton) return 1;
+    if (key == SwitchButton2) return two ? 2 : 1;
+    if (key == Return && two) return 2;
+    return 0;
+}
 void CVtrEngine::ToggleScanning() {
     if (input.scanner) input.scanner->SetScanning(!input.scanner->IsScanning());
 }
@@ -87,7 +104,9 @@ void CVtrEngine::RemoveScanTargets() {
     if (input.scanner) input.scanner->RemoveAllTargets();
 }
 void CVtrEngine::ApplyScanOptions() {
-    if (input.scanner) input.scanner->ApplyScanOptions(preferences.prefs);
+    if (!input.scanner) return;
+    input.scanner->SetSettings(StoredScanSettings(*this));
+    input.scanner->ApplyScanOptions(preferences.prefs);
 }
 void CVtrEngine::CreateScanner() {
     input.scanHost = MakeEngineScanHost(*this);

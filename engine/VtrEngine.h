@@ -155,6 +155,11 @@ public:
     void AnimateAndFlush();
     void HandleKey(uint32_t key);
     void HandleClick(Point point);
+    // The other edges of the switches while scanning: a key let go, the left button
+    // up, the right button down and up (the second switch of two-switch scanning).
+    void HandleKeyUp(uint32_t key);
+    void HandleMouseUp();
+    void HandleRightButton(bool down);
     // Busy sections: input is ignored inside; the end of each discards pending input.
     void BeginBusy();
     void EndBusy();
@@ -177,6 +182,11 @@ public:
     bool ScanningOn();                                    // switch scanner
     void ScannerTick(uint32_t ticks);
     void SwitchPress();
+    // Switch 1 or 2 down or up while scanning (the scanner decides when a press counts).
+    void SwitchDown(int which);
+    void SwitchUp(int which);
+    // Which switch a key is: 1, 2 (with two switches) or 0.
+    int SwitchOf(uint32_t key);
     void ToggleScanning();
     void AdjustScanInterval(int delta);
     void SetScannerHighlight(int spriteNumber);

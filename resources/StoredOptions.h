@@ -59,6 +59,9 @@ struct StoredOption {
     // "custom-volume"): that flag's row, set on by a number and off by the word
     // "default".
     std::string_view switchedBy = {};
+    // The captions of a group's choices in its dialog, '|' between, for the values
+    // low, low + 1, ...; empty for a switch ("On", "Off").
+    std::string_view choices = {};
 
     constexpr bool IsFlag() const { return low == 0 && high == 1; }
     // The words of the values, as --option takes them.
@@ -69,6 +72,14 @@ struct StoredOption {
     constexpr StoredOption WithWords(std::string_view words) const {
         StoredOption row = *this;
         row.valueWords = words;
+        return row;
+    }
+    constexpr StoredOption WithChoices(StoredOption::Dialog where, std::string_view groupCaption,
+                                       std::string_view captions) const {
+        StoredOption row = *this;
+        row.dialog = where;
+        row.caption = groupCaption;
+        row.choices = captions;
         return row;
     }
     constexpr StoredOption SwitchedBy(std::string_view flag) const {
@@ -106,6 +117,14 @@ constexpr StoredOption TitleSwitch(std::string_view name, StoredOption::Dialog d
             [](const PrefsBlocks& b, int32_t v) { (b.title->*Set)(v != 0); },
             dialog,
             caption};
+}
+
+// A small number kept in one byte of the title's block.
+template <size_t Offset>
+constexpr StoredOption TitleByte(std::string_view name, int32_t low, int32_t high) {
+    return {name, StoredOption::Block::Title, low, high,
+            [](const PrefsBlocks& b) -> int32_t { return b.title->Byte(Offset); },
+            [](const PrefsBlocks& b, int32_t v) { b.title->SetByte(Offset, static_cast<uint8_t>(v)); }};
 }
 
 // The stored language: 0 follows the locale, i is the i-th language of the
@@ -155,6 +174,33 @@ inline constexpr std::array kStoredOptions = {
     // While scanning, each target's name said as the highlight reaches it.
     stored_options_detail::TitleSwitch<&TitlePrefs::SpeakEachChoice, &TitlePrefs::SetSpeakEachChoice>(
         "speak-choices", StoredOption::Dialog::SwitchOptions, "Speak each choice"),
+    // Scanning with two switches: the first moves the highlight, the second chooses.
+    stored_options_detail::TitleSwitch<&TitlePrefs::TwoSwitch, &TitlePrefs::SetTwoSwitch>(
+        "scan-mode", StoredOption::Dialog::None, {})
+        .WithWords("automatic|two-switch")
+        .WithChoices(StoredOption::Dialog::SwitchOptions, "Scanning", "Automatic|Two switches"),
+    // A switch press counts once the switch has been held this long (the words are
+    // the milliseconds; the byte keeps their index).
+    stored_options_detail::TitleByte<TitlePrefs::kAcceptAfterOffset>("accept-after", 0, 5)
+        .WithWords("0|100|200|500|1000|2000")
+        .WithChoices(StoredOption::Dialog::SwitchOptions, "Accept a press after",
+                     "At once|0.1 s|0.2 s|0.5 s|1 s|2 s"),
+    // Presses this soon after one that counted do nothing (milliseconds; the index).
+    stored_options_detail::TitleByte<TitlePrefs::kIgnoreForOffset>("ignore-for", 0, 4)
+        .WithWords("0|250|500|1000|2000")
+        .WithChoices(StoredOption::Dialog::SwitchOptions, "Ignore presses for", "No time|0.25 s|0.5 s|1 s|2 s"),
+    // The first target of each pass held for twice the scan interval.
+    stored_options_detail::TitleSwitch<&TitlePrefs::FirstChoiceWait, &TitlePrefs::SetFirstChoiceWait>(
+        "first-choice-wait", StoredOption::Dialog::SwitchOptions, "Wait longer on the first choice"),
+    // Passes without a press after which the scan stops (0: never).
+    stored_options_detail::TitleByte<TitlePrefs::kStopAfterOffset>("stop-after", 0, 3)
+        .WithChoices(StoredOption::Dialog::SwitchOptions, "Stop scanning after",
+                     "Never|1 pass|2 passes|3 passes"),
+    // The highlight drawn as a thick two-colour border.
+    stored_options_detail::TitleSwitch<&TitlePrefs::LargeHighlight, &TitlePrefs::SetLargeHighlight>(
+        "highlight", StoredOption::Dialog::None, {})
+        .WithWords("normal|large")
+        .WithChoices(StoredOption::Dialog::SwitchOptions, "Highlight", "Normal|Large"),
     // Each set's level, streak and recent goals kept for the child between visits.
     stored_options_detail::TitleSwitch<&TitlePrefs::RememberLevel, &TitlePrefs::SetRememberLevel>(
         "remember-level", StoredOption::Dialog::Options, "Remember each child's level"),

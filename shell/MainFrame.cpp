@@ -108,6 +108,10 @@ void CMainFrame::Route(const platform::Event& event) {
         case EventType::Timer: view_.OnTimer(); break;
         case EventType::Paint: view_.OnPaint(); break;
         case EventType::KeyDown: view_.OnKeyDown(event.key); break;
+        case EventType::KeyUp: view_.OnKeyUp(event.key); break;
+        case EventType::MouseUp: view_.OnLeftButtonUp(); break;
+        case EventType::RightDown: view_.OnRightButton(true); break;
+        case EventType::RightUp: view_.OnRightButton(false); break;
         case EventType::MouseDown:
         case EventType::MouseDoubleClick: {
             Rect viewArea{0, 0, 640, 480};
@@ -153,7 +157,7 @@ void CMainFrame::OnActivateApp(bool active) {
 
 void CMainFrame::OnFrameClick() {
     Guarded(engine_, [this] {
-        if (engine_.input.busyDepth == 0 && engine_.ScanningOn()) engine_.SwitchPress();
+        if (engine_.input.busyDepth == 0 && engine_.ScanningOn()) engine_.SwitchDown(1);
     });
 }
 

@@ -121,15 +121,21 @@ std::optional<ScriptCommand> ParseScriptLine(const std::string& line, std::strin
         }
         command.kind = ScriptCommand::Kind::Click;
         command.point = {static_cast<int>(a), static_cast<int>(b)};
-    } else if (verb == "key") {
+    } else if (verb == "key" || verb == "hold") {
+        const bool hold = verb == "hold";
         auto key = words.empty() ? std::nullopt : platform::vk::FromName(words[0]);
         if (!key) {
-            *error = "key needs a key name";
+            *error = verb + " needs a key name";
             return std::nullopt;
         }
-        command.kind = ScriptCommand::Kind::Key;
+        if (hold && (words.size() < 2 || !ParseNumber(words[1], 0, 86'400'000, &a))) {
+            *error = "hold needs a key name and a number of milliseconds";
+            return std::nullopt;
+        }
+        command.kind = hold ? ScriptCommand::Kind::Hold : ScriptCommand::Kind::Key;
         command.key = *key;
-        for (size_t i = 1; i < words.size(); ++i) {
+        command.milliseconds = static_cast<uint32_t>(a);
+        for (size_t i = hold ? 2 : 1; i < words.size(); ++i) {
             if (words[i] == "ctrl") command.modifiers |= platform::kModCtrl;
             else if (words[i] == "alt") command.modifiers |= platform::kModAlt;
             else if (words[i] == "shift") command.modifiers |= platform::kModShift;
@@ -266,6 +272,13 @@ private:
                 events_.Press(command.key, command.modifiers);
                 PumpInput(app_, events_);
                 break;
+            case ScriptCommand::Kind::Hold:
+                events_.Post(platform::Event{platform::EventType::KeyDown, {}, command.key, false, command.modifiers});
+                PumpInput(app_, events_);
+                PumpUntil(clock_.Peek() + command.milliseconds);
+                events_.Post(platform::Event{platform::EventType::KeyUp, {}, command.key, false, command.modifiers});
+                PumpInput(app_, events_);
+                break;
             case ScriptCommand::Kind::Shot:
                 if (!headless_.display || !headless_.display->SavePng(command.path)) {
                     std::fprintf(stderr, "marbleknot: %s line %d: cannot save %s\n", name_.c_str(), number_,
@@ -299,7 +312,8 @@ private:
             switch (command->kind) {
                 case ScriptCommand::Kind::Wait: modalWaitEnd_ = clock_.Peek() + command->milliseconds; return;
                 case ScriptCommand::Kind::Click: events_.Click(command->point); return;
-                case ScriptCommand::Kind::Key: events_.Press(command->key, command->modifiers); return;
+                case ScriptCommand::Kind::Key:
+                case ScriptCommand::Kind::Hold: events_.Press(command->key, command->modifiers); return;
                 default: Execute(*command); break;
             }
         }

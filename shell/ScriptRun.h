@@ -6,8 +6,12 @@
 //   click X Y          left button down and up at view coordinates
 //   key NAME [ctrl] [alt] [shift]
 //                      a key press; NAME a letter, a digit, space, return, escape,
-//                      tab, f1..f10, add, subtract, left, right, up, down, or
-//                      button (a game-controller button)
+//                      tab, f1..f10, add, subtract, left, right, up, down,
+//                      button (a game-controller button) or button2 (its second)
+//   hold NAME MS [ctrl] [alt] [shift]
+//                      the key (and the modifiers) pressed and kept down while MS
+//                      virtual milliseconds pass, then let go; in a dialog, a key
+//                      press
 //   shot PATH          the view as the screen shows it, saved as PNG
 //   shot-at MS PATH    the view as the first frame shown at or after the program's
 //                      clock reads MS (virtual milliseconds since the program
@@ -35,7 +39,7 @@ struct HeadlessPlatform;
 class CVtfApp;
 
 struct ScriptCommand {
-    enum class Kind { Wait, Click, Key, Shot, ShotAt, CloseAt };
+    enum class Kind { Wait, Click, Key, Hold, Shot, ShotAt, CloseAt };
     Kind kind = Kind::Wait;
     uint32_t milliseconds = 0;
     Point point{};

@@ -28,6 +28,18 @@ void CVantorView::OnKeyDown(uint32_t key) {
     Guarded(engine_, [this, key] { engine_.HandleKey(key); });
 }
 
+void CVantorView::OnKeyUp(uint32_t key) {
+    Guarded(engine_, [this, key] { engine_.HandleKeyUp(key); });
+}
+
+void CVantorView::OnLeftButtonUp() {
+    Guarded(engine_, [this] { engine_.HandleMouseUp(); });
+}
+
+void CVantorView::OnRightButton(bool down) {
+    Guarded(engine_, [this, down] { engine_.HandleRightButton(down); });
+}
+
 void CVantorView::OnLeftButton(Point point) {
     Guarded(engine_, [this, point] { engine_.HandleClick(point); });
 }

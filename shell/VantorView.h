@@ -25,6 +25,9 @@ public:
     void OnPaint();
     void OnTimer();
     void OnKeyDown(uint32_t key);
+    void OnKeyUp(uint32_t key);
+    void OnLeftButtonUp();
+    void OnRightButton(bool down);
     // Left button down and left double click both reach here.
     void OnLeftButton(Point point);
     // The pointer over the view: arrow, or the wait pointer while busy.

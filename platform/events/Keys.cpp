@@ -22,7 +22,7 @@ std::optional<uint32_t> FromName(std::string_view name) {
     static constexpr Named kNames[] = {
         {"space", Space}, {"return", Return}, {"escape", Escape}, {"tab", Tab},     {"add", Add},
         {"subtract", Subtract}, {"left", Left}, {"right", Right}, {"up", Up},       {"down", Down},
-        {"button", SwitchButton},
+        {"button", SwitchButton}, {"button2", SwitchButton2},
     };
     for (const Named& n : kNames) {
         if (lower == n.name) return n.key;

@@ -40,9 +40,13 @@ inline constexpr uint32_t F10 = 0x79;
 // Every button of a game controller (or of a joystick that is not one) comes as
 // this key: a switch press while scanning, like the space bar.
 inline constexpr uint32_t SwitchButton = 0xC3;
+// The second button of a game controller (B, or a joystick's second button): the
+// second switch of two-switch scanning; otherwise a switch press like any button.
+inline constexpr uint32_t SwitchButton2 = 0xC4;
 
 // A letter, a digit, space, return, escape, tab, f1..f10, add, subtract, left,
-// right, up, down, button (a game-controller button) (case-insensitive); nothing
+// right, up, down, button (a game-controller button), button2 (its second button)
+// (case-insensitive); nothing
 // for any other name.
 std::optional<uint32_t> FromName(std::string_view name);
 

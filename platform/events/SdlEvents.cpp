@@ -158,13 +158,15 @@ void SdlEventQueue::Translate(const SDL_Event& e) {
         case SDL_CONTROLLERDEVICEREMOVED: CloseDevice(e.cdevice.which); break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            push(e.type == SDL_CONTROLLERBUTTONDOWN ? EventType::KeyDown : EventType::KeyUp, {}, vk::SwitchButton);
+            push(e.type == SDL_CONTROLLERBUTTONDOWN ? EventType::KeyDown : EventType::KeyUp, {},
+                 e.cbutton.button == SDL_CONTROLLER_BUTTON_B ? vk::SwitchButton2 : vk::SwitchButton);
             break;
         case SDL_JOYBUTTONDOWN:
         case SDL_JOYBUTTONUP:
             // A game controller reports each button twice; its controller event counts.
             if (joysticks_.count(e.jbutton.which)) {
-                push(e.type == SDL_JOYBUTTONDOWN ? EventType::KeyDown : EventType::KeyUp, {}, vk::SwitchButton);
+                push(e.type == SDL_JOYBUTTONDOWN ? EventType::KeyDown : EventType::KeyUp, {},
+                     e.jbutton.button == 1 ? vk::SwitchButton2 : vk::SwitchButton);
             }
             break;
         case SDL_KEYDOWN:

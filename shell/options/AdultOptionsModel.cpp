@@ -40,14 +40,14 @@ bool ShownAsGroup(const StoredOption& option) { return option.dialog != StoredOp
 OnOffSettings ReadSwitches(const PrefsBlocks& blocks) {
     OnOffSettings settings{};
     for (size_t row = 0; row < kStoredOptions.size(); ++row) {
-        if (ShownAsGroup(kStoredOptions[row])) settings[row] = kStoredOptions[row].get(blocks) != 0;
+        if (ShownAsGroup(kStoredOptions[row])) settings[row] = kStoredOptions[row].InRange(kStoredOptions[row].get(blocks));
     }
     return settings;
 }
 
 void WriteSwitches(const OnOffSettings& settings, const PrefsBlocks& blocks) {
     for (size_t row = 0; row < kStoredOptions.size(); ++row) {
-        if (ShownAsGroup(kStoredOptions[row])) kStoredOptions[row].set(blocks, settings[row] ? 1 : 0);
+        if (ShownAsGroup(kStoredOptions[row])) kStoredOptions[row].set(blocks, kStoredOptions[row].InRange(settings[row]));
     }
 }
 

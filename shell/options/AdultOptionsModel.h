@@ -11,10 +11,10 @@
 #include "resources/PrefsFormat.h"
 #include "resources/StoredOptions.h"
 
-// The title's switches that the dialogs show as "On"/"Off" groups of their own, by
-// their row of kStoredOptions (resources/StoredOptions.h): true for on. The rows
-// that name no dialog stay false.
-using OnOffSettings = std::array<bool, kStoredOptions.size()>;
+// The title's options that the dialogs show as groups of their own, by their row
+// of kStoredOptions (resources/StoredOptions.h): the value (a switch 1 for on).
+// The rows that name no dialog stay 0.
+using OnOffSettings = std::array<int32_t, kStoredOptions.size()>;
 
 // The printer the printer set-up chose, as the preference file keeps it.
 struct PrinterFields {

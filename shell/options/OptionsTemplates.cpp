@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/options/OptionsTemplates.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -64,11 +65,15 @@ ControlTemplate Slider(int id, DialogUnitRect rect, int maximum, bool notify) {
     return c;
 }
 
-// Where a dialog puts the groups of the title's switches: one below the other from
-// `top`, each `height` high and `gap` apart, at `left` and `width`; "On" and "Off" at
-// onX and offX, radioDown below the group's top. The controls at or below
-// buttonsTop (the push buttons along the bottom) and the dialog's bottom move down
-// so that the buttons stand buttonsGap below the last group.
+// Where a dialog puts the groups of the title's options: one below the other from
+// `top`, each `height` high and `gap` apart, at `left` and `width`; a switch's "On"
+// and "Off" at onX and offX, another group's choices side by side from onX, each
+// as wide as its caption; radioDown below the group's top. The first `perColumn`
+// groups stand there; the others in a column of their own to the right of the
+// dialog as it was, from columnTop, each columnWidth wide, the dialog widened to
+// hold them. The controls at or below buttonsTop (the push buttons along the
+// bottom) and the dialog's bottom move down so that the buttons stand buttonsGap
+// below the last group of the first column.
 struct OnOffPlaces {
     int left;
     int width;
@@ -80,29 +85,58 @@ struct OnOffPlaces {
     int radioDown;
     int buttonsTop;
     int buttonsGap;
+    size_t perColumn = 1000;
+    int columnTop = 5;
+    int columnWidth = 0;
 };
 
 constexpr int kOnOffRadioWidth = 24;
 constexpr int kOnOffRadioHeight = 10;
+constexpr int kChoiceGap = 4;
+
+// A radio button with its caption: the circle and the words, by the dialog font's
+// average width (4 units a letter) with room to spare.
+int ChoiceWidth(std::string_view caption) { return 14 + static_cast<int>(caption.size()) * 9 / 2; }
+
+void AddGroup(DialogTemplate& d, size_t row, DialogUnitRect box, const OnOffPlaces& at, int dx) {
+    const StoredOption& option = kStoredOptions[row];
+    const int radioY = box.y + at.radioDown;
+    d.controls.push_back(Group(option.caption, box));
+    const std::vector<GroupChoice> choices = ChoicesOf(option);
+    int x = at.onX + dx;
+    for (size_t i = 0; i < choices.size(); ++i) {
+        const int id = FirstChoiceId(row) + static_cast<int>(i);
+        const bool onOff = option.choices.empty();
+        const int width = onOff ? kOnOffRadioWidth : ChoiceWidth(choices[i].caption);
+        if (onOff && i == 1) x = at.offX + dx;
+        d.controls.push_back(Radio(id, std::string(choices[i].caption).c_str(), {x, radioY, width, kOnOffRadioHeight},
+                                   i == 0));
+        x += width + kChoiceGap;
+    }
+}
 
 void AddOnOffGroups(DialogTemplate& d, StoredOption::Dialog dialog, const OnOffPlaces& at) {
     const std::vector<size_t> rows = OnOffRowsOf(dialog);
     if (rows.empty()) return;
-    const int count = static_cast<int>(rows.size());
-    const int bottom = at.top + count * at.height + (count - 1) * at.gap;
+    const int first = static_cast<int>(std::min(rows.size(), at.perColumn));
+    const int bottom = at.top + first * at.height + (first - 1) * at.gap;
     const int shift = bottom + at.buttonsGap - at.buttonsTop;
     for (ControlTemplate& c : d.controls) {
         if (c.rect.y >= at.buttonsTop) c.rect.y += shift;
     }
     d.height += shift;
+    const int columnLeft = d.width;
     int y = at.top;
-    for (size_t row : rows) {
-        const OnOffIds ids = OnOffIdsOf(row);
-        const int radioY = y + at.radioDown;
-        d.controls.push_back(Group(kStoredOptions[row].caption, {at.left, y, at.width, at.height}));
-        d.controls.push_back(Radio(ids.on, "On", {at.onX, radioY, kOnOffRadioWidth, kOnOffRadioHeight}, true));
-        d.controls.push_back(Radio(ids.off, "Off", {at.offX, radioY, kOnOffRadioWidth, kOnOffRadioHeight}));
-        y += at.height + at.gap;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i < at.perColumn) {
+            AddGroup(d, rows[i], {at.left, y, at.width, at.height}, at, 0);
+            y += at.height + at.gap;
+            continue;
+        }
+        const int columnY = at.columnTop + static_cast<int>(i - at.perColumn) * (at.height + at.gap);
+        AddGroup(d, rows[i], {columnLeft, columnY, at.columnWidth, at.height}, at, columnLeft - at.left);
+        d.width = columnLeft + at.columnWidth + at.left;
+        d.height = std::max(d.height, columnY + at.height + at.gap + 5);
     }
 }
 
@@ -215,9 +249,12 @@ DialogTemplate SwitchOptionsTemplate() {
         Radio(kSwitchProgression, "Switch Activated Progression", {15, 90, 112, 10}),
     };
     // Below the progression group, the buttons below them.
+    // "Speak each choice" below the progression group, the buttons below it; the
+    // scanning settings in a column to the right.
     AddOnOffGroups(d, StoredOption::Dialog::SwitchOptions,
                    {.left = 5, .width = 130, .top = 113, .height = 34, .gap = 3, .onX = 15, .offX = 55,
-                    .radioDown = 15, .buttonsTop = 120, .buttonsGap = 6});
+                    .radioDown = 15, .buttonsTop = 120, .buttonsGap = 6, .perColumn = 1, .columnTop = 5,
+                    .columnWidth = 240});
     return d;
 }
 

@@ -2,6 +2,7 @@
 #include "sprites/scan/SwitchScan.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -42,14 +43,76 @@ void CSwitchScan::ApplyScanOptions(const GeneralPrefs& prefs) {
     RestartScan();
 }
 
+void CSwitchScan::SetSettings(const ScanSettings& settings) {
+    InvalidateHighlight();
+    settings_ = settings;
+    timing_.Set(settings.times);
+    timing_.Reset();
+    InvalidateHighlight();
+}
+
+void CSwitchScan::SwitchDown(int which) {
+    // The clock is read only when presses depend on time.
+    if (timing_.Down(which, timing_.Timed() ? host_.Milliseconds() : 0)) Pressed(which);
+}
+
+void CSwitchScan::SwitchUp(int which) { timing_.Up(which); }
+
+void CSwitchScan::Pressed(int which) {
+    passes_ = 0;
+    if (stopped_) {
+        // The press that wakes a stopped scan starts it at the first target, nothing more.
+        stopped_ = false;
+        RestartScan();
+        host_.Flush();
+        return;
+    }
+    if (settings_.twoSwitches && which == 1) {
+        Step();
+        host_.Flush();
+        return;
+    }
+    SwitchPress();
+}
+
+void CSwitchScan::Step() {
+    InvalidateHighlight();
+    const int from = current_ == -1 ? targets_.First() : targets_.Next(current_);
+    SeekValid(from);
+    if (current_ == -1) SeekValid(targets_.First());
+    Arrived();
+    InvalidateHighlight();
+}
+
+bool CSwitchScan::StopsAfterPass() {
+    ++passes_;
+    if (settings_.stopAfterPasses <= 0 || passes_ < settings_.stopAfterPasses) return false;
+    InvalidateHighlight();
+    StopName();
+    current_ = -1;
+    stopped_ = true;
+    return true;
+}
+
+uint32_t CSwitchScan::FirstHold() const {
+    uint32_t hold = interval_ < kLongIntervalMs ? kFirstHoldMs : 0;
+    if (settings_.firstChoiceWait) hold = std::max(hold, static_cast<uint32_t>(std::max(interval_, 0)));
+    return hold;
+}
+
 void CSwitchScan::SetScanning(bool on) {
     if (activating_) return;
     if (!on && scanning_) {
         host_.ShowPointer(true);
         InvalidateHighlight();
         StopName();
+        timing_.Reset();
     } else if (on && !scanning_) {
         host_.ShowPointer(false);
+        stopped_ = false;
+        passes_ = 0;
+        // On before the first target is reached, so that its arrival is told.
+        scanning_ = accepting_ = 1;
         lastStep_ = host_.Milliseconds();
         RestartScan();
     }
@@ -76,7 +139,7 @@ void CSwitchScan::RemoveTarget(int index) {
         if (index == current_) current_ = -1;
         Retire(targets_.Remove(index));
     }
-    RestartScan();
+    RestartQuietly();
 }
 
 void CSwitchScan::RemoveAllTargets() {
@@ -85,7 +148,15 @@ void CSwitchScan::RemoveAllTargets() {
         InvalidateHighlight();
         while (targets_.First() != -1) RemoveTarget(targets_.First());
     }
+    RestartQuietly();
+}
+
+// A start over because the module took targets away: not a move of the highlight
+// anyone made, so the trace is not told (leaving the module takes every target).
+void CSwitchScan::RestartQuietly() {
+    quiet_ = true;
     RestartScan();
+    quiet_ = false;
 }
 
 void CSwitchScan::RemoveAnimTargets(const CVtrAnim* anim) {
@@ -113,12 +184,29 @@ void CSwitchScan::Retire(std::unique_ptr<CScanTarget> target) {
 
 void CSwitchScan::ScanTick() {
     if (!scanning_ || host_.Busy()) return;
-    if (SayingName()) return;
+    if (timing_.Holding()) {
+        if (const int which = timing_.Due(host_.Milliseconds())) {
+            Pressed(which);
+            return;
+        }
+    }
+    if (stopped_ || SayingName()) return;
+    if (settings_.twoSwitches) {
+        // Targets put up after the scan started: the highlight goes to the first, and
+        // waits there for the switches.
+        if (current_ == -1 && FirstValid() != -1) {
+            RestartScan();
+            host_.Flush();
+        }
+        return;
+    }
     uint32_t now = host_.Milliseconds();
     if (now > lastStep_ && now - lastStep_ > static_cast<uint32_t>(std::max(interval_, 0))) {
         Advance();
         host_.Flush();
-        lastStep_ = now;
+        // A new pass: its first target may be held for a second interval.
+        const bool longer = settings_.firstChoiceWait && current_ != -1 && current_ == FirstValid();
+        lastStep_ = longer ? now + static_cast<uint32_t>(std::max(interval_, 0)) : now;
     }
 }
 
@@ -130,6 +218,7 @@ void CSwitchScan::SwitchPress() {
     CScanTarget* target = targets_.At(current_);
     // A press during the name takes this target at once; the name is cut.
     StopName();
+    host_.Chosen(PlaceOfCurrent());
     accepting_ = 0;
     if (target->refreshFirst == 1) {
         InvalidateHighlight();
@@ -142,16 +231,19 @@ void CSwitchScan::SwitchPress() {
     retired_.clear();
     activating_ = 0;
     accepting_ = 1;
+    if (timing_.Timed()) timing_.ActionEnded(host_.Milliseconds());
     RestartScan();
 }
 
 Rect CSwitchScan::HighlightRect() const {
     if (!highlight_ || !targets_.InUse(current_)) return {};
     Point p = targets_.At(current_)->GetCenter();
-    // The rectangle the image covers when drawn with its origin at the point.
+    // The rectangle the image covers when drawn with its origin at the point; the
+    // large highlight grows round it.
+    const int grow = settings_.largeHighlight ? kLargeGrowth : 0;
     int left = p.x + highlightDx_ - highlight_->originX;
     int top = p.y + highlightDy_ - highlight_->originY;
-    return {left, top, left + highlight_->width, top + highlight_->height};
+    return {left - grow, top - grow, left + highlight_->width + grow, top + highlight_->height + grow};
 }
 
 void CSwitchScan::InvalidateHighlight() {
@@ -163,14 +255,52 @@ void CSwitchScan::DrawHighlight(CDibG& surface, const DirtyList& dirty) {
     if (!scanning_ || !accepting_) return;
     Rect r = HighlightRect();
     if (r.IsEmpty() || !dirty.Intersects(r)) return;
-    Point at{r.left + highlight_->originX, r.top + highlight_->originY};
     Rect clip = dirty.ClipUnion(r);
+    if (settings_.largeHighlight) {
+        DrawLarge(surface, r, clip);
+        return;
+    }
+    Point at{r.left + highlight_->originX, r.top + highlight_->originY};
     if (remap_) {
         surface.DrawSpriteRemapped(highlight_->Bits(), at, clip, std::span<const uint8_t, 256>(remap_.get(), 256),
                                    true);
     } else {
         surface.DrawSpriteClipped(highlight_->Bits(), at, clip, true);
     }
+}
+
+// Each pixel within kLargeGrowth of the image's own pixels: yellow near them, black
+// further out, so the border keeps the highlight's shape and shows on any
+// background.
+void CSwitchScan::DrawLarge(CDibG& surface, const Rect& r, const Rect& clip) {
+    const SpriteBits bits = highlight_->Bits();
+    if (bits.pixels.empty()) return;
+    const int g = kLargeGrowth;
+    auto solid = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < bits.width && y < bits.height &&
+               bits.pixels[static_cast<size_t>(y * bits.stride + x)] != 0;
+    };
+    const Rect area = r.Intersect(clip).Intersect({0, 0, surface.GetWidth(), surface.GetHeight()});
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            const int ix = x - r.left - g;
+            const int iy = y - r.top - g;
+            int nearest = g + 1;
+            for (int dy = -g; dy <= g && nearest > 0; ++dy) {
+                for (int dx = -g; dx <= g; ++dx) {
+                    if (solid(ix + dx, iy + dy)) nearest = std::min(nearest, std::max(std::abs(dx), std::abs(dy)));
+                }
+            }
+            if (nearest > g) continue;
+            surface.SetPixelXY(x, y, nearest <= kLargeYellowWithin ? kLargeInner : kLargeOuter);
+        }
+    }
+}
+
+int CSwitchScan::FirstValid() const {
+    int index = targets_.First();
+    while (index != -1 && targets_.At(index)->IsValid() == 0) index = targets_.Next(index);
+    return index;
 }
 
 void CSwitchScan::SeekValid(int from) {
@@ -180,11 +310,15 @@ void CSwitchScan::SeekValid(int from) {
 
 void CSwitchScan::RestartScan() {
     InvalidateHighlight();
+    // A stopped scan waits for a press, whatever the module does with its targets.
+    if (stopped_) {
+        current_ = -1;
+        return;
+    }
     SeekValid(targets_.First());
     Arrived();
     InvalidateHighlight();
-    uint32_t now = host_.Milliseconds();
-    lastStep_ = interval_ < kLongIntervalMs ? now + kFirstHoldMs : now;
+    lastStep_ = host_.Milliseconds() + FirstHold();
 }
 
 void CSwitchScan::Advance() {
@@ -194,8 +328,11 @@ void CSwitchScan::Advance() {
         RestartScan();
     } else {
         SeekValid(targets_.Next(current_));
-        if (current_ == -1 && wrap_) RestartScan();
-        else Arrived();
+        if (current_ == -1 && wrap_) {
+            if (!StopsAfterPass()) RestartScan();
+        } else {
+            Arrived();
+        }
     }
     InvalidateHighlight();
 }
@@ -203,6 +340,7 @@ void CSwitchScan::Advance() {
 void CSwitchScan::Arrived() {
     StopName();
     namePending_ = current_ != -1 && targets_.At(current_)->nameSound != 0;
+    if (current_ != -1 && scanning_ && accepting_ && !quiet_) host_.Moved(PlaceOfCurrent());
 }
 
 bool CSwitchScan::SayingName() {

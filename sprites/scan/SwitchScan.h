@@ -6,6 +6,15 @@
 // controller button) acts on the highlighted target and starts the scan again at
 // the first target. Time here is platform milliseconds, not engine ticks.
 //
+// The adult's scanning settings (ScanSettings): with two switches the first moves
+// the highlight one step and the second chooses, and nothing moves by itself; a
+// press may have to be held a while to count, and presses soon after one that
+// counted may be ignored (SwitchTiming); the first target of a pass may be held
+// for twice the interval; the scan may stop after some passes without a press
+// (the next press starts it again at the first target, and does nothing else);
+// and the highlight may be drawn large: its own shape thickened, yellow edged
+// with black, which shows on any background.
+//
 // Auditory scanning: while the host says names are wanted, a target with a spoken
 // name has it said when the highlight reaches it. The name waits until the title
 // has been quiet for a moment (its own speech is never talked over, nor the short
@@ -24,6 +33,7 @@
 
 #include "base/Types.h"
 #include "sprites/scan/ScanTarget.h"
+#include "sprites/scan/SwitchTiming.h"
 #include "sprites/core/SlotTable.h"
 
 class CDibG;
@@ -55,6 +65,10 @@ public:
     // A name was started: the target's place in the scan order (1 for the first)
     // and the sound.
     virtual void NameStarted(int /*place*/, int32_t /*sound*/) {}
+    // The highlight came to a target (its place in the scan order), or a target
+    // was chosen: for the trace.
+    virtual void Moved(int /*place*/) {}
+    virtual void Chosen(int /*place*/) {}
 };
 
 class CSwitchScan {
@@ -70,6 +84,12 @@ public:
     static constexpr int32_t kKeyStepMs = 15;
     static constexpr int32_t kSlowestByKey = 390;
     static constexpr int32_t kFastestByKey = 30;
+    // The large highlight: the shape grown by this many pixels, the inner ones yellow
+    // and the outer ones black (static colours of every palette the title shows).
+    static constexpr int kLargeGrowth = 4;
+    static constexpr int kLargeYellowWithin = 1;
+    static constexpr uint8_t kLargeInner = 251;
+    static constexpr uint8_t kLargeOuter = 0;
     // A name starts only after the title's own sounds have been quiet this long: the
     // activity pauses up to half a second between the lines it says.
     static constexpr uint32_t kQuietBeforeNameMs = 600;
@@ -80,6 +100,17 @@ public:
     // Scanning on or off, interval and wrap from the preferences; then RestartScan.
     void ApplyScanOptions(const GeneralPrefs& prefs);
     void SetScanning(bool on);
+    void SetSettings(const ScanSettings& settings);
+    const ScanSettings& Settings() const { return settings_; }
+    // A switch went down or up: 1 the first switch, 2 the second. A press that
+    // counts (SwitchTiming) moves or chooses; in automatic scanning the first
+    // switch chooses.
+    void SwitchDown(int which);
+    void SwitchUp(int which);
+    // Every switch taken as let go (its release may have been discarded).
+    void ReleaseSwitches() { timing_.Reset(); }
+    // The scan stopped after passes without a press.
+    bool Stopped() const { return stopped_; }
     bool IsScanning() const { return scanning_ != 0; }
     bool IsAccepting() const { return accepting_ != 0; }
     // A target's spoken name is being said (from its start to the tick that finds it
@@ -120,6 +151,8 @@ public:
     Rect HighlightRect() const;
 
 private:
+    // The first valid target of a pass; -1 when none.
+    int FirstValid() const;
     // Moves current on from `from` (inclusive) to the first valid target.
     void SeekValid(int from);
     // Destroys a target taken out of the table, unless it is the one being activated.
@@ -131,6 +164,17 @@ private:
     void StopName();
     // The current target's place in the scan order, 1 for the first.
     int PlaceOfCurrent() const;
+    // A press that counted, of switch 1 or 2.
+    void Pressed(int which);
+    // One step, with two switches: on to the next target, round to the first.
+    void Step();
+    // The pass ended: true when the scan stops here instead of starting again.
+    bool StopsAfterPass();
+    // The time the first target of a pass is held beyond the interval.
+    uint32_t FirstHold() const;
+    void DrawLarge(CDibG& surface, const Rect& r, const Rect& clip);
+    // RestartScan without telling the trace.
+    void RestartQuietly();
 
     IScanHost& host_;
     SlotTable<CScanTarget> targets_;
@@ -155,4 +199,9 @@ private:
     // When a sound of the title's own was last heard playing.
     uint32_t otherSoundAt_ = 0;
     bool otherSoundHeard_ = false;
+    ScanSettings settings_;
+    SwitchTiming timing_;
+    int passes_ = 0;  // full passes since the last press
+    bool stopped_ = false;
+    bool quiet_ = false;
 };

@@ -208,7 +208,12 @@ TEST_F(PrefsTest, SaveThenLoadReproducesEveryField) {
     title.preferences.prefs = Unusual();
     title.titlePrefs.bytes = {};
     for (size_t i = 0; i < TitlePrefs::kSize; ++i) title.titlePrefs.bytes[i] = static_cast<uint8_t>(200 - i);
-    title.titlePrefs.SetPrintMode(1);  // one the options write: others are brought into range
+    // Values the options write: others are brought into range. The scanning bytes
+    // take the last of their lists.
+    title.titlePrefs.SetPrintMode(1);
+    title.titlePrefs.SetByte(TitlePrefs::kAcceptAfterOffset, 5);
+    title.titlePrefs.SetByte(TitlePrefs::kIgnoreForOffset, 4);
+    title.titlePrefs.SetByte(TitlePrefs::kStopAfterOffset, 3);
     ASSERT_TRUE(SavePreferences(title));
     std::vector<uint8_t> file = test::ReadBytes(PrefsFile());
     ASSERT_EQ(file.size(), kGeneralPrefsSize + TitlePrefs::kSize);
@@ -430,7 +435,7 @@ INSTANTIATE_TEST_SUITE_P(Values, PrefsClampTest,
 struct StoredField {
     const char* name;
     size_t offset;  // in the file
-    int width;      // bytes
+    int width;      // bytes: 1, 2 or 4
     int32_t stored;
     int32_t kept;
 };
@@ -467,12 +472,22 @@ const StoredField kStoredFields[] = {
     {"print mode", kGeneralPrefsSize + TitlePrefs::kPrintModeOffset, 2, -32768, 0},
     {"print mode", kGeneralPrefsSize + TitlePrefs::kPrintModeOffset, 2, 0, 0},
     {"print mode", kGeneralPrefsSize + TitlePrefs::kPrintModeOffset, 2, 1, 1},
+    {"accept after", kGeneralPrefsSize + TitlePrefs::kAcceptAfterOffset, 1, 6, 5},
+    {"accept after", kGeneralPrefsSize + TitlePrefs::kAcceptAfterOffset, 1, 255, 5},
+    {"accept after", kGeneralPrefsSize + TitlePrefs::kAcceptAfterOffset, 1, 3, 3},
+    {"ignore for", kGeneralPrefsSize + TitlePrefs::kIgnoreForOffset, 1, 5, 4},
+    {"ignore for", kGeneralPrefsSize + TitlePrefs::kIgnoreForOffset, 1, 200, 4},
+    {"ignore for", kGeneralPrefsSize + TitlePrefs::kIgnoreForOffset, 1, 2, 2},
+    {"stop after", kGeneralPrefsSize + TitlePrefs::kStopAfterOffset, 1, 4, 3},
+    {"stop after", kGeneralPrefsSize + TitlePrefs::kStopAfterOffset, 1, 128, 3},
+    {"stop after", kGeneralPrefsSize + TitlePrefs::kStopAfterOffset, 1, 1, 1},
     {"reserved 36", 36, 4, -7, -7},
     {"reserved 44", 44, 2, -2, -2},
     {"reserved 48", 48, 4, 0x12345678, 0x12345678},
 };
 
 int32_t FieldAt(std::span<const uint8_t> file, const StoredField& f) {
+    if (f.width == 1) return file[f.offset];
     return f.width == 4 ? le::S32(file, f.offset) : le::S16(file, f.offset);
 }
 
@@ -482,7 +497,9 @@ TEST_F(PrefsTest, EveryStoredValueIsKeptInItsRangeWhenLoadedAndSavedBack) {
         auto general = EncodeGeneralPrefs(GeneralPrefs{});
         std::vector<uint8_t> bytes(general.begin(), general.end());
         bytes.resize(kGeneralPrefsSize + TitlePrefs::kSize);
-        if (f.width == 4) {
+        if (f.width == 1) {
+            bytes[f.offset] = static_cast<uint8_t>(f.stored);
+        } else if (f.width == 4) {
             le::PutU32(bytes, f.offset, static_cast<uint32_t>(f.stored));
         } else {
             le::PutU16(bytes, f.offset, static_cast<uint16_t>(f.stored));

@@ -16,6 +16,7 @@
 #include "sprites/core/SlotTable.h"
 #include "sprites/core/Sprite.h"
 #include "sprites/scan/SwitchScan.h"
+#include "sprites/scan/SwitchTiming.h"
 
 namespace {
 
@@ -47,6 +48,10 @@ public:
         stops.push_back(now);
     }
     void NameStarted(int place, int32_t sound) override { started.push_back({place, sound, now}); }
+    void Moved(int place) override { moved.push_back(place); }
+    void Chosen(int place) override { chosen.push_back(place); }
+    std::vector<int> moved;
+    std::vector<int> chosen;
 
     struct Started {
         int place;
@@ -453,6 +458,238 @@ TEST_F(HighlightDrawing, TheRemapTableColoursTheHighlight) {
     dirty.Add({0, 0, 100, 100});
     scan.DrawHighlight(surface, dirty);
     EXPECT_EQ(surface.GetPixelXY(41, 53), 9);
+}
+
+// ---- The adult's scanning settings ----
+
+TEST_F(ScanFixture, WithTwoSwitchesTheFirstStepsTheSecondChoosesAndNothingMovesByItself) {
+    FakeTarget* a = Add({10, 10});
+    FakeTarget* b = Add({20, 20});
+    Add({30, 30}, 0);  // not valid: skipped by the steps too
+    FakeTarget* d = Add({40, 40});
+    ScanSettings two;
+    two.twoSwitches = true;
+    scan.SetSettings(two);
+    scan.SetScanning(true);
+    EXPECT_EQ(Current(), a);
+    EXPECT_EQ(TimeToNextAdvance(20000), 0u) << "the highlight moved by itself";
+    const int flushes = host.flushes;
+    scan.SwitchDown(1);
+    scan.SwitchUp(1);
+    EXPECT_EQ(Current(), b);
+    EXPECT_GT(host.flushes, flushes) << "a step is shown at once";
+    scan.SwitchDown(1);
+    EXPECT_EQ(Current(), d);
+    scan.SwitchDown(1);
+    EXPECT_EQ(Current(), a) << "the steps go round";
+    scan.SwitchDown(1);
+    EXPECT_EQ(a->activations + b->activations + d->activations, 0) << "the first switch chose something";
+    scan.SwitchDown(2);
+    EXPECT_EQ(b->activations, 1);
+    EXPECT_EQ(Current(), a) << "after a choice the scan starts at the first target";
+    EXPECT_EQ(host.chosen, std::vector<int>{2});
+    EXPECT_EQ(host.moved, (std::vector<int>{1, 2, 4, 1, 2, 1}));
+}
+
+// The module puts its targets up after scanning came on: with two switches nothing
+// moves by itself, so the highlight has to go to the first of them at once.
+TEST_F(ScanFixture, WithTwoSwitchesTargetsPutUpLaterGetTheHighlightOnTheFirst) {
+    ScanSettings two;
+    two.twoSwitches = true;
+    scan.SetSettings(two);
+    scan.SetScanning(true);
+    EXPECT_EQ(scan.Current(), -1);
+    FakeTarget* a = Add({10, 10});
+    Add({20, 20});
+    ++host.now;
+    scan.ScanTick();
+    EXPECT_EQ(Current(), a);
+    scan.SwitchDown(2);
+    EXPECT_EQ(a->activations, 1);
+}
+
+// Taking targets away starts the scan over without a trace line: leaving the
+// module must not trace moves after it.
+TEST_F(ScanFixture, TakingTargetsAwayTellsTheTraceNothing) {
+    Add({10, 10});
+    Add({20, 20});
+    scan.SetScanning(true);
+    host.moved.clear();
+    scan.RemoveTarget(scan.Targets().First());
+    scan.RemoveAllTargets();
+    EXPECT_TRUE(host.moved.empty());
+}
+
+TEST_F(ScanFixture, InAutomaticScanningTheFirstSwitchChoosesAsAPressAlwaysDid) {
+    FakeTarget* a = Add({10, 10});
+    Add({20, 20});
+    scan.SetScanning(true);
+    scan.SwitchDown(1);
+    EXPECT_EQ(a->activations, 1);
+    EXPECT_EQ(host.chosen, std::vector<int>{1});
+}
+
+TEST_F(ScanFixture, TheScanStopsAfterTheChosenPassesWithoutAPress) {
+    for (int passes : {0, 1, 2, 3}) {
+        SCOPED_TRACE(passes);
+        FakeHost host;
+        CSwitchScan scan{host};
+        scan.SetHighlight(&highlight, 0, 0);
+        scan.SetInterval(2000);
+        std::vector<FakeTarget*> targets;
+        for (int i = 0; i < 3; ++i) {
+            auto t = std::make_unique<FakeTarget>(Point{10 * i, 10});
+            targets.push_back(t.get());
+            scan.AddTarget(std::move(t), -1);
+        }
+        ScanSettings settings;
+        settings.stopAfterPasses = passes;
+        scan.SetSettings(settings);
+        scan.SetScanning(true);
+        for (uint32_t ms = 0; ms < 60000; ++ms) {
+            ++host.now;
+            scan.ScanTick();
+        }
+        // 60 s at 2 s a target: about ten passes when nothing stops the scan.
+        if (passes == 0) {
+            EXPECT_FALSE(scan.Stopped());
+            EXPECT_GT(host.moved.size(), 25u);
+            continue;
+        }
+        EXPECT_TRUE(scan.Stopped());
+        EXPECT_EQ(scan.Current(), -1);
+        EXPECT_EQ(host.moved.size(), static_cast<size_t>(3 * passes));
+        EXPECT_TRUE(scan.HighlightRect().IsEmpty());
+        // The press that wakes it starts at the first target and chooses nothing.
+        scan.SwitchDown(1);
+        EXPECT_FALSE(scan.Stopped());
+        EXPECT_EQ(scan.Current(), scan.Targets().First());
+        for (FakeTarget* t : targets) EXPECT_EQ(t->activations, 0);
+        scan.SwitchDown(1);
+        EXPECT_EQ(targets[0]->activations, 1);
+    }
+}
+
+TEST_F(ScanFixture, APressStartsTheCountOfPassesAgain) {
+    Add({10, 10});
+    Add({20, 20});
+    scan.SetInterval(2000);
+    ScanSettings settings;
+    settings.stopAfterPasses = 2;
+    scan.SetSettings(settings);
+    scan.SetScanning(true);
+    // One pass and a half, a press, then one pass and a half again: never stopped.
+    for (int round = 0; round < 3; ++round) {
+        for (uint32_t ms = 0; ms < 6500; ++ms) {
+            ++host.now;
+            scan.ScanTick();
+        }
+        EXPECT_FALSE(scan.Stopped()) << round;
+        scan.SwitchDown(1);
+    }
+}
+
+TEST_F(ScanFixture, WaitingLongerHoldsTheFirstTargetOfEveryPassForTwoIntervals) {
+    struct Case {
+        int32_t interval;
+        bool wait;
+        std::vector<uint32_t> times;  // A, B, C, then A again after the wrap
+    };
+    const Case cases[] = {
+        {2500, false, {2501, 2501, 2501, 2501}},
+        {2500, true, {5001, 2501, 2501, 5001}},
+        // Below 2 s the first target after a start already has its 3 s; wraps get
+        // the second interval.
+        {450, false, {3451, 451, 451, 451}},
+        {450, true, {3451, 451, 451, 901}},
+    };
+    for (const Case& c : cases) {
+        FakeHost fresh;
+        CSwitchScan scanner{fresh};
+        scanner.SetHighlight(&highlight, 0, 0);
+        scanner.SetInterval(c.interval);
+        for (int i = 0; i < 3; ++i) scanner.AddTarget(std::make_unique<FakeTarget>(Point{10 * i, 10}), -1);
+        ScanSettings settings;
+        settings.firstChoiceWait = c.wait;
+        scanner.SetSettings(settings);
+        scanner.SetScanning(true);
+        std::vector<uint32_t> times;
+        for (size_t k = 0; k < c.times.size(); ++k) {
+            const int before = scanner.Current();
+            uint32_t waited = 0;
+            while (scanner.Current() == before && waited < 20000) {
+                ++fresh.now;
+                ++waited;
+                scanner.ScanTick();
+            }
+            times.push_back(waited);
+        }
+        EXPECT_EQ(times, c.times) << c.interval << (c.wait ? " waiting longer" : "");
+    }
+}
+
+TEST_F(ScanFixture, AcceptanceAndIgnoreTimesReachTheScanner) {
+    FakeTarget* a = Add({10, 10});
+    ScanSettings settings;
+    settings.times = {500, 0};
+    scan.SetSettings(settings);
+    scan.SetScanning(true);
+    scan.SwitchDown(1);
+    for (int ms = 0; ms < 200; ++ms, ++host.now) scan.ScanTick();
+    scan.SwitchUp(1);
+    for (int ms = 0; ms < 1000; ++ms, ++host.now) scan.ScanTick();
+    EXPECT_EQ(a->activations, 0) << "a 200 ms tap chose";
+    scan.SwitchDown(1);
+    for (int ms = 0; ms < 700; ++ms, ++host.now) scan.ScanTick();
+    EXPECT_EQ(a->activations, 1) << "a 700 ms hold did not choose";
+    // Scanning off and on again: the hold is forgotten.
+    scan.SwitchUp(1);
+    scan.SwitchDown(1);
+    scan.SetScanning(false);
+    scan.SetScanning(true);
+    for (int ms = 0; ms < 700; ++ms, ++host.now) scan.ScanTick();
+    EXPECT_EQ(a->activations, 1);
+}
+
+TEST_F(HighlightDrawing, TheLargeHighlightThickensTheShapeInYellowEdgedWithBlack) {
+    // A ring: the 8 x 6 image with its inside clear.
+    for (int y = 1; y < 5; ++y)
+        for (int x = 1; x < 7; ++x) highlight.Pixels()[y * highlight.stride + x] = 0;
+    Add({40, 50});
+    ScanSettings large;
+    large.largeHighlight = true;
+    scan.SetSettings(large);
+    scan.SetScanning(true);
+    const int g = CSwitchScan::kLargeGrowth;
+    EXPECT_EQ(scan.HighlightRect(), (Rect{41 - g, 53 - g, 49 + g, 59 + g}));
+    surface.Fill(100);
+    dirty.Add({0, 0, 100, 100});
+    scan.DrawHighlight(surface, dirty);
+    const uint8_t yellow = CSwitchScan::kLargeInner;
+    const uint8_t black = CSwitchScan::kLargeOuter;
+    struct Probe {
+        int x, y;
+        uint8_t colour;
+    };
+    const Probe probes[] = {
+        {41, 53, yellow},          // the ring itself
+        {40, 53, yellow},          // one pixel out
+        {39, 53, black},           // further out
+        {41 - g, 53, black},       // the edge of the growth
+        {41 - g - 1, 53, 100},     // beyond it: the scene
+        {42, 54, yellow},          // one pixel in
+        {44, 56, black},           // the middle of the ring: edged inside too
+        {48 + g, 58 + g, black},   // the far corner
+    };
+    for (const Probe& p : probes) EXPECT_EQ(surface.GetPixelXY(p.x, p.y), p.colour) << p.x << "," << p.y;
+    // Only the highlight's rectangle is touched.
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            if (!scan.HighlightRect().Contains(Point{x, y})) {
+                ASSERT_EQ(surface.GetPixelXY(x, y), 100) << x << "," << y;
+            }
+        }
+    }
 }
 
 // ---- Spoken names ----

@@ -163,7 +163,12 @@ TEST(SwitchOptionsDialogTest, OkTakesTheSliderAndTheRadioChoice) {
     ControlRecord controls;
     SwitchOptionsDialog dialog(values);
     dialog.OnStart(controls);
-    EXPECT_EQ(controls.checked, (std::set<int>{kSwitchProgression, kSpeakOff}));
+    // Every group of the scanning settings starts at its value: all 0 here.
+    std::set<int> expected{kSwitchProgression, kSpeakOff};
+    for (size_t row : OnOffRowsOf(StoredOption::Dialog::SwitchOptions)) {
+        if (row != kSpeakIndex) expected.insert(ChoiceIdOf(row, 0));
+    }
+    EXPECT_EQ(controls.checked, expected);
     EXPECT_EQ(controls.ranges[kScanRateSlider], std::make_pair(0, 28));
     EXPECT_EQ(controls.positions[kScanRateSlider], 12);
     EXPECT_TRUE(controls.enabled[kScanRateSlider]);
@@ -193,6 +198,75 @@ TEST(SwitchOptionsDialogTest, CancelChangesNothing) {
     EXPECT_EQ(controls.ended, std::vector<int>{kCancel});
 }
 
+// Each scanning setting's group: started from the working value, and OK takes the
+// choice checked, which stands for its value.
+TEST(SwitchOptionsDialogTest, EachScanningSettingsGroupStartsAtItsValueAndOkTakesTheChoice) {
+    struct Case {
+        const char* name;
+        int32_t before;
+        const char* caption;  // of the choice checked
+        int32_t after;
+    };
+    const Case cases[] = {
+        {"scan-mode", 0, "Two switches", 1},    {"scan-mode", 1, "Automatic", 0},
+        {"accept-after", 0, "0.5 s", 3},        {"accept-after", 5, "At once", 0},
+        {"ignore-for", 0, "0.25 s", 1},         {"ignore-for", 2, "2 s", 4},
+        {"first-choice-wait", 0, "On", 1},      {"first-choice-wait", 1, "Off", 0},
+        {"stop-after", 0, "3 passes", 3},       {"stop-after", 2, "Never", 0},
+        {"highlight", 0, "Large", 1},           {"highlight", 1, "Normal", 0},
+    };
+    const DialogTemplate d = SwitchOptionsTemplate();
+    for (const Case& c : cases) {
+        const size_t row = StoredOptionIndex(c.name);
+        AdultOptionsValues values;
+        values.switches[row] = c.before;
+        ControlRecord controls;
+        SwitchOptionsDialog dialog(values);
+        dialog.OnStart(controls);
+        EXPECT_TRUE(controls.IsChecked(ChoiceIdOf(row, c.before))) << c.name;
+        int id = -1;
+        for (const ControlTemplate& control : d.controls) {
+            if (control.text == c.caption && control.id >= FirstChoiceId(row) &&
+                control.id < FirstChoiceId(row) + ChoiceCount(kStoredOptions[row]))
+                id = control.id;
+        }
+        ASSERT_NE(id, -1) << c.name << " has no choice " << c.caption;
+        const int first = FirstChoiceId(row);
+        controls.CheckRadio(first, first + ChoiceCount(kStoredOptions[row]) - 1, id);
+        dialog.OnCommand(controls, id);
+        dialog.OnCommand(controls, kOk);
+        EXPECT_EQ(values.switches[row], c.after) << c.name << " " << c.caption;
+    }
+}
+
+// The scanning settings stand in a column of their own to the right, inside the
+// dialog, each a tab stop with its choices side by side inside its group.
+TEST(OptionsTemplatesTest, TheScanningSettingsStandInAColumnInsideTheSubDialog) {
+    const DialogTemplate d = SwitchOptionsTemplate();
+    int groups = 0;
+    for (size_t row : OnOffRowsOf(StoredOption::Dialog::SwitchOptions)) {
+        if (row == kSpeakIndex) continue;
+        const ControlTemplate* group = nullptr;
+        for (const ControlTemplate& c : d.controls) {
+            if (c.kind == ControlKind::GroupBox && c.text == kStoredOptions[row].caption) group = &c;
+        }
+        ASSERT_TRUE(group) << kStoredOptions[row].name;
+        ++groups;
+        EXPECT_GE(group->rect.x, 142) << kStoredOptions[row].name;
+        EXPECT_LE(group->rect.x + group->rect.width, d.width) << kStoredOptions[row].name;
+        EXPECT_LE(group->rect.y + group->rect.height, d.height) << kStoredOptions[row].name;
+        for (int i = 0; i < ChoiceCount(kStoredOptions[row]); ++i) {
+            const ControlTemplate* choice = group + 1 + i;
+            EXPECT_EQ(choice->id, FirstChoiceId(row) + i);
+            EXPECT_EQ(choice->groupStart, i == 0);
+            EXPECT_GE(choice->rect.x, group->rect.x);
+            EXPECT_LE(choice->rect.x + choice->rect.width, group->rect.x + group->rect.width)
+                << kStoredOptions[row].name << " " << choice->text;
+        }
+    }
+    EXPECT_EQ(groups, 6);
+}
+
 // The switches' groups keep the places the dialogs have always shown them at: the
 // captions below the options dialog's four groups, "Speak each choice" below the
 // sub-dialog's progression group, the push buttons below them.
@@ -213,7 +287,8 @@ TEST(OptionsTemplatesTest, TheSwitchesGroupsAndTheButtonsBelowThemKeepTheirPlace
          {{kOk, {5, 182, 56, 16}}, {kCancel, {70, 182, 56, 16}}, {kHelp, {135, 182, 56, 16}}, {kExit, {240, 182, 44, 16}}}},
         {"options", adult, 208, "Remember each child's level", {5, 146, 135, 28}, {45, 159, 24, 10}, {85, 159, 24, 10},
          kRememberOn, kRememberOff, {}},
-        {"switch options", sub, 176, "Speak each choice", {5, 113, 130, 34}, {15, 128, 24, 10}, {55, 128, 24, 10},
+        // The sub-dialog is taller for the column of scanning settings beside.
+        {"switch options", sub, 232, "Speak each choice", {5, 113, 130, 34}, {15, 128, 24, 10}, {55, 128, 24, 10},
          228, 229, {{kOk, {12, 153, 52, 16}}, {kCancel, {77, 153, 52, 16}}}},
     };
     auto same = [](DialogUnitRect a, DialogUnitRect b) {

@@ -2,9 +2,13 @@
 #include "shell/options/OptionsTemplates.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/Cp1252.h"
+#include "titledata/Languages.h"
 
 #include "shell/options/OnOffGroups.h"
 #include "shell/options/OptionsDialog.h"
@@ -136,6 +140,46 @@ void AddOnOffGroups(DialogTemplate& d, StoredOption::Dialog dialog, const OnOffP
     }
 }
 
+// Moves the controls at or below the OK button (the push buttons along the bottom)
+// and the dialog's bottom down, when needed, so that they stand gap below `above`.
+void KeepButtonsBelow(DialogTemplate& d, int above, int gap) {
+    int buttonsTop = d.height;
+    for (const ControlTemplate& c : d.controls) {
+        if (c.id == kOk) buttonsTop = c.rect.y;
+    }
+    const int shift = above + gap - buttonsTop;
+    if (shift <= 0) return;
+    for (ControlTemplate& c : d.controls) {
+        if (c.rect.y >= buttonsTop) c.rect.y += shift;
+    }
+    d.height += shift;
+}
+
+// The language group at (left, top), width wide: "Automatic" (the computer's
+// language) on the first line, then every language in its own name, two to a line.
+// Answers the group's bottom.
+int AddLanguageGroup(DialogTemplate& d, int left, int top, int width) {
+    constexpr int kLine = 11;
+    constexpr int kFirstLine = 13;
+    const int columnWidth = (width - 20) / 2;
+    d.controls.push_back(Group("Language", {left, top, width, 0}));
+    const size_t group = d.controls.size() - 1;
+    d.controls.push_back(Radio(kAutomaticLanguage, "Automatic", {left + 10, top + kFirstLine, columnWidth, 10}, true));
+    int line = 1;
+    for (size_t i = 0; i < std::size(titledata::kLanguages); ++i) {
+        const int column = static_cast<int>(i % 2);
+        const std::string name = base::Utf8ToCp1252(titledata::kLanguages[i].name).value_or("?");
+        d.controls.push_back(Radio(kAutomaticLanguage + 1 + static_cast<int>(i), "",
+                                   {left + 10 + column * columnWidth, top + kFirstLine + line * kLine, columnWidth, 10}));
+        d.controls.back().text = name;
+        if (column == 1) ++line;
+    }
+    if (std::size(titledata::kLanguages) % 2 == 1) ++line;
+    const int height = kFirstLine + line * kLine + 2;
+    d.controls[group].rect.height = height;
+    return top + height;
+}
+
 // Menu 230.
 std::vector<MenuTemplate> OptionsMenu() {
     return {
@@ -185,6 +229,8 @@ DialogTemplate AdultOptionsTemplate() {
     AddOnOffGroups(d, StoredOption::Dialog::Options,
                    {.left = 5, .width = 135, .top = 114, .height = 28, .gap = 4, .onX = 45, .offX = 85,
                     .radioDown = 13, .buttonsTop = 125, .buttonsGap = 8});
+    // The language beside the switches, right of them; the buttons below both.
+    KeepButtonsBelow(d, AddLanguageGroup(d, 150, 114, 135), 8);
     return d;
 }
 

@@ -65,9 +65,10 @@ TEST_F(OptionsDialogTest, StartChecksTheWorkingValues) {
     values.switches[kCaptionsIndex] = true;
     values.switches[kRememberIndex] = true;
     values.switches[kPatternsIndex] = true;
+    values.languageChoice = 5;  // the fifth language: Italian
     Start();
-    EXPECT_EQ(controls.checked,
-              (std::set<int>{kCustomVolume, kPrintOff, kNoExit, kSwitchOn, kCaptionsOn, kRememberOn, kPatternsOn}));
+    EXPECT_EQ(controls.checked, (std::set<int>{kCustomVolume, kPrintOff, kNoExit, kSwitchOn, kCaptionsOn, kRememberOn,
+                                               kPatternsOn, kAutomaticLanguage + 5}));
     EXPECT_TRUE(controls.enabled[kSwitchOptions]);
     EXPECT_TRUE(controls.enabled[kVolumeSlider]);
     EXPECT_EQ(controls.ranges[kVolumeSlider], std::make_pair(0, 7));
@@ -79,7 +80,7 @@ TEST_F(OptionsDialogTest, StartWithTheDefaultsDisablesSliderAndOptions) {
     Start();
     EXPECT_EQ(controls.checked,
               (std::set<int>{kDefaultVolume, kColourPrint, kAllowExit, kSwitchOff, kCaptionsOff, kRememberOff,
-                             kPatternsOff}));
+                             kPatternsOff, kAutomaticLanguage}));
     EXPECT_FALSE(controls.enabled[kSwitchOptions]);
     EXPECT_FALSE(controls.enabled[kVolumeSlider]);
     EXPECT_EQ(controls.positions[kVolumeSlider], 4);
@@ -106,6 +107,20 @@ TEST_F(OptionsDialogTest, RadioButtonsSetTheChoicesAndEnables) {
     EXPECT_TRUE(values.switches[kCaptionsIndex]);
     dialog.OnCommand(controls, kCaptionsOff);
     EXPECT_FALSE(values.switches[kCaptionsIndex]);
+    EXPECT_TRUE(controls.ended.empty());
+}
+
+// The language group's buttons choose the stored language's value: "Automatic" 0,
+// then the languages in the order of their table; no other choice changes.
+TEST_F(OptionsDialogTest, TheLanguageButtonsChooseTheLanguage) {
+    Start();
+    const AdultOptionsValues before = values;
+    for (int choice : {3, 6, 1, 0}) {
+        dialog.OnCommand(controls, kAutomaticLanguage + choice);
+        EXPECT_EQ(values.languageChoice, choice);
+    }
+    values.languageChoice = before.languageChoice;
+    EXPECT_EQ(values, before);
     EXPECT_TRUE(controls.ended.empty());
 }
 
@@ -315,6 +330,36 @@ TEST(OptionsTemplatesTest, TheSwitchesGroupsAndTheButtonsBelowThemKeepTheirPlace
             EXPECT_TRUE(same(button->rect, rect)) << c.dialog << " " << id;
         }
     }
+}
+
+// The language group: "Automatic" then every language in its own name, in the
+// title's code page (as the dialog's font draws it), numbered in the table's order as
+// one radio group, inside its frame and above the push buttons.
+TEST(OptionsTemplatesTest, TheLanguageGroupNamesEveryLanguageInItsOwnWords) {
+    const DialogTemplate d = AdultOptionsTemplate();
+    const std::vector<std::string> names = {"Automatic", "English",  "Fran\xE7" "ais", "Deutsch",
+                                            "Espa\xF1" "ol", "Italiano", "Nederlands"};
+    ASSERT_EQ(kLastLanguage - kAutomaticLanguage + 1, static_cast<int>(names.size()));
+    const ControlTemplate* group = nullptr;
+    const ControlTemplate* ok = nullptr;
+    for (const ControlTemplate& c : d.controls) {
+        if (c.kind == ControlKind::GroupBox && c.text == "Language") group = &c;
+        if (c.id == kOk) ok = &c;
+    }
+    ASSERT_TRUE(group && ok);
+    for (size_t i = 0; i < names.size(); ++i) {
+        const ControlTemplate& radio = group[1 + i];  // the buttons follow their frame, for the tab order
+        EXPECT_EQ(radio.kind, ControlKind::RadioButton) << i;
+        EXPECT_EQ(radio.id, kAutomaticLanguage + static_cast<int>(i));
+        EXPECT_EQ(radio.text, names[i]);
+        EXPECT_EQ(radio.groupStart, i == 0) << i;
+        EXPECT_GE(radio.rect.x, group->rect.x);
+        EXPECT_GT(radio.rect.y, group->rect.y);
+        EXPECT_LE(radio.rect.x + radio.rect.width, group->rect.x + group->rect.width) << i;
+        EXPECT_LE(radio.rect.y + radio.rect.height, group->rect.y + group->rect.height) << i;
+    }
+    EXPECT_GT(ok->rect.y, group->rect.y + group->rect.height);
+    EXPECT_GE(d.height, ok->rect.y + ok->rect.height);
 }
 
 // Each switch's group has buttons of its own: no other control of its dialog has

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "activity/Field.h"
 
+#include "calls/VtrOptions.h"
+
 Cell NextCell(Cell c, int direction) {
     switch (direction & 3) {
         case kNorth: return {c.x, static_cast<int16_t>(c.y + 1)};
@@ -45,6 +47,7 @@ Marble* Field::MarbleAt(Cell c) const {
 
 Marble* Field::NewMarble(Cell c, int16_t colour, int16_t mapSprite) {
     if (!InsideField(c) || At(c) != kEmptyCell) return nullptr;
+    if (mapSprite == Marble::kColourIcon) mapSprite = titledata::MarbleIcon(colour, VtrMarblePatterns());
     for (size_t slot = 0; slot < marbles.size(); ++slot) {
         if (marbles[slot]) continue;
         marbles[slot] = std::make_unique<Marble>(colour, mapSprite);

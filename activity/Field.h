@@ -53,7 +53,7 @@ public:
 
     // New items in the first free slot, shown on the map at the cell; null when
     // every slot of the kind is taken or the cell is not empty.
-    Marble* NewMarble(Cell c, int16_t colour, int16_t mapSprite = Marble::kMapSprite);
+    Marble* NewMarble(Cell c, int16_t colour, int16_t mapSprite = Marble::kColourIcon);
     Blocker* NewBlocker(Cell c);
     // Destroys the item in a cell and empties the cell.
     void RemoveAt(Cell c);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "calls/VtrCalls.h"
+#include "titledata/MarbleSprites.h"
 
 class FieldItem {
 public:
@@ -32,7 +33,10 @@ public:
 
 class Marble : public FieldItem {
 public:
-    static constexpr int16_t kMapSprite = 67;
+    static constexpr int16_t kMapSprite = titledata::kPlainMarbleIcon;
+    // As a map sprite: the colour's own pictures, which wear its pattern while
+    // "Patterns on marbles" is on.
+    static constexpr int16_t kColourIcon = -1;
     static constexpr int16_t kMapOffsetX = -6;
     static constexpr int16_t kMapOffsetY = -3;
 

@@ -80,6 +80,7 @@ void Place(ClueLayout& layout, int16_t list, int16_t string) {
 }  // namespace
 
 void GoToClueLines(const ClueFacts& facts, ClueLayout& layout) {
+    if (facts.goalKind == 0) layout.pictureColour = facts.goalValue;
     const int16_t goal = GoalString(facts);
     if (goal) Place(layout, PuzzleClue::kGoalList, goal);
     Place(layout, PuzzleClue::kGoalList, kGoLine);
@@ -95,9 +96,18 @@ void RouteClueLines(const ClueFacts& facts, ClueLayout& layout) {
 ClueLayout ClueLinesFor(const ClueFacts& facts) {
     ClueLayout layout;
     PuzzleKindOf(facts.type).ClueLines(facts, layout);
-    // Lines beyond the count keep the three-line places (and show nothing).
+    // A picture takes the first of the places; lines beyond the count keep the
+    // three-line places (and show nothing).
+    const int first = layout.pictureColour == ClueLayout::kNoPicture ? 0 : 1;
+    if (layout.count + first > ClueLayout::kMaxLines) layout.count = ClueLayout::kMaxLines - first;
+    const int places = layout.count + first;
     for (int k = 0; k < ClueLayout::kMaxLines; ++k) {
-        layout.lines[static_cast<size_t>(k)].rect = LineRect(k < layout.count ? layout.count : 3, k);
+        layout.lines[static_cast<size_t>(k)].rect = k < layout.count ? LineRect(places, k + first) : LineRect(3, k);
+    }
+    if (first) {
+        const VtrRect16 place = LineRect(places, 0);
+        layout.pictureX = static_cast<int16_t>((place.left + place.right) / 2);
+        layout.pictureY = static_cast<int16_t>((place.top + place.bottom) / 2);
     }
     return layout;
 }
@@ -119,6 +129,7 @@ void PuzzleClue::ShowTexts(const ClueFacts& facts) {
         VtrMoveText(text, &line.rect);
         VtrSetText(text, words.c_str());
     }
+    game.ShowBoardPicture(layout.pictureColour, layout.pictureX, layout.pictureY);
 }
 
 void PuzzleClue::ClearTexts() {

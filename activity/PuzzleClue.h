@@ -32,11 +32,16 @@ struct ClueLine {
     VtrRect16 rect;
 };
 
-// The clue lines of a puzzle (at most three) and the places of the lines.
+// The clue lines of a puzzle (at most three) and the places of the lines. A go-to
+// puzzle's goal marble is also shown as a picture, in the first place, above its
+// lines.
 struct ClueLayout {
     static constexpr int kMaxLines = 3;
+    static constexpr int16_t kNoPicture = -1;
     int count = 0;
     std::array<ClueLine, kMaxLines> lines{};
+    int16_t pictureColour = kNoPicture;  // the goal marble's colour
+    int16_t pictureX = 0, pictureY = 0;  // the picture's centre
 };
 
 // Lines as the puzzle's kind says them, in their places.

@@ -16,6 +16,7 @@
 #include "sprites/speech/Speech.h"
 #include "sprites/spots/SpotList.h"
 #include "titledata/Goals.h"
+#include "titledata/MarbleSprites.h"
 
 namespace titledata {
 
@@ -283,7 +284,12 @@ void FieldItems(Collector& c) {
     c.LocalRange("SPR", 38, 55, Owner::kField, "the walker's figure and map marker");
     c.LocalRange("SPR", 57, 62, Owner::kField, "the compass, figure and turn indicator");
     c.LocalRange("SPR", 64, 65, Owner::kField, "the side hints");
-    c.LocalRange("SPR", 67, 79, Owner::kField, "a marble");
+    c.LocalRange("SPR", titledata::kPlainMarbleIcon, titledata::kPlainMarbleIcon + 12, Owner::kField, "a marble");
+    c.Local("SPR", titledata::kBoardMarble, Owner::kField, "the clue board's goal marble");
+    for (int16_t colour = 0; colour < titledata::kMarbleColours; ++colour) {
+        c.Local("SPR", titledata::MarbleIcon(colour, true), Owner::kField, "a patterned marble's map icon");
+        c.Local("SPR", titledata::BoardMarble(colour, true), Owner::kField, "the clue board's patterned goal marble");
+    }
     c.LocalRange("SPR", 80, 127, Owner::kField, "the view's ground, walls and horizon");
     for (int s : {844, 898, 899, 951, 952, 953, 954}) c.Local("SPR", s, Owner::kField, "a field picture");
     for (const titledata::GoalObject& goal : titledata::kGoalObjects) c.Local("SPR", goal.number + 1, Owner::kField, "a goal object's map icon");
@@ -297,7 +303,11 @@ void ViewTableItems(Collector& c) {
     for (size_t i = 2; i < marbles.size(); i += 3) {
         int step = marbles[i];
         if (step == kNone) continue;
-        c.Local("SPR", 66 + step, Owner::kField, "a marble size in table 220");
+        c.Local("SPR", titledata::kPlainMarbleIcon - 1 + step, Owner::kField, "a marble size in table 220");
+        for (int16_t colour = 0; colour < titledata::kMarbleColours; ++colour) {
+            c.Local("SPR", titledata::MarbleIcon(colour, true) - 1 + step, Owner::kField,
+                    "a patterned marble size in table 220");
+        }
         for (const titledata::GoalObject& goal : titledata::kGoalObjects) {
             c.Local("SPR", goal.number + step, Owner::kField, "a goal object size in table 220");
         }

@@ -6,11 +6,14 @@
 #include "activity/ActivityModule.h"
 #include "activity/AnimOperands.h"
 #include "activity/CharacterPlaces.h"
+#include "activity/FieldItem.h"
+#include "activity/PuzzleClue.h"
 #include "activity/ScanNames.h"
 #include "activity/Waits.h"
 #include "activity/WalkTrace.h"
 #include "activity/Walker.h"
 #include "calls/VtrCalls.h"
+#include "calls/VtrOptions.h"
 #include "calls/VtrProgress.h"
 #include "platform/events/Keys.h"
 #include "content/SoundNames.h"
@@ -99,6 +102,7 @@ void WalkGame::CreateAnimations() {
     characterA_ = VtrCreateAnim(kAFree.x, kAFree.y, kAFree.sprite);
     characterB_ = VtrCreateAnim(kB.x, kB.y, kNoSprite);
     sidekick_ = VtrCreateAnim(kSidekickX, kSidekickY, kNoSprite);
+    boardPicture_ = VtrCreateAnim(0, 0, kNoSprite);
 }
 
 void WalkGame::CreateTexts() {
@@ -149,7 +153,7 @@ void WalkGame::Leave() {
     EndVisit();
     TraceEvent("leave", {{"module", 4}});
     exitButton_.reset();
-    for (CVtrAnim** anim : {&overlay_, &characterA_, &characterB_, &sidekick_}) {
+    for (CVtrAnim** anim : {&overlay_, &characterA_, &characterB_, &sidekick_, &boardPicture_}) {
         VtrDeleteAnim(*anim);
         *anim = nullptr;
     }
@@ -218,6 +222,17 @@ void WalkGame::PutCharactersBack() {
 
 void WalkGame::ClearLines() {
     for (CText* text : texts_) VtrSetText(text, "");
+    ShowBoardPicture(ClueLayout::kNoPicture, 0, 0);
+}
+
+void WalkGame::ShowBoardPicture(int16_t colour, int16_t x, int16_t y) {
+    if (!boardPicture_) return;
+    if (colour == ClueLayout::kNoPicture) {
+        VtrAnimSetSprite(boardPicture_, kNoSprite);
+        return;
+    }
+    VtrAnimRemap(boardPicture_, colour != 0 ? MarbleRemap(colour).Table() : nullptr);
+    VtrAnimShowAt(boardPicture_, titledata::BoardMarble(colour, VtrMarblePatterns()), x, y);
 }
 
 // ---- Clicks ----

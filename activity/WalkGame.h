@@ -99,6 +99,9 @@ public:
     // The clue lines beside the characters.
     std::span<CText* const> Lines() const { return texts_; }
     void ClearLines();
+    // The clue board's picture of a goal marble of colour (ClueLayout::kNoPicture:
+    // none) centred at (x, y); ClearLines takes it away.
+    void ShowBoardPicture(int16_t colour, int16_t x, int16_t y);
 
 private:
     void CreateAnimations();
@@ -128,6 +131,7 @@ private:
     CVtrAnim* characterB_ = nullptr;
     CVtrAnim* sidekick_ = nullptr;
     CVtrAnim* overlay_ = nullptr;
+    CVtrAnim* boardPicture_ = nullptr;
     std::array<CText*, 3> texts_{};
     std::unique_ptr<Walker> walker_;
 };

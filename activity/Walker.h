@@ -48,7 +48,7 @@ public:
     // Lays count marbles of consecutive colours; with spacing none lands next to
     // another item. Refused (answers 0) when the free slots do not suffice.
     int LayMarbles(int count, bool spacing);
-    Marble* NewMarble(Cell cell, int16_t colour, int16_t mapSprite = Marble::kMapSprite);
+    Marble* NewMarble(Cell cell, int16_t colour, int16_t mapSprite = Marble::kColourIcon);
     Blocker* NewBlocker(Cell cell);
     void RemoveAllMarbles() { field.RemoveAllMarbles(); }
     void RemoveAllBlockers() { field.RemoveAllBlockers(); }

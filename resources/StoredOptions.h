@@ -204,11 +204,15 @@ inline constexpr std::array kStoredOptions = {
     // Each set's level, streak and recent goals kept for the child between visits.
     stored_options_detail::TitleSwitch<&TitlePrefs::RememberLevel, &TitlePrefs::SetRememberLevel>(
         "remember-level", StoredOption::Dialog::Options, "Remember each child's level"),
+    // Each marble colour wears a pattern of its own, for children who cannot tell
+    // some of the colours apart.
+    stored_options_detail::TitleSwitch<&TitlePrefs::Patterns, &TitlePrefs::SetPatterns>(
+        "patterns", StoredOption::Dialog::Options, "Patterns on marbles"),
     // The language the title speaks and writes; 0 follows the user's locale.
     stored_options_detail::Language(),
     // The adult options open only after Ctrl+Shift+A is held for 3 seconds.
     stored_options_detail::TitleSwitch<&TitlePrefs::HoldForOptions, &TitlePrefs::SetHoldForOptions>(
-        "hold-for-options", StoredOption::Dialog::Options, "Hold the keys for 3 seconds before these options"),
+        "hold-for-options", StoredOption::Dialog::Options, "Hold the keys for 3 seconds"),
 };
 
 // The place in the table of the row called name. For the program's own names:

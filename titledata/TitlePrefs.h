@@ -51,14 +51,14 @@ struct TitlePrefs {
     void SetCaptions(bool on) { SetAccessBit(kCaptionsBit, on); }
     bool SpeakEachChoice() const { return (AccessWord() & kSpeakEachChoiceBit) != 0; }
     void SetSpeakEachChoice(bool on) { SetAccessBit(kSpeakEachChoiceBit, on); }
+    bool Patterns() const { return (AccessWord() & kPatternsBit) != 0; }
+    void SetPatterns(bool on) { SetAccessBit(kPatternsBit, on); }
     bool TwoSwitch() const { return (AccessWord() & kTwoSwitchBit) != 0; }
     void SetTwoSwitch(bool on) { SetAccessBit(kTwoSwitchBit, on); }
     bool FirstChoiceWait() const { return (AccessWord() & kFirstChoiceWaitBit) != 0; }
     void SetFirstChoiceWait(bool on) { SetAccessBit(kFirstChoiceWaitBit, on); }
     bool LargeHighlight() const { return (AccessWord() & kLargeHighlightBit) != 0; }
     void SetLargeHighlight(bool on) { SetAccessBit(kLargeHighlightBit, on); }
-    bool Patterns() const { return (AccessWord() & kPatternsBit) != 0; }
-    void SetPatterns(bool on) { SetAccessBit(kPatternsBit, on); }
     bool HoldForOptions() const { return (AccessWord() & kHoldForOptionsBit) != 0; }
     void SetHoldForOptions(bool on) { SetAccessBit(kHoldForOptionsBit, on); }
     // One byte of the block, as it is stored.

@@ -65,6 +65,7 @@ AdultOptionsValues FillWorkingValues(const GeneralPrefs& prefs, const char* grad
     GeneralPrefs general = prefs;
     TitlePrefs title = titlePrefs;
     values.switches = ReadSwitches({&general, &title});
+    values.languageChoice = static_cast<int16_t>(StoredOptionNamed("language").get({&general, &title}));
     values.printer = {prefs.printerMode, prefs.printerDriver, prefs.printerDevice, prefs.printerPort};
     values.result = kOptionsGoOn;
     values.aboutPicture = gradeCode && std::strcmp(gradeCode, "RirEzid") == 0 ? 100 : 101;
@@ -77,6 +78,7 @@ void WriteBack(const AdultOptionsValues& values, GeneralPrefs& prefs, TitlePrefs
     prefs.colourPrint = print.colourPrint;
     titlePrefs.SetPrintMode(print.printMode);
     WriteSwitches(values.switches, {&prefs, &titlePrefs});
+    StoredOptionNamed("language").set({&prefs, &titlePrefs}, values.languageChoice);
     prefs.playIntro = 1;
     prefs.switchInput = FlagOf(values.switchChoice);
     prefs.autoProgression = FlagOf(values.progressionChoice);

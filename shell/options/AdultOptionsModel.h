@@ -33,6 +33,9 @@ struct AdultOptionsValues {
     int16_t scanRate = 4;
     int16_t volumeChoice = 0;  // 0 "Use Default Volume", 1 the custom volume
     int16_t volume = 0;        // percent
+    // 0 the computer's language, i the i-th of titledata::kLanguages (the stored
+    // "language" option's value).
+    int16_t languageChoice = 0;
     OnOffSettings switches{};
     PrinterFields printer;
     int aboutPicture = 101;

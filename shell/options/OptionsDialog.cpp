@@ -21,6 +21,7 @@ void AdultOptionsDialog::OnStart(IDialogControls& controls) {
     CheckChoice(controls, kSwitchOn, kSwitchOff, values_.switchChoice);
     controls.Enable(kSwitchOptions, values_.switchChoice == 0);
     CheckOnOffGroups(controls, StoredOption::Dialog::Options, values_.switches);
+    CheckChoice(controls, kAutomaticLanguage, kLastLanguage, values_.languageChoice);
     controls.SetSliderRange(kVolumeSlider, 0, kVolumeSteps);
     controls.SetSliderPosition(kVolumeSlider, VolumeToSliderPosition(values_.volume));
     controls.Enable(kVolumeSlider, values_.volumeChoice == 1);
@@ -77,7 +78,11 @@ void AdultOptionsDialog::OnCommand(IDialogControls& controls, int id) {
             actions_.ShowProgress();
             break;
         default:
-            TakeOnOffCommand(id, values_.switches);
+            if (id >= kAutomaticLanguage && id <= kLastLanguage) {
+                values_.languageChoice = static_cast<int16_t>(id - kAutomaticLanguage);
+            } else {
+                TakeOnOffCommand(id, values_.switches);
+            }
             break;
     }
 }

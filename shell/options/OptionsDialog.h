@@ -30,6 +30,11 @@ inline constexpr int kNoExit = 218;
 inline constexpr int kAutomaticProgression = 223;
 inline constexpr int kSwitchProgression = 224;
 inline constexpr int kScanRateSlider = 225;
+// The language group: "Automatic" (the computer's language), then each language of
+// titledata::kLanguages in its order; the stored "language" value is the offset
+// from kAutomaticLanguage.
+inline constexpr int kAutomaticLanguage = 260;
+inline constexpr int kLastLanguage = kAutomaticLanguage + StoredOptionNamed("language").high;
 inline constexpr int kMenuPrintSetup = 32776;
 inline constexpr int kMenuReturn = 32777;
 inline constexpr int kMenuExit = 32778;

@@ -2,9 +2,13 @@
 #include "shell/options/OptionsTemplates.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/Cp1252.h"
+#include "titledata/Languages.h"
 
 #include "shell/options/OnOffGroups.h"
 #include "shell/options/OptionsDialog.h"
@@ -84,6 +88,9 @@ struct OnOffPlaces {
     size_t perColumn = 1000;
     int columnTop = 5;
     int columnWidth = 0;
+    // Where the column of the groups after the first perColumn stands inside the
+    // dialog; 0: to the right of the dialog as it was, which is widened.
+    int columnLeft = 0;
 };
 
 constexpr int kOnOffRadioWidth = 24;
@@ -121,7 +128,8 @@ void AddOnOffGroups(DialogTemplate& d, StoredOption::Dialog dialog, const OnOffP
         if (c.rect.y >= at.buttonsTop) c.rect.y += shift;
     }
     d.height += shift;
-    const int columnLeft = d.width;
+    const bool inside = at.columnLeft > 0;
+    const int columnLeft = inside ? at.columnLeft : d.width;
     int y = at.top;
     for (size_t i = 0; i < rows.size(); ++i) {
         if (i < at.perColumn) {
@@ -131,9 +139,50 @@ void AddOnOffGroups(DialogTemplate& d, StoredOption::Dialog dialog, const OnOffP
         }
         const int columnY = at.columnTop + static_cast<int>(i - at.perColumn) * (at.height + at.gap);
         AddGroup(d, rows[i], {columnLeft, columnY, at.columnWidth, at.height}, at, columnLeft - at.left);
+        if (inside) continue;
         d.width = columnLeft + at.columnWidth + at.left;
         d.height = std::max(d.height, columnY + at.height + at.gap + 5);
     }
+}
+
+// Moves the controls at or below the OK button (the push buttons along the bottom)
+// and the dialog's bottom down, when needed, so that they stand gap below `above`.
+void KeepButtonsBelow(DialogTemplate& d, int above, int gap) {
+    int buttonsTop = d.height;
+    for (const ControlTemplate& c : d.controls) {
+        if (c.id == kOk) buttonsTop = c.rect.y;
+    }
+    const int shift = above + gap - buttonsTop;
+    if (shift <= 0) return;
+    for (ControlTemplate& c : d.controls) {
+        if (c.rect.y >= buttonsTop) c.rect.y += shift;
+    }
+    d.height += shift;
+}
+
+// The language group at (left, top), width wide: "Automatic" (the computer's
+// language) on the first line, then every language in its own name, two to a line.
+// Answers the group's bottom.
+int AddLanguageGroup(DialogTemplate& d, int left, int top, int width) {
+    constexpr int kLine = 11;
+    constexpr int kFirstLine = 13;
+    const int columnWidth = (width - 20) / 2;
+    d.controls.push_back(Group("Language", {left, top, width, 0}));
+    const size_t group = d.controls.size() - 1;
+    d.controls.push_back(Radio(kAutomaticLanguage, "Automatic", {left + 10, top + kFirstLine, columnWidth, 10}, true));
+    int line = 1;
+    for (size_t i = 0; i < std::size(titledata::kLanguages); ++i) {
+        const int column = static_cast<int>(i % 2);
+        const std::string name = base::Utf8ToCp1252(titledata::kLanguages[i].name).value_or("?");
+        d.controls.push_back(Radio(kAutomaticLanguage + 1 + static_cast<int>(i), "",
+                                   {left + 10 + column * columnWidth, top + kFirstLine + line * kLine, columnWidth, 10}));
+        d.controls.back().text = name;
+        if (column == 1) ++line;
+    }
+    if (std::size(titledata::kLanguages) % 2 == 1) ++line;
+    const int height = kFirstLine + line * kLine + 2;
+    d.controls[group].rect.height = height;
+    return top + height;
 }
 
 // Menu 230.
@@ -181,10 +230,14 @@ DialogTemplate AdultOptionsTemplate() {
         Radio(kSwitchOff, "Off", {195, 90, 24, 10}),
         Push(kSwitchOptions, "Options...", {230, 80, 44, 14}),
     };
-    // The switches' groups in a column below the four groups, the buttons below them.
+    // The switches' groups: three in a column below the four groups, the others on
+    // the right below the language; the buttons below them.
     AddOnOffGroups(d, StoredOption::Dialog::Options,
-                   {.left = 5, .width = 280, .top = 114, .height = 28, .gap = 4, .onX = 45, .offX = 85,
-                    .radioDown = 13, .buttonsTop = 125, .buttonsGap = 8});
+                   {.left = 5, .width = 135, .top = 114, .height = 28, .gap = 4, .onX = 45, .offX = 85,
+                    .radioDown = 13, .buttonsTop = 125, .buttonsGap = 8, .perColumn = 3, .columnTop = 178,
+                    .columnWidth = 135, .columnLeft = 150});
+    // The language beside the switches, right of them; the buttons below both.
+    KeepButtonsBelow(d, AddLanguageGroup(d, 150, 114, 135), 8);
     return d;
 }
 

@@ -210,6 +210,7 @@ struct LinesCase {
     std::vector<int16_t> directions;
     std::vector<std::pair<int16_t, int16_t>> lines;  // (list, string)
     std::vector<int16_t> tops;                       // of all three places
+    int16_t picture = ClueLayout::kNoPicture;        // the goal marble's colour
 };
 
 void PrintTo(const LinesCase& c, std::ostream* out) { *out << c.what; }
@@ -231,6 +232,12 @@ TEST_P(ClueLines, NameTheGoalOrTheFirstThreeStepsInTheirPlaces) {
         EXPECT_EQ(r.top, c.tops[k]) << "line " << k;
         EXPECT_EQ(r.bottom, c.tops[k] + 20) << "line " << k;
     }
+    EXPECT_EQ(layout.pictureColour, c.picture);
+    if (c.picture != ClueLayout::kNoPicture) {
+        // In the first of three places, above the lines.
+        EXPECT_EQ(layout.pictureX, 170);
+        EXPECT_EQ(layout.pictureY, 345);
+    }
 }
 
 constexpr int16_t kGoTo = kPuzzleGoTo;
@@ -239,7 +246,8 @@ constexpr int16_t kRoute = kPuzzleRoute;
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClueLines,
     ::testing::Values(
-        LinesCase{"green marble", kGoTo, 0, 3, {}, {{800, 4}, {800, 14}}, {345, 373, 387}},
+        LinesCase{"green marble", kGoTo, 0, 3, {}, {{800, 4}, {800, 14}}, {361, 387, 387}, 3},
+        LinesCase{"red marble", kGoTo, 0, 0, {}, {{800, 1}, {800, 14}}, {361, 387, 387}, 0},
         LinesCase{"teddy", kGoTo, 1, 620, {}, {{800, 13}, {800, 14}}, {345, 373, 387}},
         LinesCase{"kite", kGoTo, 1, 715, {}, {{800, 12}, {800, 14}}, {345, 373, 387}},
         LinesCase{"drum", kGoTo, 1, 955, {}, {{800, 11}, {800, 14}}, {345, 373, 387}},
@@ -253,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{801, 2}, {801, 21}, {801, 15}}, {335, 361, 387}},
         LinesCase{"words that are no step", kRoute, 0, 0, {830, 811, 840}, {{801, 10}}, {358, 361, 387}},
         LinesCase{"no steps", kRoute, 0, 0, {840}, {}, {335, 361, 387}},
-        LinesCase{"a type no kind has reads as go-to", 2, 0, 3, {803}, {{800, 4}, {800, 14}}, {345, 373, 387}}));
+        LinesCase{"a type no kind has reads as go-to", 2, 0, 3, {803}, {{800, 4}, {800, 14}}, {361, 387, 387}, 3}));
 
 // ---- Praise and replies ----
 

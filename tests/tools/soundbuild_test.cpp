@@ -175,7 +175,8 @@ TEST(LipSync, PhonemesGiveTheirMouths) {
 }
 
 // The other languages' sounds: rounded front vowels round the lips, nasal vowels
-// keep their vowel's mouth.
+// keep their vowel's mouth, taps and trills are the tongue's, the Spanish soft "b"
+// closes the lips.
 TEST(LipSync, OtherLanguagesPhonemesGiveTheirMouths) {
     struct Case {
         const char* phoneme;
@@ -186,7 +187,13 @@ TEST(LipSync, OtherLanguagesPhonemesGiveTheirMouths) {
                             Case{"O~", db::MouthShape::Round}, Case{"A~", db::MouthShape::Open},
                             Case{"E~", db::MouthShape::Wide}, Case{"pF", db::MouthShape::Closed},
                             Case{"ts", db::MouthShape::Tongue}, Case{"C", db::MouthShape::Wide},
-                            Case{"R", db::MouthShape::Open}, Case{"_!", db::MouthShape::Rest}}) {
+                            Case{"R", db::MouthShape::Open}, Case{"_!", db::MouthShape::Rest},
+                            // Spanish, Italian, Dutch
+                            Case{"B", db::MouthShape::Closed}, Case{"**", db::MouthShape::Tongue},
+                            Case{"*", db::MouthShape::Tongue}, Case{"n^", db::MouthShape::Tongue},
+                            Case{"Q", db::MouthShape::Wide}, Case{"oI", db::MouthShape::Round},
+                            Case{"8", db::MouthShape::Round}, Case{"Wy", db::MouthShape::Round},
+                            Case{"v#", db::MouthShape::Teeth}, Case{"a:", db::MouthShape::Open}}) {
         EXPECT_EQ(db::MouthShapeOf(p), shape) << p;
     }
 }

@@ -12,11 +12,11 @@ namespace databuilder {
 
 inline constexpr int kNoSprite = 2;
 
-// Items: marbles show 66 + size step in the view, goal objects their number + size
-// step (titledata/Goals.h), blockers 845 + size step; size steps run 2..13.
+// Items: marbles are numbered in titledata/MarbleSprites.h, goal objects show their
+// number + size step (titledata/Goals.h), blockers 845 + size step; size steps run
+// 2..13.
 inline constexpr int kSmallestSizeStep = 2;
 inline constexpr int kLargestSizeStep = 13;
-inline constexpr int kMarbleIcon = 67;
 inline constexpr int kBlockerIcon = 844;
 inline constexpr int kBlockerViewBase = 845;
 

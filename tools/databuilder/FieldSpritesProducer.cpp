@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "titledata/MarbleSprites.h"
 #include "tools/databuilder/AniScript.h"
 #include "tools/databuilder/FieldCamera.h"
 #include "tools/databuilder/FieldSprites.h"
@@ -36,17 +37,28 @@ void AddIcon(ModuleData& module, int number, ItemKind kind, int size, int offset
 
 // In-view pictures for size steps 2..13: `first` + step, each as tall as the item
 // looks at that step's depth, standing on its foot point.
-void AddViewSizes(ModuleData& module, int first, ItemKind kind) {
+void AddViewSizes(ModuleData& module, int first, ItemKind kind, int patternColour = kPlain) {
     for (int step = kSmallestSizeStep; step <= kLargestSizeStep; ++step) {
         double pixels = FieldCamera::kFocal * ItemHeightInCells(kind) / DepthOfSizeStep(step);
-        ItemPicture p = RenderItem(kind, pixels);
+        ItemPicture p = RenderItem(kind, pixels, patternColour);
         module.AddPicture(first + step, std::move(p.image), At(p.originX, p.originY));
     }
 }
 
+// A marble's map icon and view pictures, plain or wearing a colour's pattern, and
+// its picture for the clue board (centred on the point it is placed at).
+void AddMarbleSet(ModuleData& module, int icon, int board, int patternColour) {
+    module.AddPicture(icon, RenderIcon(ItemKind::kMarble, 16, patternColour), At(-6 + 8, -3 + 8));
+    AddViewSizes(module, icon - 1, ItemKind::kMarble, patternColour);
+    const int half = titledata::kBoardMarbleSize / 2;
+    module.AddPicture(board, RenderIcon(ItemKind::kMarble, titledata::kBoardMarbleSize, patternColour), At(half, half));
+}
+
 void AddItems(ModuleData& module) {
-    AddIcon(module, kMarbleIcon, ItemKind::kMarble, 16, -6, -3);
-    AddViewSizes(module, kMarbleIcon - 1, ItemKind::kMarble);
+    AddMarbleSet(module, titledata::kPlainMarbleIcon, titledata::kBoardMarble, kPlain);
+    for (int16_t colour = 0; colour < titledata::kMarbleColours; ++colour) {
+        AddMarbleSet(module, titledata::MarbleIcon(colour, true), titledata::BoardMarble(colour, true), colour);
+    }
     for (const titledata::GoalObject& goal : titledata::kGoalObjects) {
         AddIcon(module, goal.number + 1, GoalItemKind(goal), 18, -6, -3);
         AddViewSizes(module, goal.number, GoalItemKind(goal));

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "tools/databuilder/FixedColours.h"
@@ -31,9 +32,83 @@ void Dot(const Pen& c, double x, double y, double r, Colour colour) {
     cairo_fill(c.Cr());
 }
 
+// The ink of marble colour c's pattern: black or white, each with a clear contrast
+// on its colour, and chosen so that the colours a colour-blind child confuses most
+// (red, green and brown; blue and purple) do not all wear the same ink. Both are
+// exact palette colours, so the pattern is never remapped.
+Colour PatternInk(int colour) {
+    constexpr bool kBlackInk[] = {true, true, true, false, false, false, true, true, false};
+    static_assert(std::size(kBlackInk) == kMarbleColourCount);
+    return kBlackInk[colour] ? Hex(0x040406) : Hex(0xfcfcfa);
+}
+
+struct Spot {
+    double x, y;
+};
+constexpr Spot kDotSpots[] = {{28, 30}, {72, 30}, {50, 52}, {28, 74}, {72, 74}};
+
+void FillRect(cairo_t* cr, double x, double y, double w, double h) {
+    cairo_rectangle(cr, x, y, w, h);
+}
+
+// Each colour's pattern, bold enough to read on a 16-pixel map icon: stripes, dots,
+// a star, a ring, checks, a cross, slanted stripes, a triangle and a half.
+void AddPatternPath(cairo_t* cr, MarblePattern pattern) {
+    switch (pattern) {
+        case MarblePattern::kStripes:
+            for (double y : {20.0, 44.0, 68.0}) FillRect(cr, 0, y, 100, 12);
+            break;
+        case MarblePattern::kDots:
+            for (const Spot& spot : kDotSpots) {
+                cairo_new_sub_path(cr);
+                AddEllipse(cr, spot.x, spot.y, 10, 10);
+            }
+            break;
+        case MarblePattern::kStar: AddStar(cr, 50, 54, 40, 17); break;
+        case MarblePattern::kRing:
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, 50, 50, 34, 0, 2 * std::numbers::pi);
+            cairo_new_sub_path(cr);
+            cairo_arc_negative(cr, 50, 50, 22, 2 * std::numbers::pi, 0);
+            cairo_new_sub_path(cr);
+            AddEllipse(cr, 50, 50, 9, 9);
+            break;
+        case MarblePattern::kChecks:
+            for (int i = 0; i < 4; ++i) {
+                for (int j = 0; j < 4; ++j) {
+                    if ((i + j) % 2 == 0) FillRect(cr, i * 25.0, j * 25.0, 25, 25);
+                }
+            }
+            break;
+        case MarblePattern::kCross:
+            FillRect(cr, 41, 8, 18, 84);
+            FillRect(cr, 8, 41, 84, 18);
+            break;
+        case MarblePattern::kSlants:
+            for (double x : {-60.0, -24.0, 12.0, 48.0, 84.0}) {
+                cairo_move_to(cr, x, 100);
+                cairo_line_to(cr, x + 100, 0);
+                cairo_line_to(cr, x + 114, 0);
+                cairo_line_to(cr, x + 14, 100);
+                cairo_close_path(cr);
+            }
+            break;
+        case MarblePattern::kTriangle:
+            cairo_move_to(cr, 50, 12);
+            cairo_line_to(cr, 88, 80);
+            cairo_line_to(cr, 12, 80);
+            cairo_close_path(cr);
+            break;
+        case MarblePattern::kHalf: FillRect(cr, 50, 0, 50, 100); break;
+        case MarblePattern::kNone: break;
+    }
+}
+
 // The marble's body is painted in marble colour 0's exact pair (main and light) with
-// sharp edges, so that a colour remap turns every body pixel into another colour.
-void DrawMarble(const Pen& c) {
+// sharp edges, so that a colour remap turns every body pixel into another colour. A
+// patterned marble wears its colour's pattern, also with sharp edges, and no shine
+// spot (which would read as a dot).
+void DrawMarble(const Pen& c, int patternColour) {
     cairo_t* cr = c.Cr();
     Colour main = FromRgba(MarbleMainColour(0));
     Colour light = FromRgba(MarbleLightColour(0));
@@ -47,13 +122,24 @@ void DrawMarble(const Pen& c) {
     AddEllipse(cr, 42, 40, 30, 28);
     c.SetColour(light);
     cairo_fill(cr);
+    if (patternColour >= 0) {
+        cairo_save(cr);
+        cairo_new_path(cr);
+        AddEllipse(cr, 50, 50, 47, 47);
+        cairo_clip(cr);
+        cairo_new_path(cr);
+        AddPatternPath(cr, PatternOfColour(patternColour));
+        c.SetColour(PatternInk(patternColour));
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
     cairo_new_path(cr);
     AddEllipse(cr, 50, 50, 48, 48);
     c.SetColour(kInk);
     cairo_set_line_width(cr, c.line);
     cairo_stroke(cr);
     cairo_set_antialias(cr, before);
-    Dot(c, 34, 28, 9, Hex(0xffffff));
+    if (patternColour < 0) Dot(c, 34, 28, 9, Hex(0xffffff));
 }
 
 void DrawTeddy(const Pen& c) {
@@ -246,9 +332,9 @@ void DrawRock(const Pen& c) {
 
 constexpr double kDesignBox = 100;
 
-void Draw(const Pen& pen, ItemKind kind) {
+void Draw(const Pen& pen, ItemKind kind, int patternColour) {
     switch (kind) {
-        case ItemKind::kMarble: DrawMarble(pen); break;
+        case ItemKind::kMarble: DrawMarble(pen, patternColour); break;
         case ItemKind::kTeddy: DrawTeddy(pen); break;
         case ItemKind::kKite: DrawKite(pen); break;
         case ItemKind::kDrum: DrawDrum(pen); break;
@@ -267,29 +353,38 @@ double ItemHeightInCells(ItemKind kind) {
     }
 }
 
-void DrawItem(const Canvas& canvas, ItemKind kind, double scale) {
-    Draw(Pen{canvas, std::clamp(1.4 / scale, 2.0, 30.0)}, kind);
+MarblePattern PatternOfColour(int colour) {
+    constexpr MarblePattern kPatterns[] = {MarblePattern::kStripes, MarblePattern::kDots,  MarblePattern::kStar,
+                                           MarblePattern::kRing,    MarblePattern::kChecks, MarblePattern::kCross,
+                                           MarblePattern::kSlants,  MarblePattern::kTriangle, MarblePattern::kHalf};
+    static_assert(std::size(kPatterns) == kMarbleColourCount);
+    if (colour < 0 || colour >= kMarbleColourCount) return MarblePattern::kNone;
+    return kPatterns[colour];
 }
 
-ItemPicture RenderItem(ItemKind kind, double pixelHeight) {
+void DrawItem(const Canvas& canvas, ItemKind kind, double scale, int patternColour) {
+    Draw(Pen{canvas, std::clamp(1.4 / scale, 2.0, 30.0)}, kind, patternColour);
+}
+
+ItemPicture RenderItem(ItemKind kind, double pixelHeight, int patternColour) {
     double scale = pixelHeight / kDesignBox;
     const int margin = 2;
     int size = static_cast<int>(std::ceil(kDesignBox * scale)) + 2 * margin;
     Canvas canvas(size, size);
     cairo_translate(canvas.Cr(), margin, margin);
     cairo_scale(canvas.Cr(), scale, scale);
-    DrawItem(canvas, kind, scale);
+    DrawItem(canvas, kind, scale, patternColour);
     int footX = margin + static_cast<int>(std::lround(kDesignBox * scale / 2));
     int footY = margin + static_cast<int>(std::lround(kDesignBox * scale));
     return {canvas.Image(), footX, footY};
 }
 
-RgbaImage RenderIcon(ItemKind kind, int size) {
+RgbaImage RenderIcon(ItemKind kind, int size, int patternColour) {
     Canvas canvas(size, size);
     double scale = (size - 2) / kDesignBox;
     cairo_translate(canvas.Cr(), 1, 1);
     cairo_scale(canvas.Cr(), scale, scale);
-    DrawItem(canvas, kind, scale);
+    DrawItem(canvas, kind, scale, patternColour);
     return canvas.Image();
 }
 

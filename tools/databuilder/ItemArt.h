@@ -13,6 +13,15 @@ namespace databuilder {
 
 enum class ItemKind { kMarble, kTeddy, kKite, kDrum, kDuck, kRock };
 
+// The pattern a marble of each colour wears when patterns are on, so that a child
+// who cannot tell two colours apart tells the marbles apart by their patterns: the
+// pattern belongs to the colour everywhere the title shows a marble.
+enum class MarblePattern { kNone, kStripes, kDots, kStar, kRing, kChecks, kCross, kSlants, kTriangle, kHalf };
+MarblePattern PatternOfColour(int colour);
+
+// A marble drawn plain (kPlain) or wearing the pattern of a marble colour (0..8).
+inline constexpr int kPlain = -1;
+
 struct ItemPicture {
     RgbaImage image;
     int originX = 0;
@@ -20,16 +29,16 @@ struct ItemPicture {
 };
 
 // The item `pixelHeight` pixels tall (its design box), standing on its foot point.
-ItemPicture RenderItem(ItemKind kind, double pixelHeight);
+ItemPicture RenderItem(ItemKind kind, double pixelHeight, int patternColour = kPlain);
 
 // The item as a map icon `size` pixels square, centred.
-RgbaImage RenderIcon(ItemKind kind, int size);
+RgbaImage RenderIcon(ItemKind kind, int size, int patternColour = kPlain);
 
 // How tall each item is on the field, in cells (its design box).
 double ItemHeightInCells(ItemKind kind);
 
 // Draws the item into the design box of the canvas's current transformation, which
 // scales design units by `scale` pixels.
-void DrawItem(const Canvas& canvas, ItemKind kind, double scale);
+void DrawItem(const Canvas& canvas, ItemKind kind, double scale, int patternColour = kPlain);
 
 }  // namespace databuilder

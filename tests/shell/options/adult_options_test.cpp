@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "engine/Preferences.h"
 #include "platform/audio/HeadlessWaveOut.h"
 #include "platform/clock/HeadlessClock.h"
@@ -202,6 +205,38 @@ TEST(AdultOptionsValuesTest, AccessSwitchesFromAndToTheTitleBlock) {
         EXPECT_EQ(written.SpeakEachChoice(), c.speak);
         EXPECT_EQ(written.bytes[0], 0x40);
         EXPECT_EQ(written.bytes[13], 0x40);
+    }
+}
+
+// The language choice is the stored code (bytes 20..27 of the title block): read into
+// the dialog's value, written back as the code, NUL-padded, and nothing else of the
+// block changes.
+TEST(AdultOptionsValuesTest, TheLanguageFromAndToTheTitleBlock) {
+    struct Case {
+        const char* code;
+        int16_t choice;
+    };
+    for (auto [code, choice] : {Case{"", 0}, Case{"en", 1}, Case{"fr", 2}, Case{"es", 4}, Case{"nl", 6}}) {
+        TitlePrefs stored;
+        std::copy_n(code, std::strlen(code), stored.bytes.begin() + 20);
+        EXPECT_EQ(FillWorkingValues(GeneralPrefs{}, "", stored).languageChoice, choice) << code;
+
+        // Written back over a block of other bytes, beside the same values written
+        // back with the language as it was read.
+        TitlePrefs block;
+        block.bytes.fill(0x40);
+        AdultOptionsValues values = FillWorkingValues(GeneralPrefs{}, "", block);
+        TitlePrefs unchanged = block;
+        GeneralPrefs prefs;
+        WriteBack(values, prefs, unchanged);
+        values.languageChoice = choice;
+        TitlePrefs written = block;
+        WriteBack(values, prefs, written);
+        for (size_t i = 0; i < written.bytes.size(); ++i) {
+            const bool codeByte = i >= 20 && i < 28;
+            const uint8_t wanted = !codeByte ? unchanged.bytes[i] : i - 20 < std::strlen(code) ? code[i - 20] : 0;
+            EXPECT_EQ(written.bytes[i], wanted) << code << " byte " << i;
+        }
     }
 }
 

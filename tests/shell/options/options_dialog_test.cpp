@@ -27,6 +27,9 @@ constexpr int kCaptionsOff = OnOffIdsOf(kCaptionsIndex).off;
 constexpr size_t kRememberIndex = StoredOptionIndex("remember-level");
 constexpr int kRememberOn = OnOffIdsOf(kRememberIndex).on;
 constexpr int kRememberOff = OnOffIdsOf(kRememberIndex).off;
+constexpr size_t kPatternsIndex = StoredOptionIndex("patterns");
+constexpr int kPatternsOn = OnOffIdsOf(kPatternsIndex).on;
+constexpr int kPatternsOff = OnOffIdsOf(kPatternsIndex).off;
 constexpr size_t kHoldIndex = StoredOptionIndex("hold-for-options");
 constexpr int kHoldOn = OnOffIdsOf(kHoldIndex).on;
 constexpr int kHoldOff = OnOffIdsOf(kHoldIndex).off;
@@ -64,9 +67,11 @@ TEST_F(OptionsDialogTest, StartChecksTheWorkingValues) {
     values.switchChoice = 0;
     values.switches[kCaptionsIndex] = true;
     values.switches[kRememberIndex] = true;
+    values.switches[kPatternsIndex] = true;
+    values.languageChoice = 5;  // the fifth language: Italian
     Start();
-    EXPECT_EQ(controls.checked,
-              (std::set<int>{kCustomVolume, kPrintOff, kNoExit, kSwitchOn, kCaptionsOn, kRememberOn, kHoldOff}));
+    EXPECT_EQ(controls.checked, (std::set<int>{kCustomVolume, kPrintOff, kNoExit, kSwitchOn, kCaptionsOn, kRememberOn,
+                                               kPatternsOn, kHoldOff, kAutomaticLanguage + 5}));
     EXPECT_TRUE(controls.enabled[kSwitchOptions]);
     EXPECT_TRUE(controls.enabled[kVolumeSlider]);
     EXPECT_EQ(controls.ranges[kVolumeSlider], std::make_pair(0, 7));
@@ -77,7 +82,8 @@ TEST_F(OptionsDialogTest, StartWithTheDefaultsDisablesSliderAndOptions) {
     values.volume = 50;  // 3.5 rounds away from zero
     Start();
     EXPECT_EQ(controls.checked,
-              (std::set<int>{kDefaultVolume, kColourPrint, kAllowExit, kSwitchOff, kCaptionsOff, kRememberOff, kHoldOff}));
+              (std::set<int>{kDefaultVolume, kColourPrint, kAllowExit, kSwitchOff, kCaptionsOff, kRememberOff,
+                             kPatternsOff, kHoldOff, kAutomaticLanguage}));
     EXPECT_FALSE(controls.enabled[kSwitchOptions]);
     EXPECT_FALSE(controls.enabled[kVolumeSlider]);
     EXPECT_EQ(controls.positions[kVolumeSlider], 4);
@@ -104,6 +110,20 @@ TEST_F(OptionsDialogTest, RadioButtonsSetTheChoicesAndEnables) {
     EXPECT_TRUE(values.switches[kCaptionsIndex]);
     dialog.OnCommand(controls, kCaptionsOff);
     EXPECT_FALSE(values.switches[kCaptionsIndex]);
+    EXPECT_TRUE(controls.ended.empty());
+}
+
+// The language group's buttons choose the stored language's value: "Automatic" 0,
+// then the languages in the order of their table; no other choice changes.
+TEST_F(OptionsDialogTest, TheLanguageButtonsChooseTheLanguage) {
+    Start();
+    const AdultOptionsValues before = values;
+    for (int choice : {3, 6, 1, 0}) {
+        dialog.OnCommand(controls, kAutomaticLanguage + choice);
+        EXPECT_EQ(values.languageChoice, choice);
+    }
+    values.languageChoice = before.languageChoice;
+    EXPECT_EQ(values, before);
     EXPECT_TRUE(controls.ended.empty());
 }
 
@@ -270,13 +290,15 @@ TEST(OptionsTemplatesTest, TheSwitchesGroupsAndTheButtonsBelowThemKeepTheirPlace
     auto adult = [] { return AdultOptionsTemplate(); };
     auto sub = [] { return SwitchOptionsTemplate(); };
     const Case cases[] = {
-        // The column of switches is as wide as the dialog, for the hold's long caption.
-        {"options", adult, 240, "Captions", {5, 114, 280, 28}, {45, 127, 24, 10}, {85, 127, 24, 10}, 226, 227,
+        {"options", adult, 240, "Captions", {5, 114, 135, 28}, {45, 127, 24, 10}, {85, 127, 24, 10}, 226, 227,
          {{kOk, {5, 214, 56, 16}}, {kCancel, {70, 214, 56, 16}}, {kHelp, {135, 214, 56, 16}}, {kExit, {240, 214, 44, 16}}}},
-        {"options", adult, 240, "Remember each child's level", {5, 146, 280, 28}, {45, 159, 24, 10}, {85, 159, 24, 10},
+        {"options", adult, 240, "Remember each child's level", {5, 146, 135, 28}, {45, 159, 24, 10}, {85, 159, 24, 10},
          kRememberOn, kRememberOff, {}},
-        {"options", adult, 240, "Hold the keys for 3 seconds before these options", {5, 178, 280, 28},
-         {45, 191, 24, 10}, {85, 191, 24, 10}, kHoldOn, kHoldOff, {}},
+        {"options", adult, 240, "Patterns on marbles", {5, 178, 135, 28}, {45, 191, 24, 10}, {85, 191, 24, 10},
+         kPatternsOn, kPatternsOff, {}},
+        // The fourth switch on the right, below the language.
+        {"options", adult, 240, "Hold the keys for 3 seconds", {150, 178, 135, 28}, {190, 191, 24, 10},
+         {230, 191, 24, 10}, kHoldOn, kHoldOff, {}},
         // The sub-dialog is taller for the column of scanning settings beside.
         {"switch options", sub, 232, "Speak each choice", {5, 113, 130, 34}, {15, 128, 24, 10}, {55, 128, 24, 10},
          228, 229, {{kOk, {12, 153, 52, 16}}, {kCancel, {77, 153, 52, 16}}}},
@@ -314,6 +336,36 @@ TEST(OptionsTemplatesTest, TheSwitchesGroupsAndTheButtonsBelowThemKeepTheirPlace
             EXPECT_TRUE(same(button->rect, rect)) << c.dialog << " " << id;
         }
     }
+}
+
+// The language group: "Automatic" then every language in its own name, in the
+// title's code page (as the dialog's font draws it), numbered in the table's order as
+// one radio group, inside its frame and above the push buttons.
+TEST(OptionsTemplatesTest, TheLanguageGroupNamesEveryLanguageInItsOwnWords) {
+    const DialogTemplate d = AdultOptionsTemplate();
+    const std::vector<std::string> names = {"Automatic", "English",  "Fran\xE7" "ais", "Deutsch",
+                                            "Espa\xF1" "ol", "Italiano", "Nederlands"};
+    ASSERT_EQ(kLastLanguage - kAutomaticLanguage + 1, static_cast<int>(names.size()));
+    const ControlTemplate* group = nullptr;
+    const ControlTemplate* ok = nullptr;
+    for (const ControlTemplate& c : d.controls) {
+        if (c.kind == ControlKind::GroupBox && c.text == "Language") group = &c;
+        if (c.id == kOk) ok = &c;
+    }
+    ASSERT_TRUE(group && ok);
+    for (size_t i = 0; i < names.size(); ++i) {
+        const ControlTemplate& radio = group[1 + i];  // the buttons follow their frame, for the tab order
+        EXPECT_EQ(radio.kind, ControlKind::RadioButton) << i;
+        EXPECT_EQ(radio.id, kAutomaticLanguage + static_cast<int>(i));
+        EXPECT_EQ(radio.text, names[i]);
+        EXPECT_EQ(radio.groupStart, i == 0) << i;
+        EXPECT_GE(radio.rect.x, group->rect.x);
+        EXPECT_GT(radio.rect.y, group->rect.y);
+        EXPECT_LE(radio.rect.x + radio.rect.width, group->rect.x + group->rect.width) << i;
+        EXPECT_LE(radio.rect.y + radio.rect.height, group->rect.y + group->rect.height) << i;
+    }
+    EXPECT_GT(ok->rect.y, group->rect.y + group->rect.height);
+    EXPECT_GE(d.height, ok->rect.y + ok->rect.height);
 }
 
 // Each switch's group has buttons of its own: no other control of its dialog has

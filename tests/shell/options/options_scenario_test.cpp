@@ -188,6 +188,23 @@ TEST_F(OptionsScenario, CaptionsAndSpeakEachChoiceWithTheKeyboardAlone) {
     EXPECT_NE(names[0].find("\"target\":1,"), std::string::npos) << names[0];
 }
 
+// The language with the keyboard alone: the language group is the last tab stop, one
+// Shift+Tab from OK, where the dialog starts; the arrows go down from "Automatic"
+// to "Deutsch"; Return is OK.
+// The preference file keeps its code in the title block's bytes 20..27.
+TEST_F(OptionsScenario, TheLanguageIsChosenWithTheKeyboardAloneAndStored) {
+    std::ostringstream s;
+    s << "wait 3000\nkey a ctrl shift\nwait 500\n";
+    s << "key tab shift\nkey down\nkey down\nkey down\nshot " << dir.File("dialog.png") << "\nkey return\nwait 2000\n";
+    ProgramRun run = RunScript("language", s.str());
+    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    EXPECT_TRUE(fs::exists(dir.File("dialog.png")));
+    auto bytes = platform::ReadWholeFile(dir.File("Zozoziv.PRF"));
+    ASSERT_TRUE(bytes && bytes->size() == kGeneralPrefsSize + TitlePrefs::kSize);
+    const std::string code(bytes->begin() + kGeneralPrefsSize + 20, bytes->begin() + kGeneralPrefsSize + 28);
+    EXPECT_EQ(code, std::string("de\0\0\0\0\0\0", 8));
+}
+
 TEST_F(OptionsScenario, CancelKeepsTheStoredSettings) {
     std::ostringstream s;
     s << "wait 3000\nkey a ctrl shift\nwait 500\n";

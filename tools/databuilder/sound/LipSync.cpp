@@ -71,11 +71,21 @@ constexpr std::string_view kKnownPhonemes[] = {
     "@-", "A~", "E~", "O", "O~", "W~", "Y", "Z", "a-", "e", "e-", "o", "u", "y", "y-", "z2",
     // German
     "A", "A:", "C", "E:", "OY", "R", "UR", "Y:", "e:", "o:", "pF", "ts", "x", "y:",
+    // Spanish
+    "**", "B", "J^", "Q", "R2", "l^", "n^", "oI",
+    // Italian
+    "*", "dz", "ss",
+    // Dutch
+    "!", "8", "EI", "VU", "Wy", "a:", "v#",
 };
 
 // Where a language's phoneme needs another mouth than the rule below gives it:
 // the rounded front vowels (French "u", German "ü", "ö") round the lips, German
-// "pf" closes them, "z" (ts) and the ich-sound spread them.
+// "pf" closes them, "z" (ts) and the ich-sound spread them. The Spanish "b" between
+// vowels (B) nearly closes the lips; the tapped and trilled r, the palatal l and n
+// and the Italian "z" and long "s" are made with the tongue tip; the Spanish "y" and
+// soft "g" (J^, Q) spread the lips; Dutch "u" and "ui" round them, Dutch "w" (v#)
+// touches the lip to the teeth, and its unreleased final "t" (!) is the tongue's.
 struct ShapeOverride {
     std::string_view phoneme;
     MouthShape shape;
@@ -84,6 +94,10 @@ constexpr ShapeOverride kOverrides[] = {
     {"y", MouthShape::Round},  {"y-", MouthShape::Round}, {"y:", MouthShape::Round},   {"Y", MouthShape::Round},
     {"Y:", MouthShape::Round}, {"W~", MouthShape::Round}, {"OY", MouthShape::Round},   {"pF", MouthShape::Closed},
     {"ts", MouthShape::Tongue}, {"z2", MouthShape::Tongue}, {"C", MouthShape::Wide},
+    {"B", MouthShape::Closed},  {"**", MouthShape::Tongue}, {"*", MouthShape::Tongue},   {"R2", MouthShape::Tongue},
+    {"l^", MouthShape::Tongue}, {"n^", MouthShape::Tongue}, {"dz", MouthShape::Tongue},  {"ss", MouthShape::Tongue},
+    {"!", MouthShape::Tongue},  {"J^", MouthShape::Wide},   {"Q", MouthShape::Wide},     {"8", MouthShape::Round},
+    {"Wy", MouthShape::Round},  {"v#", MouthShape::Teeth},
 };
 
 bool Known(std::string_view p) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 
@@ -11,6 +12,7 @@
 #include "titledata/SoundCodecs.h"
 #include "tools/databuilder/sound/AudioConvert.h"
 #include "tools/databuilder/sound/EffectSynth.h"
+#include "tools/databuilder/sound/WorkPool.h"
 #include "tools/databuilder/lang/Translations.h"
 
 namespace databuilder {
@@ -64,22 +66,34 @@ std::vector<uint8_t> CaptionOf(const SpeechLine& line, const std::string& source
     return titledata::EncodeCaptionItem(*text);
 }
 
-// source names where the words come from, for messages.
+// One line's sound, lip-sync table and caption.
+std::vector<BuiltItem> SpeechItems(const SpeechLine& line, const Speaker& speaker, const std::string& source) {
+    auto caption = CaptionOf(line, source);
+    SpeechSynth synth;
+    SpokenSound sound = MakeSpokenSound(synth, line.words, speaker);
+    std::vector<BuiltItem> items;
+    items.push_back({line.module, "SND", line.number, EncodeSound(kSpeechEncoding, sound.samples)});
+    if (speaker.lipSync) items.push_back({line.module, "CUE", line.number, EncodeCueTable(sound.cues)});
+    items.push_back({line.module, "CAP", line.number, std::move(caption)});
+    return items;
+}
+
+// source names where the words come from, for messages. The lines are made on
+// every core at once and added in their order in the table.
 void AddSpeech(const std::map<std::string, Speaker>& voices, const std::vector<SpeechLine>& lines,
                const std::string& source, std::vector<BuiltItem>& items) {
-    SpeechSynth synth;
+    std::vector<const Speaker*> speakers;
     for (const SpeechLine& line : lines) {
         auto speaker = voices.find(line.speaker);
         if (speaker == voices.end()) {
             throw std::runtime_error("speech.tsv: sound " + std::to_string(line.number) + " has an unknown speaker \"" +
                                      line.speaker + "\"");
         }
-        auto caption = CaptionOf(line, source);
-        SpokenSound sound = MakeSpokenSound(synth, line.words, speaker->second);
-        items.push_back({line.module, "SND", line.number, EncodeSound(kSpeechEncoding, sound.samples)});
-        if (speaker->second.lipSync) items.push_back({line.module, "CUE", line.number, EncodeCueTable(sound.cues)});
-        items.push_back({line.module, "CAP", line.number, std::move(caption)});
+        speakers.push_back(&speaker->second);
     }
+    std::vector<std::vector<BuiltItem>> made(lines.size());
+    RunEach(lines.size(), [&](size_t i) { made[i] = SpeechItems(lines[i], *speakers[i], source); });
+    for (auto& lineItems : made) std::move(lineItems.begin(), lineItems.end(), std::back_inserter(items));
 }
 
 void AddMusicAndEffects(const SoundBuildOptions& options, std::vector<BuiltItem>& items) {

@@ -92,7 +92,11 @@ void AddSpeech(const std::map<std::string, Speaker>& voices, const std::vector<S
         speakers.push_back(&speaker->second);
     }
     std::vector<std::vector<BuiltItem>> made(lines.size());
-    RunEach(lines.size(), [&](size_t i) { made[i] = SpeechItems(lines[i], *speakers[i], source); });
+    // One line at a time: each line is spoken in a forked child, and a child forked
+    // while other threads run can wait for ever on a lock one of them held (a
+    // sanitizer build's data step hung that way).
+    constexpr unsigned kOneAtATime = 1;
+    RunEach(lines.size(), [&](size_t i) { made[i] = SpeechItems(lines[i], *speakers[i], source); }, kOneAtATime);
     for (auto& lineItems : made) std::move(lineItems.begin(), lineItems.end(), std::back_inserter(items));
 }
 
